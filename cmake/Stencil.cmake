@@ -1,0 +1,51 @@
+# Helpers shared by every module: one library per folder, sources found by glob so
+# that adding a file never means editing a list.
+
+function(stencil_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(STENCIL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# stencil_module(NAME engine_core DIR . DEPS ... [PRIVATE_DEPS ...])
+function(stencil_module)
+  cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${M_NAME} STATIC ${_srcs})
+  target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  stencil_warnings(${M_NAME})
+endfunction()
+
+# stencil_test(NAME tests_engine_core DEPS ... LABELS ...): every .cpp in the folder
+# becomes one GoogleTest binary, registered as one ctest.
+function(stencil_test)
+  cmake_parse_arguments(T "" "NAME" "DEPS;LABELS;SOURCES" ${ARGN})
+  if(T_SOURCES)
+    set(_srcs ${T_SOURCES})
+  else()
+    file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${T_NAME} ${_srcs})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  stencil_warnings(${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT
+    "STENCIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};STENCIL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt.
+function(stencil_add_subdirectories)
+  file(GLOB _children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_child ${_children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endfunction()

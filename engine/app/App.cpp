@@ -1,0 +1,123 @@
+#include "engine/app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+
+namespace engine::app {
+namespace {
+App* g_app = nullptr;
+using Clock = std::chrono::steady_clock;
+}  // namespace
+
+App::App(Options options) : _options(std::move(options)) { g_app = this; }
+
+App::~App() {
+    _runtime.reset();
+    if (g_app == this) g_app = nullptr;
+}
+
+App* App::Current() { return g_app; }
+
+void App::RequestExit(int code) {
+    _exitCode = code;
+    _exitRequested = true;
+}
+
+bool App::Init(std::string& error) {
+    LogLevel level;
+    if (Log::ParseLevel(_options.logLevel, level)) Log::SetMinimumLevel(level);
+    if (_options.seed) Random::InitState(*_options.seed);
+    if (!_options.dataDir.empty()) Application::SetPersistentDataPath(_options.dataDir);
+    if (!_options.assets.empty()) Resources::SetRoot(_options.assets);
+
+    if (!_options.headless) {
+        _backend = CreateWindowBackend();
+        if (_backend) {
+            std::string why;
+            if (!_backend->Init(_options, why)) {
+                Log::Warning("No window could be opened (" + why + "); running headless");
+                _backend.reset();
+            }
+        } else {
+            Log::Warning("This build has no window backend; running headless");
+        }
+    }
+    if (!_backend) {
+        _options.headless = true;
+        _backend = std::make_unique<HeadlessBackend>();
+        if (!_backend->Init(_options, error)) return false;
+    }
+    Application::SetHeadless(_backend->IsHeadless());
+
+    if (!_options.script.empty()) {
+        if (!_script.LoadFile(_options.script, error)) return false;
+        _hasScript = true;
+    }
+    _runtime = std::make_unique<Runtime>();
+    return true;
+}
+
+int App::Run(const std::string& sceneName) {
+    if (!_runtime->LoadScene(sceneName)) return 1;
+    const bool headless = _backend->IsHeadless();
+    // Headless runs are deterministic: a fixed step unless one is given.
+    const double fixed = _options.fixedDt > 0 ? _options.fixedDt : (headless ? 1.0 / 60.0 : 0.0);
+    auto last = Clock::now();
+    for (_frameIndex = 0; !_exitRequested; ++_frameIndex) {
+        if (_options.frames >= 0 && _frameIndex >= _options.frames) break;
+        auto frameStart = Clock::now();
+        Input::BeginFrame();
+        _backend->PollEvents();
+        if (_hasScript) _script.Feed(_frameIndex, Time::TimePrecise(), Screen::Height());
+        if (Application::QuitRequested()) break;
+
+        double dt = fixed;
+        if (dt <= 0) {
+            dt = std::chrono::duration<double>(frameStart - last).count();
+            if (_frameIndex == 0 || dt <= 0) dt = 1.0 / std::max(1, Time::TargetFrameRate());
+        }
+        last = frameStart;
+
+        auto workStart = Clock::now();
+        _runtime->Step(dt);
+        OnFrameEnd(_frameIndex);
+        _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
+        _backend->Present();
+
+        if (!headless && !_backend->PacesFrames()) {
+            auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(1.0 / std::max(1, Time::TargetFrameRate())));
+            std::this_thread::sleep_until(target);
+        }
+    }
+    OnShutdown();
+    if (_options.profile) std::printf("%s\n", ProfileSummary(_frameTimes).c_str());
+    return _exitCode;
+}
+
+std::string App::ProfileSummary(std::vector<double> ms) {
+    if (ms.empty()) return "profile: no frames";
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double p) {
+        size_t i = static_cast<size_t>(p / 100.0 * static_cast<double>(ms.size() - 1) + 0.5);
+        return ms[std::min(i, ms.size() - 1)];
+    };
+    double sum = 0;
+    for (double v : ms) sum += v;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "profile: %zu frames, frame time ms: p50 %.3f  p90 %.3f  p99 %.3f  max %.3f  mean %.3f", ms.size(),
+                  pct(50), pct(90), pct(99), ms.back(), sum / static_cast<double>(ms.size()));
+    return buf;
+}
+
+}  // namespace engine::app

@@ -1,0 +1,57 @@
+#pragma once
+// The main loop: options, backend, runtime, scripted input, profiling. The game
+// registers its scenes and calls Run with the name of the first one.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Backend.h"
+#include "engine/app/Options.h"
+#include "engine/app/ScriptedInput.h"
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+
+namespace engine::app {
+
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+
+    // Sets up logging, seed, folders and the backend. False (with a message) on failure.
+    bool Init(std::string& error);
+    // Loads the scene and runs frames until --frames is reached or quit is asked.
+    // Returns the process exit code.
+    int Run(const std::string& sceneName);
+
+    const Options& GetOptions() const { return _options; }
+    Runtime& GetRuntime() { return *_runtime; }
+    Backend& GetBackend() { return *_backend; }
+    // Index of the frame being run, from 0.
+    long FrameIndex() const { return _frameIndex; }
+    static App* Current();
+
+    // Raised after each frame's Step, before Present (screenshots hook in here).
+    Event<long> OnFrameEnd;
+    // Raised once before the loop ends.
+    Event<> OnShutdown;
+    // Set by anyone to end the run with this exit code after the current frame.
+    void RequestExit(int code);
+
+    // Frame work times in milliseconds, one per frame (for --profile).
+    const std::vector<double>& FrameTimes() const { return _frameTimes; }
+    static std::string ProfileSummary(std::vector<double> frameMs);
+
+private:
+    Options _options;
+    std::unique_ptr<Runtime> _runtime;
+    std::unique_ptr<Backend> _backend;
+    ScriptedInput _script;
+    bool _hasScript = false;
+    long _frameIndex = 0;
+    std::vector<double> _frameTimes;
+    int _exitCode = 0;
+    bool _exitRequested = false;
+};
+
+}  // namespace engine::app
