@@ -97,16 +97,16 @@ bool ScriptedInput::LoadText(const std::string& text, std::string& error) {
         e.y = v[1];
         _events.push_back(e);
     }
-    // Events run in the order of their time; equal times keep the file's order.
-    std::stable_sort(_events.begin(), _events.end(), [](const Event& a, const Event& b) {
-        if (a.byFrame && b.byFrame) return a.frame < b.frame;
-        if (!a.byFrame && !b.byFrame) return a.time < b.time;
-        return false;
-    });
+    _fed.assign(_events.size(), false);
     return true;
 }
 
 bool ScriptedInput::Finished() const { return _next >= _events.size() && !_dragging && !_releasePending; }
+
+bool ScriptedInput::IsDue(const Event& e, long frameIndex, double time) {
+    constexpr double EPS = 1e-6;
+    return e.byFrame ? e.frame <= frameIndex : e.time <= time + EPS;
+}
 
 void ScriptedInput::Feed(long frameIndex, double time, int screenHeight) {
     auto toScreen = [&](float x, float y) { return Vector2(x, static_cast<float>(screenHeight) - y); };
@@ -125,12 +125,13 @@ void ScriptedInput::Feed(long frameIndex, double time, int screenHeight) {
             Input::FeedMove(toScreen(_lastX, _lastY));
         }
     }
-    constexpr double EPS = 1e-6;
-    while (_next < _events.size()) {
-        const Event& e = _events[_next];
-        bool due = e.byFrame ? e.frame <= frameIndex : e.time <= time + EPS;
-        if (!due) break;
+    // Frame-timed and time-timed events may interleave: every due event runs, in the
+    // order of the file.
+    for (size_t i = 0; i < _events.size(); ++i) {
+        if (_fed[i] || !IsDue(_events[i], frameIndex, time)) continue;
+        _fed[i] = true;
         ++_next;
+        const Event& e = _events[i];
         if (e.hasPosition) {
             _lastX = e.x;
             _lastY = e.y;

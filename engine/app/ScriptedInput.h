@@ -38,8 +38,10 @@ public:
     void Feed(long frameIndex, double time, int screenHeight);
 
 private:
+    static bool IsDue(const Event& e, long frameIndex, double time);
     std::vector<Event> _events;
-    size_t _next = 0;
+    std::vector<bool> _fed;
+    size_t _next = 0;  // how many events have been fed
     bool _releasePending = false;
     float _lastX = 0, _lastY = 0;
     bool _dragging = false;

@@ -92,7 +92,9 @@ bool Application::IsOpenableUrl(const std::string& url) {
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning("Refused to open an address that is not http, https or market: " + url);
+        std::string shown;
+        for (char c : url.substr(0, 200)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+        Log::Warning("Refused to open an address that is not http, https or market: " + shown);
         return false;
     }
     AppState& s = State();
