@@ -1,0 +1,136 @@
+#include "engine/io/web/WebRequests.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine::web {
+
+namespace {
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+WebSettings& WebRequests::Defaults() {
+    static WebSettings defaults;
+    return defaults;
+}
+
+WebRequests::WebRequests(Runtime& runtime) : _runtime(runtime), _settings(Defaults()) {
+    GlobalInit();
+    _multi = curl_multi_init();
+    _systemId = _runtime.AddSystem(Phase::EarlyUpdate, [this] { Pump(); }, -100);
+}
+
+WebRequests::~WebRequests() {
+    _runtime.RemoveSystem(_systemId);
+    for (auto& req : _active) {
+        if (req->_easy) {
+            curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(req->_easy));
+            curl_easy_cleanup(static_cast<CURL*>(req->_easy));
+            req->_easy = nullptr;
+        }
+        req->_owner = nullptr;
+        req->Finish(WebResult::ConnectionError, 0, "Request aborted");
+    }
+    _active.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+size_t WebRequests::OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* req = static_cast<WebRequest*>(user);
+    size_t n = size * count;
+    if (req->_body.size() + n > req->_bodyLimit) {
+        req->_overLimit = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    req->_body.insert(req->_body.end(), data, data + n);
+    return n;
+}
+
+std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url) {
+    auto req = std::shared_ptr<WebRequest>(new WebRequest(url));
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        req->Finish(WebResult::ConnectionError, 0, "Couldn't create a transfer");
+        return req;
+    }
+    req->_bodyLimit = _settings.MaxBodyBytes;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    // Only web addresses: a configured URL must not reach files or other schemes.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(_settings.MaxRedirects));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_settings.TimeoutSeconds * 1000.0));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.MaxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequests::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->_errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, req.get());
+    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        req->Finish(WebResult::ConnectionError, 0, "Couldn't start the transfer");
+        return req;
+    }
+    req->_easy = easy;
+    req->_owner = this;
+    _active.push_back(req);
+    return req;
+}
+
+void WebRequests::Detach(WebRequest* req) {
+    if (req->_easy) {
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(req->_easy));
+        curl_easy_cleanup(static_cast<CURL*>(req->_easy));
+        req->_easy = nullptr;
+    }
+    req->_owner = nullptr;
+    std::erase_if(_active, [req](const std::shared_ptr<WebRequest>& r) { return r.get() == req; });
+}
+
+void WebRequests::Pump() {
+    if (_active.empty()) return;
+    int running = 0;
+    curl_multi_perform(static_cast<CURLM*>(_multi), &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(_multi), &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        WebRequest* req = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&req));
+        if (!req) continue;
+        CURLcode code = msg->data.result;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        // Keep the request alive while it is finished and detached.
+        std::shared_ptr<WebRequest> keep;
+        for (auto& r : _active)
+            if (r.get() == req) keep = r;
+        if (req->_overLimit || code == CURLE_FILESIZE_EXCEEDED) {
+            req->_body.clear();
+            req->Finish(WebResult::DataProcessingError, status,
+                        "Response body exceeds the limit of " + std::to_string(_settings.MaxBodyBytes) + " bytes");
+        } else if (code != CURLE_OK) {
+            std::string text = req->_errorBuffer[0] ? req->_errorBuffer : curl_easy_strerror(code);
+            req->Finish(WebResult::ConnectionError, 0, text);
+        } else if (status >= 400) {
+            req->Finish(WebResult::ProtocolError, status, "HTTP/1.1 " + std::to_string(status));
+        } else {
+            req->Finish(WebResult::Success, status, "");
+        }
+        Detach(req);
+    }
+}
+
+}  // namespace engine::web
