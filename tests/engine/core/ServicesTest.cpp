@@ -192,3 +192,23 @@ TEST(AppTest, HeadlessRunOfAnEmptySceneEndsAfterTheRequestedFrames) {
     EXPECT_EQ(a.FrameTimes().size(), 120u);
     EXPECT_NEAR(Time::GetTime(), 2.0f, 1e-4);
 }
+
+#include "engine/app/Harness.h"
+
+TEST(HarnessTest, TouchesArriveInTheNextFrameWithTheYAxisFlipped) {
+    app::Harness h(400, 800);
+    struct Probe : Behaviour {
+        std::vector<std::string> seen;
+        void Update() override {
+            auto p = Input::MousePosition();
+            if (Input::GetMouseButtonDown()) seen.push_back("down " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+            if (Input::GetMouseButtonUp()) seen.push_back("up");
+        }
+    };
+    auto* probe = GameObject::Create("probe")->AddComponent<Probe>();
+    h.Step();
+    h.Tap(100, 50);
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"down 100,750", "up"}));
+    bool reached = h.StepUntil([] { return Time::GetTime() >= 1.0f; }, 2.0);
+    EXPECT_TRUE(reached);
+}
