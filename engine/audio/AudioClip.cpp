@@ -1,0 +1,54 @@
+#include "engine/audio/AudioClip.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, PcmData pcm) : _name(std::move(name)), _pcm(std::move(pcm)) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes) {
+    PcmData pcm;
+    std::string error, warning;
+    if (!DecodeWav(bytes, pcm, error, &warning)) {
+        Log::Error("Audio clip " + name + " could not be decoded: " + error);
+        return nullptr;
+    }
+    if (!warning.empty()) Log::Warning("Audio clip " + name + ": " + warning);
+    return std::make_shared<AudioClip>(std::move(name), std::move(pcm));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Audio clip file could not be opened: " + file.string());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromWav(file.stem().string(), bytes);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate, std::vector<float> samples) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0 || samples.empty() || samples.size() % channels != 0) {
+        Log::Error("Audio clip " + name + " has an invalid sample layout");
+        return nullptr;
+    }
+    PcmData pcm;
+    pcm.channels = channels;
+    pcm.sampleRate = sampleRate;
+    pcm.samples = std::move(samples);
+    return std::make_shared<AudioClip>(std::move(name), std::move(pcm));
+}
+
+void AudioClip::RegisterResourceLoader() {
+    Resources::RegisterLoader<AudioClip>([](const std::filesystem::path&, const std::string& path) -> std::shared_ptr<AudioClip> {
+        std::filesystem::path file = Resources::Resolve(path + ".wav");
+        if (file.empty() || !std::filesystem::exists(file)) return nullptr;
+        return LoadWav(file);
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Decodes RIFF WAVE data into interleaved float samples. Never trusts the sizes written
+// in the file: every chunk is checked against the bytes actually present.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PcmData {
+    int channels = 0;    // 1 or 2
+    int sampleRate = 0;  // frames per second
+    std::vector<float> samples;  // interleaved, -1..1
+    int Frames() const { return channels > 0 ? static_cast<int>(samples.size() / channels) : 0; }
+};
+
+// False with a reason in error for anything that is not a supported, intact WAVE file.
+// A data chunk that claims more bytes than the file holds is read as far as it goes and
+// noted in warning (streaming writers leave the size unset).
+bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning = nullptr);
+
+}  // namespace engine
