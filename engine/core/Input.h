@@ -2,9 +2,14 @@
 // The primary pointer (mouse or first touch). A backend or a script feeds press, move
 // and release events before each frame; game code reads this frame's state. Positions
 // are screen pixels with the origin at the bottom-left corner.
+#include <bitset>
+
 #include "engine/core/Math.h"
 
 namespace engine {
+
+// Keys of a development machine's keyboard that the game reacts to.
+enum class KeyCode { Space, Y, Escape, Count };
 
 class Input {
 public:
@@ -16,9 +21,18 @@ public:
     static bool MultiTouchEnabled() { return _multiTouch; }
     static void SetMultiTouchEnabled(bool enabled) { _multiTouch = enabled; }
 
+    // Pressed this frame (keyboard of a development machine; backends without one never feed it).
+    static bool GetKeyDown(KeyCode key) { return key != KeyCode::Count && _keysDown[static_cast<size_t>(key)]; }
+
     // --- fed by backends ---
     // Clears this frame's down/up flags; called once before feeding a frame's events.
-    static void BeginFrame() { _down = _up = false; }
+    static void BeginFrame() {
+        _down = _up = false;
+        _keysDown.reset();
+    }
+    static void FeedKeyDown(KeyCode key) {
+        if (key != KeyCode::Count) _keysDown.set(static_cast<size_t>(key));
+    }
     static void FeedPress(Vector2 position) {
         _position = position;
         if (!_held) _down = true;
@@ -34,11 +48,13 @@ public:
         _down = _up = _held = false;
         _position = {0, 0};
         _multiTouch = false;
+        _keysDown.reset();
     }
 
 private:
     static inline bool _down = false, _held = false, _up = false, _multiTouch = false;
     static inline Vector2 _position{0, 0};
+    static inline std::bitset<static_cast<size_t>(KeyCode::Count)> _keysDown;
 };
 
 // The size of the screen (the framebuffer the game draws into), in pixels.
