@@ -1,0 +1,3 @@
+#include "game/platform/AutoDestuct.h"
+
+void AutoDestuct::OnEnable() { engine::Object::Destroy(GetGameObject(), _delay); }
