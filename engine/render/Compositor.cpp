@@ -1,0 +1,350 @@
+#include "engine/render/Compositor.h"
+
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace engine::render {
+
+struct Compositor::Entry {
+    Key key;
+    pixman_image_t* image = nullptr;
+    int ox = 0, oy = 0;  // entry pixel (0, 0) relative to the snapped position of the source origin
+    int width = 0, height = 0;
+    bool coverage = false;  // a8: tinted while compositing
+    size_t bytes = 0;
+    std::list<Entry*>::iterator lruIt;
+    ~Entry() {
+        if (image) pixman_image_unref(image);
+    }
+};
+
+namespace {
+
+pixman_color_t PixColor(const Color& c) {
+    auto ch = [](float v) {
+        v = v < 0 ? 0 : (v > 1 ? 1 : v);
+        return static_cast<uint16_t>(v * 65535.0f + 0.5f);
+    };
+    float a = c.a < 0 ? 0 : (c.a > 1 ? 1 : c.a);
+    return {ch(c.r * a), ch(c.g * a), ch(c.b * a), ch(a)};
+}
+
+pixman_op_t PixOp(BlendOp op) { return op == BlendOp::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER; }
+
+pixman_transform_t PixTransform(const Affine2D& m) {
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(m.a);
+    t.matrix[0][1] = pixman_double_to_fixed(m.c);
+    t.matrix[0][2] = pixman_double_to_fixed(m.tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m.b);
+    t.matrix[1][1] = pixman_double_to_fixed(m.d);
+    t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+    return t;
+}
+
+RectInt Bounds(pixman_image_t* img) { return {0, 0, pixman_image_get_width(img), pixman_image_get_height(img)}; }
+
+bool IsWhite(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1; }
+bool IsAlphaTint(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
+bool NearInt(float v) { return std::fabs(v - std::round(v)) < 0.01f; }
+
+bool IsIntegerTranslation(const Affine2D& m) {
+    return std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f && std::fabs(m.b) < 1e-4f &&
+           std::fabs(m.c) < 1e-4f && NearInt(m.tx) && NearInt(m.ty);
+}
+
+// A view of an integer rectangle of a texture's image (shares the pixels).
+struct SubImage {
+    pixman_image_t* image = nullptr;
+    int x0 = 0, y0 = 0;
+    SubImage(const Texture2D& tex, const Rect& source) {
+        int x1 = std::min(tex.Width(), int(std::ceil(source.XMax() - 1e-3f)));
+        int y1 = std::min(tex.Height(), int(std::ceil(source.YMax() - 1e-3f)));
+        x0 = std::max(0, int(std::floor(source.x + 1e-3f)));
+        y0 = std::max(0, int(std::floor(source.y + 1e-3f)));
+        if (x1 <= x0 || y1 <= y0) return;
+        uint32_t* base = pixman_image_get_data(tex.Image());
+        int stride = pixman_image_get_stride(tex.Image());
+        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0,
+                                         base + size_t(y0) * (stride / 4) + x0, stride);
+        pixman_image_set_filter(image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
+                                nullptr, 0);
+    }
+    ~SubImage() {
+        if (image) pixman_image_unref(image);
+    }
+};
+
+struct Solid {
+    pixman_image_t* image;
+    explicit Solid(const Color& c) {
+        pixman_color_t pc = PixColor(c);
+        image = pixman_image_create_solid_fill(&pc);
+    }
+    ~Solid() { pixman_image_unref(image); }
+};
+
+pixman_point_fixed_t Fx(Vector2 p) { return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; }
+
+// Anti-aliased coverage of a convex polygon (fan) into an a8 image, offset by -origin.
+void RasterisePolygon(pixman_image_t* a8, const std::vector<Vector2>& poly, Vector2 origin) {
+    if (poly.size() < 3) return;
+    std::vector<pixman_triangle_t> tris;
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+        tris.push_back({Fx(poly[0] - origin), Fx(poly[i] - origin), Fx(poly[i + 1] - origin)});
+    pixman_add_triangles(a8, 0, 0, int(tris.size()), tris.data());
+}
+
+}  // namespace
+
+size_t Compositor::KeyHash::operator()(const Key& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(k.uid);
+    mix(k.version);
+    mix(uint64_t(uint32_t(k.sx)) | (uint64_t(uint32_t(k.sy)) << 32));
+    mix(uint64_t(uint32_t(k.sw)) | (uint64_t(uint32_t(k.sh)) << 32));
+    for (int q : k.q) mix(uint32_t(q));
+    mix(k.tint);
+    return size_t(h);
+}
+
+Compositor::Compositor() = default;
+Compositor::~Compositor() { ClearCache(); }
+
+void Compositor::SetCacheBudget(size_t bytes) {
+    _budget = bytes;
+    Evict();
+}
+
+void Compositor::ClearCache() {
+    _lru.clear();
+    _cache.clear();
+    _cacheBytes = 0;
+}
+
+void Compositor::Evict() {
+    while (_cacheBytes > _budget && !_lru.empty()) {
+        Entry* e = _lru.back();
+        _lru.pop_back();
+        _cacheBytes -= e->bytes;
+        _cache.erase(e->key);
+    }
+}
+
+void Compositor::Fill(pixman_image_t* dst, const RectInt& rect, const Color& color) {
+    RectInt r = rect.Intersect(Bounds(dst));
+    if (r.Empty()) return;
+    pixman_color_t pc = PixColor(color);
+    pixman_rectangle16_t box{int16_t(r.x), int16_t(r.y), uint16_t(r.width), uint16_t(r.height)};
+    if (r.x > 32767 || r.y > 32767) return;
+    pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &pc, 1, &box);
+}
+
+Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map,
+                                      const Color& tint, Affine2D& q) {
+    // Quantise the linear part in polar form: lengths on a log scale and angles, both in
+    // steps that move the farthest pixel by at most half a pixel.
+    float len0 = std::hypot(map.a, map.b), len1 = std::hypot(map.c, map.d);
+    if (len0 < 1e-6f || len1 < 1e-6f) return nullptr;
+    float ang0 = std::atan2(map.b, map.a);
+    float ang1 = std::atan2(map.d, map.c) - ang0;
+    float extent = std::max({len0 * source.width, len1 * source.height, 1.0f});
+    int k = int(std::ceil(std::log2(extent)));
+    float step = 0.5f / std::ldexp(1.0f, k);
+    Key key{};
+    key.uid = tex.Uid();
+    key.version = tex.Version();
+    key.sx = int32_t(std::lround(source.x * 16));
+    key.sy = int32_t(std::lround(source.y * 16));
+    key.sw = int32_t(std::lround(source.width * 16));
+    key.sh = int32_t(std::lround(source.height * 16));
+    key.q[0] = int32_t(std::lround(std::log(len0) / step));
+    key.q[1] = int32_t(std::lround(ang0 / step));
+    key.q[2] = int32_t(std::lround(std::log(len1) / step));
+    key.q[3] = int32_t(std::lround(std::remainder(ang1, 2 * PI) / step));
+    key.q[4] = k;
+    const bool coverage = tex.IsAlphaOnly();
+    if (!coverage) {
+        Color32 t = Color32::From(tint);
+        key.tint = uint32_t(t.r) << 24 | uint32_t(t.g) << 16 | uint32_t(t.b) << 8 | t.a;
+    }
+    float l0 = std::exp(key.q[0] * step), a0 = key.q[1] * step;
+    float l1 = std::exp(key.q[2] * step), a1 = a0 + key.q[3] * step;
+    q = {l0 * std::cos(a0), l0 * std::sin(a0), l1 * std::cos(a1), l1 * std::sin(a1), 0, 0};
+    if (key.q[1] == 0 && key.q[3] == int32_t(std::lround((PI / 2) / step))) q.b = 0, q.c = 0;
+    if (key.q[1] == 0 && key.q[3] == -int32_t(std::lround((PI / 2) / step))) q.b = 0, q.c = 0;
+
+    auto it = _cache.find(key);
+    if (it != _cache.end()) {
+        Entry* e = it->second.get();
+        _lru.splice(_lru.begin(), _lru, e->lruIt);
+        return e;
+    }
+    // Extent of the quantised map applied to the source rectangle (relative to its origin).
+    Rect local = q.MapRect({0, 0, source.width, source.height});
+    RectInt r = OuterRect(local);
+    r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+    size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
+    if (r.Empty() || bytes > _budget / 4) return nullptr;
+
+    SubImage sub(tex, source);
+    if (!sub.image) return nullptr;
+    ++cacheMisses;
+    auto e = std::make_unique<Entry>();
+    e->key = key;
+    e->coverage = coverage;
+    e->ox = r.x;
+    e->oy = r.y;
+    e->width = r.width;
+    e->height = r.height;
+    e->bytes = bytes + sizeof(Entry);
+    e->image = pixman_image_create_bits(coverage ? PIXMAN_a8 : PIXMAN_a8r8g8b8, r.width, r.height, nullptr, 0);
+    // entry pixel e -> source raster: q^-1 (e + r.origin) + (source origin - sub origin)
+    Affine2D back = Affine2D::Translate(source.x - sub.x0, source.y - sub.y0) * q.Inverse() *
+                    Affine2D::Translate(float(r.x), float(r.y));
+    pixman_transform_t t = PixTransform(back);
+    pixman_image_set_transform(sub.image, &t);
+    if (!coverage && !IsWhite(tint)) {
+        pixman_color_t pc = PixColor(tint);
+        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+        pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
+        pixman_image_unref(m);
+    } else {
+        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
+    }
+    Entry* raw = e.get();
+    _lru.push_front(raw);
+    raw->lruIt = _lru.begin();
+    _cacheBytes += raw->bytes;
+    _cache.emplace(key, std::move(e));
+    Evict();
+    // Evict may only have removed older entries: the new one is at the front.
+    return raw;
+}
+
+void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
+                            const Affine2D& map, const Color& tint, BlendOp op) {
+    SubImage sub(tex, source);
+    if (!sub.image) return;
+    Affine2D back = Affine2D::Translate(-float(sub.x0), -float(sub.y0)) * map.Inverse();
+    pixman_transform_t t = PixTransform(back);
+    pixman_image_set_transform(sub.image, &t);
+    if (tex.IsAlphaOnly()) {
+        Solid s(tint);
+        pixman_image_composite32(PixOp(op), s.image, sub.image, dst, 0, 0, box.x, box.y, box.x, box.y, box.width,
+                                 box.height);
+    } else if (IsAlphaTint(tint)) {
+        Solid m(Color(1, 1, 1, tint.a));
+        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0,
+                                 box.x, box.y, box.width, box.height);
+    } else {
+        pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
+        Affine2D back2 = back * Affine2D::Translate(float(box.x), float(box.y));
+        pixman_transform_t t2 = PixTransform(back2);
+        pixman_image_set_transform(sub.image, &t2);
+        pixman_color_t pc = PixColor(tint);
+        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+        pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, tmp, 0, 0, 0, 0, 0, 0, box.width, box.height);
+        pixman_image_composite32(PixOp(op), tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+        pixman_image_unref(m);
+        pixman_image_unref(tmp);
+    }
+}
+
+void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const Texture2D& tex, const Rect& source,
+                             const Affine2D& map, const Color& tint, BlendOp op,
+                             const std::vector<Vector2>* polygon) {
+    if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return;
+    RectInt clip = clipIn.Intersect(Bounds(dst));
+    RectInt box = OuterRect(map.MapRect(source)).Intersect(clip);
+    if (box.Empty()) return;
+    ++drawCount;
+
+    if (polygon && polygon->size() >= 3) {
+        // Draw into a layer of the box, then put it down through the polygon's coverage.
+        pixman_image_t* layer = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
+        pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+        DrawTexture(layer, {0, 0, box.width, box.height}, tex, source,
+                    Affine2D::Translate(-float(box.x), -float(box.y)) * map, tint, BlendOp::Over, nullptr);
+        RasterisePolygon(mask, *polygon, {float(box.x), float(box.y)});
+        pixman_image_composite32(PixOp(op), layer, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+        pixman_image_unref(layer);
+        pixman_image_unref(mask);
+        return;
+    }
+
+    if (IsIntegerTranslation(map) && (tex.IsAlphaOnly() || IsAlphaTint(tint))) {
+        int dx = int(std::lround(map.tx)), dy = int(std::lround(map.ty));
+        // Limit to the integer source rectangle.
+        RectInt src = OuterRect(source);
+        box = box.Intersect({src.x + dx, src.y + dy, src.width, src.height});
+        if (box.Empty()) return;
+        if (tex.IsAlphaOnly()) {
+            Solid s(tint);
+            pixman_image_composite32(PixOp(op), s.image, tex.Image(), dst, 0, 0, box.x - dx, box.y - dy, box.x, box.y,
+                                     box.width, box.height);
+        } else {
+            Solid m(Color(1, 1, 1, tint.a));
+            pixman_image_composite32(PixOp(op), tex.Image(), tint.a >= 1 ? nullptr : m.image, dst, box.x - dx,
+                                     box.y - dy, 0, 0, box.x, box.y, box.width, box.height);
+        }
+        return;
+    }
+
+    Affine2D q;
+    Entry* e = Lookup(tex, source, map, tint, q);
+    if (!e) {
+        DrawDirect(dst, box, tex, source, map, tint, op);
+        return;
+    }
+    Vector2 origin = map.Apply({source.x, source.y});
+    int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
+    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(clip);
+    if (placed.Empty()) return;
+    if (e->coverage) {
+        Solid s(tint);
+        pixman_image_composite32(PixOp(op), s.image, e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
+                                 placed.y, placed.width, placed.height);
+    } else {
+        pixman_image_composite32(PixOp(op), e->image, nullptr, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
+                                 placed.y, placed.width, placed.height);
+    }
+}
+
+void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affine2D& map, const Color& color,
+                          BlendOp op, const std::vector<Vector2>* polygon) {
+    if (color.a <= 0) return;
+    RectInt clip = clipIn.Intersect(Bounds(dst));
+    RectInt box = OuterRect(map.MapRect({0, 0, 1, 1})).Intersect(clip);
+    if (box.Empty()) return;
+    ++drawCount;
+    Solid s(color);
+    const bool axis = std::fabs(map.b) < 1e-5f && std::fabs(map.c) < 1e-5f;
+    Rect r = map.MapRect({0, 0, 1, 1});
+    if (axis && !polygon && NearInt(r.x) && NearInt(r.y) && NearInt(r.XMax()) && NearInt(r.YMax())) {
+        pixman_image_composite32(PixOp(op), s.image, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+        return;
+    }
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+    Vector2 o{float(box.x), float(box.y)};
+    if (polygon && polygon->size() >= 3) {
+        RasterisePolygon(mask, *polygon, o);
+        // The polygon is further limited to the quad.
+        pixman_image_t* quad = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+        RasterisePolygon(quad, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
+        pixman_image_composite32(PIXMAN_OP_IN, quad, nullptr, mask, 0, 0, 0, 0, 0, 0, box.width, box.height);
+        pixman_image_unref(quad);
+    } else {
+        RasterisePolygon(mask, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
+    }
+    pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+    pixman_image_unref(mask);
+}
+
+}  // namespace engine::render

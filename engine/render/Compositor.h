@@ -1,0 +1,80 @@
+#pragma once
+// Pixel work on pixman images (premultiplied a8r8g8b8 or a8 coverage): textured quads
+// under any affine map, solid quads, tints, clip rectangles and polygons.
+//
+// Transformed quads (rotated or scaled) are drawn from a cache of pre-transformed
+// copies: pixman's general transform path costs about ten times an untransformed
+// composite, and most sprites keep their transform for many frames. The map's linear part
+// is quantised so that no pixel moves by more than half a pixel; the translation is
+// snapped to whole pixels. Textures that are white with alpha (paint blobs, glyphs,
+// masks) are cached as coverage only and tinted while compositing.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Texture2D.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine::render {
+
+enum class BlendOp { Over, Add };
+
+class Compositor {
+public:
+    Compositor();
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+    // Draws the `source` rectangle (raster coordinates of the texture image: x right, y
+    // down) of `texture` mapped by `map` (texture raster -> destination raster) tinted by
+    // `tint`, into `dst` within `clip` (destination raster). With a polygon (destination
+    // raster) only its inside is touched.
+    void DrawTexture(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
+                     const Affine2D& map, const Color& tint, BlendOp op = BlendOp::Over,
+                     const std::vector<Vector2>* polygon = nullptr);
+    // The unit square mapped by `map` (to destination raster), solid colour.
+    void FillQuad(pixman_image_t* dst, const RectInt& clip, const Affine2D& map, const Color& color,
+                  BlendOp op = BlendOp::Over, const std::vector<Vector2>* polygon = nullptr);
+    // Sets every pixel of `rect` to the colour (premultiplied on the way).
+    static void Fill(pixman_image_t* dst, const RectInt& rect, const Color& color);
+
+    size_t CacheBytes() const { return _cacheBytes; }
+    size_t CacheEntries() const { return _lru.size(); }
+    void SetCacheBudget(size_t bytes);
+    void ClearCache();
+    // Draws counted since the last ResetCounters (for stats and benchmarks).
+    int drawCount = 0;
+    int cacheMisses = 0;
+
+private:
+    struct Entry;
+    struct Key {
+        uint64_t uid, version;
+        int32_t sx, sy, sw, sh;
+        int32_t q[5];
+        uint32_t tint;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    Entry* Lookup(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint,
+                  Affine2D& quantised);
+    void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
+                    const Affine2D& map, const Color& tint, BlendOp op);
+    void Evict();
+
+    std::list<Entry*> _lru;
+    std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;
+    size_t _cacheBytes = 0;
+    size_t _budget = 128u << 20;
+};
+
+}  // namespace engine::render

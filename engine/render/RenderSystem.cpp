@@ -1,0 +1,612 @@
+#include "engine/render/RenderSystem.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/TextDraw.h"
+
+namespace engine::render {
+
+struct RenderSystem::Entry {
+    Renderer* renderer;
+    const render::DrawList* items;
+    int64_t id;
+    RectInt bounds;  // destination raster, y down
+    SortingPosition pos;
+    float distance;
+    uint64_t sequence;
+    uint64_t signature;
+    SpriteMaskInteraction interaction;
+    int maskSet = -1;
+};
+
+struct RenderSystem::MaskInfo {
+    SpriteMask* mask;
+    int64_t id;
+    RectInt bounds;
+    uint64_t signature;
+    Affine2D map;  // unit square -> destination raster
+};
+
+struct RenderSystem::Pass {
+    Camera* camera = nullptr;
+    int width = 0, height = 0;
+    Affine2D toRaster;
+    uint64_t signature = 0;
+    std::vector<Entry> entries;
+    std::vector<MaskInfo> masks;
+    std::vector<std::vector<int>> maskSets;
+};
+
+struct RenderSystem::CameraState {
+    uint64_t signature = 0;
+    struct Prev {
+        RectInt bounds;
+        uint64_t signature;
+    };
+    std::unordered_map<int64_t, Prev> entries;
+    std::unordered_map<int64_t, Prev> masks;
+};
+
+struct RenderSystem::OverlayState {
+    std::vector<std::pair<uint64_t, RectInt>> items;  // signature, raster bounds
+    bool seen = false;
+};
+
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t MixF(uint64_t h, float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return Mix(h, u);
+}
+
+RectInt Grow(const RectInt& r, int n) { return r.Empty() ? r : RectInt{r.x - n, r.y - n, r.width + 2 * n, r.height + 2 * n}; }
+
+// Texture raster coordinates (x right, y down) -> the unit square of a quad.
+Affine2D ImageToUnit(const Texture2D& tex, const Rect& src) {
+    return {1.0f / src.width, 0, 0, -1.0f / src.height, -src.x / src.width, (float(tex.Height()) - src.y) / src.height};
+}
+Rect SourceRaster(const Texture2D& tex, const Rect& src) {
+    return {src.x, float(tex.Height()) - src.YMax(), src.width, src.height};
+}
+
+uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
+    uint64_t h = Mix(0, uint64_t(it.kind));
+    if (it.texture) h = Mix(Mix(h, it.texture->Uid()), it.texture->Version());
+    for (float f : {it.source.x, it.source.y, it.source.width, it.source.height, it.transform.a, it.transform.b,
+                    it.transform.c, it.transform.d, it.transform.tx, it.transform.ty, it.color.r, it.color.g,
+                    it.color.b, it.color.a})
+        h = MixF(h, f);
+    if (it.clip >= 0 && it.clip < int(clips.size())) {
+        const Rect& c = clips[it.clip];
+        for (float f : {c.x, c.y, c.width, c.height}) h = MixF(h, f);
+    }
+    for (auto& p : it.clipPolygon) h = MixF(MixF(h, p.x), p.y);
+    if (it.kind == DrawItem::Kind::Text) {
+        h = Mix(h, std::hash<std::string>()(it.text));
+        h = Mix(h, std::hash<std::string>()(it.style.font));
+        for (float f : {it.style.size, it.style.lineSpacing}) h = MixF(h, f);
+        h = Mix(h, uint64_t(it.style.alignH) * 7 + uint64_t(it.style.alignV) * 3 + it.style.wrap);
+    }
+    return h;
+}
+
+// The raster rectangle a list clip rectangle stands for.
+RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
+    Rect m = toRaster.MapRect(r);
+    int x0 = int(std::lround(m.x)), y0 = int(std::lround(m.y));
+    return {x0, y0, int(std::lround(m.XMax())) - x0, int(std::lround(m.YMax())) - y0};
+}
+
+pixman_image_t* NewImage(pixman_format_code_t f, int w, int h) {
+    return pixman_image_create_bits(f, std::max(1, w), std::max(1, h), nullptr, 0);
+}
+
+}  // namespace
+
+// Text textures, by content and pixel size; dropped after a while unused.
+struct TextCacheEntry {
+    std::shared_ptr<Texture2D> texture;
+    int64_t lastFrame;
+};
+static std::unordered_map<std::string, TextCacheEntry>& TextCache() {
+    static std::unordered_map<std::string, TextCacheEntry> cache;
+    return cache;
+}
+
+RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime) {
+    _framebuffer = std::make_unique<RenderTexture>(Screen::Width(), Screen::Height());
+    RenderTexture::SetScreen(_framebuffer.get());
+    _systemId = _runtime.AddSystem(Phase::Render, [this] { RenderFrame(); });
+}
+
+RenderSystem::~RenderSystem() {
+    for (Renderer* r : _renderers) r->_system = nullptr;
+    for (SpriteMask* m : _masks) m->_system = nullptr;
+    if (RenderTexture::ScreenTarget() == _framebuffer.get()) RenderTexture::SetScreen(nullptr);
+}
+
+RenderSystem& RenderSystem::Get() { return Runtime::Current()->GetService<RenderSystem>(); }
+RenderSystem* RenderSystem::Find() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->FindService<RenderSystem>() : nullptr;
+}
+
+std::shared_ptr<Overlay> RenderSystem::CreateOverlay(int sortingOrder) {
+    auto o = std::make_shared<Overlay>(sortingOrder);
+    o->_sequence = ++_sequence;
+    _overlays.push_back(o);
+    return o;
+}
+
+void RenderSystem::Register(Renderer* r) {
+    r->_sequence = ++_sequence;
+    if (std::find(_renderers.begin(), _renderers.end(), r) == _renderers.end()) _renderers.push_back(r);
+}
+void RenderSystem::Unregister(Renderer* r) {
+    auto it = std::find(_renderers.begin(), _renderers.end(), r);
+    if (it != _renderers.end()) {
+        *it = _renderers.back();
+        _renderers.pop_back();
+    }
+    r->_system = nullptr;
+}
+void RenderSystem::Register(SpriteMask* m) {
+    m->_sequence = ++_sequence;
+    if (std::find(_masks.begin(), _masks.end(), m) == _masks.end()) _masks.push_back(m);
+}
+void RenderSystem::Unregister(SpriteMask* m) {
+    std::erase(_masks, m);
+    m->_system = nullptr;
+}
+void RenderSystem::Register(Camera* c) {
+    c->_sequence = ++_sequence;
+    if (std::find(_cameras.begin(), _cameras.end(), c) == _cameras.end()) _cameras.push_back(c);
+}
+void RenderSystem::Unregister(Camera* c) { std::erase(_cameras, c); }
+
+std::shared_ptr<Texture2D> RenderSystem::CutoffTexture(const Sprite& sprite, float cutoff) {
+    const Texture2D& tex = *sprite.GetTexture();
+    uint64_t key = Mix(tex.Uid(), uint64_t(std::lround(cutoff * 1000)));
+    auto it = _cutoffCache.find(key);
+    if (it != _cutoffCache.end() && it->second.version == tex.Version()) return it->second.texture;
+    // Coverage ramps through the cutoff instead of jumping, so that anti-aliased shape
+    // edges stay anti-aliased; the half-way point sits at the cutoff.
+    float c = cutoff, width = std::max(0.02f, 2.0f * std::min(c, 1.0f - c));
+    auto out = Texture2D::Create(tex.Width(), tex.Height());
+    std::vector<Color32> px(tex.GetPixels32().size());
+    const auto& src = tex.GetPixels32();
+    uint8_t lut[256];
+    for (int a = 0; a < 256; ++a) {
+        float v = c <= 0.004f ? (a > 0 ? 1.0f : 0.0f) : math::Clamp01((a / 255.0f - c) / width + 0.5f);
+        lut[a] = uint8_t(std::lround(v * 255));
+    }
+    for (size_t i = 0; i < px.size(); ++i) px[i] = {255, 255, 255, lut[src[i].a]};
+    out->SetPixels32(px);
+    out->Apply();
+    _cutoffCache[key] = {tex.Version(), out};
+    return out;
+}
+
+void RenderSystem::BuildPass(Camera& camera, int width, int height, Pass& pass) {
+    pass.camera = &camera;
+    pass.width = width;
+    pass.height = height;
+    Affine2D toPixels = camera.WorldToPixels();
+    pass.toRaster = Affine2D{1, 0, 0, -1, 0, float(height)} * toPixels;
+    Vector3 cpos = camera.GetTransform()->Position();
+    uint64_t sig = Mix(0, uint64_t(width) << 32 | uint64_t(height));
+    for (float f : {cpos.x, cpos.y, camera.OrthographicSize(), camera.backgroundColor.r, camera.backgroundColor.g,
+                    camera.backgroundColor.b, camera.backgroundColor.a})
+        sig = MixF(sig, f);
+    pass.signature = Mix(Mix(sig, camera.cullingMask), uint64_t(camera.clearFlags));
+    const RectInt screen{0, 0, width, height};
+
+    pass.masks.clear();
+    for (SpriteMask* m : _masks) {
+        if (!m->IsActiveAndEnabled() || !m->GetSprite() || !m->GetSprite()->GetTexture()) continue;
+        if (!(camera.cullingMask & (1u << m->GetGameObject()->Layer()))) continue;
+        Affine2D map = pass.toRaster * m->QuadTransform();
+        RectInt b = Grow(OuterRect(map.MapRect({0, 0, 1, 1})), 1);
+        const Texture2D& t = *m->GetSprite()->GetTexture();
+        uint64_t s = Mix(Mix(Mix(m->GetTransform()->ChangeStamp(), m->ContentStamp()), t.Version()), m->_sequence);
+        pass.masks.push_back({m, m->GetInstanceID(), b, s, map});
+    }
+    std::sort(pass.masks.begin(), pass.masks.end(),
+              [](const MaskInfo& a, const MaskInfo& b) { return a.mask->_sequence < b.mask->_sequence; });
+
+    pass.entries.clear();
+    pass.maskSets.clear();
+    std::vector<std::pair<SortingPosition, int>> setByPos;
+    for (Renderer* r : _renderers) {
+        if (!r->IsActiveAndEnabled()) continue;
+        if (!(camera.cullingMask & (1u << r->GetGameObject()->Layer()))) continue;
+        Rect wb;
+        const render::DrawList& items = r->CachedItems(wb);
+        if (items.Empty()) continue;
+        RectInt b = Grow(OuterRect(pass.toRaster.MapRect(wb)), 1);
+        if (!b.Overlaps(screen)) continue;
+        Entry e;
+        e.renderer = r;
+        e.items = &items;
+        e.id = r->GetInstanceID();
+        e.bounds = b;
+        e.pos = r->GetSortingPosition();
+        e.distance = r->GetTransform()->Position().z - cpos.z;
+        e.sequence = r->_sequence;
+        e.interaction = r->MaskInteraction();
+        uint64_t s = Mix(Mix(r->GetTransform()->ChangeStamp(), r->ContentStamp()), r->_sequence);
+        for (const DrawItem& it : items.Items())
+            if (it.texture) s = Mix(s, it.texture->Version());
+        e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
+        if (e.interaction != SpriteMaskInteraction::None) {
+            auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
+            if (found != setByPos.end()) {
+                e.maskSet = found->second;
+            } else {
+                std::vector<int> set;
+                for (int i = 0; i < int(pass.masks.size()); ++i)
+                    if (pass.masks[i].mask->Affects(e.pos)) set.push_back(i);
+                auto same = std::find(pass.maskSets.begin(), pass.maskSets.end(), set);
+                if (same != pass.maskSets.end()) {
+                    e.maskSet = int(same - pass.maskSets.begin());
+                } else {
+                    pass.maskSets.push_back(std::move(set));
+                    e.maskSet = int(pass.maskSets.size()) - 1;
+                }
+                setByPos.push_back({e.pos, e.maskSet});
+            }
+        }
+        pass.entries.push_back(e);
+    }
+    std::sort(pass.entries.begin(), pass.entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.pos != b.pos) return a.pos < b.pos;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
+    });
+}
+
+void RenderSystem::DrawList(const render::DrawList& list, const Affine2D& toRaster, pixman_image_t* dst,
+                            const RectInt& rect, Vector2Int origin) {
+    const Affine2D shift = Affine2D::Translate(-float(origin.x), -float(origin.y));
+    const RectInt clipBase{rect.x - origin.x, rect.y - origin.y, rect.width, rect.height};
+    std::vector<Vector2> poly;
+    for (const DrawItem& it : list.Items()) {
+        Affine2D m = shift * toRaster * it.transform;
+        RectInt clip = clipBase;
+        if (it.clip >= 0 && it.clip < int(list.ClipRects().size())) {
+            RectInt c = ClipRaster(toRaster, list.ClipRects()[it.clip]);
+            clip = clip.Intersect({c.x - origin.x, c.y - origin.y, c.width, c.height});
+            if (clip.Empty()) continue;
+        }
+        const std::vector<Vector2>* polygon = nullptr;
+        if (it.clipPolygon.size() >= 3) {
+            poly.clear();
+            for (Vector2 p : it.clipPolygon) poly.push_back(m.Apply(p));
+            polygon = &poly;
+        }
+        if (it.kind == DrawItem::Kind::Text) {
+            float wpx = std::hypot(m.a, m.b), hpx = std::hypot(m.c, m.d);
+            if (wpx < 1 || hpx < 1 || it.source.height <= 0) continue;
+            int w = int(std::ceil(wpx)), h = int(std::ceil(hpx));
+            TextStyle st = it.style;
+            st.size = it.style.size * hpx / it.source.height;
+            std::string key = it.text + '\x1f' + st.font + '\x1f' + std::to_string(int(st.size * 64)) + '\x1f' +
+                              std::to_string(w) + 'x' + std::to_string(h) + char('0' + int(st.alignH)) +
+                              char('0' + int(st.alignV)) + char('0' + st.wrap) + std::to_string(st.lineSpacing);
+            auto& cache = TextCache();
+            auto found = cache.find(key);
+            if (found == cache.end()) {
+                if (cache.size() > 512) {
+                    for (auto i = cache.begin(); i != cache.end();)
+                        i = Time::FrameCount() - i->second.lastFrame > 60 ? cache.erase(i) : std::next(i);
+                }
+                found = cache.emplace(key, TextCacheEntry{TextDraw::RenderToTexture(it.text, st, w, h), 0}).first;
+            }
+            found->second.lastFrame = Time::FrameCount();
+            const Texture2D& tex = *found->second.texture;
+            Rect src{0, 0, float(tex.Width()), float(tex.Height())};
+            // The texture covers w x h whole pixels; the box is wpx x hpx.
+            Affine2D full = m * Affine2D::Scale(float(w) / wpx, float(h) / hpx) * ImageToUnit(tex, src);
+            _compositor.DrawTexture(dst, clip, tex, SourceRaster(tex, src), full, it.color, BlendOp::Over, polygon);
+        } else if (it.texture) {
+            const Texture2D& tex = *it.texture;
+            if (it.source.width <= 0 || it.source.height <= 0) continue;
+            _compositor.DrawTexture(dst, clip, tex, SourceRaster(tex, it.source), m * ImageToUnit(tex, it.source),
+                                    it.color, BlendOp::Over, polygon);
+        } else {
+            _compositor.FillQuad(dst, clip, m, it.color, BlendOp::Over, polygon);
+        }
+        ++_stats.itemsDrawn;
+    }
+}
+
+void RenderSystem::DrawCoverage(const Pass& pass, const std::vector<int>& masks, pixman_image_t* a8,
+                                const RectInt& rect) {
+    const Affine2D shift = Affine2D::Translate(-float(rect.x), -float(rect.y));
+    const RectInt local{0, 0, rect.width, rect.height};
+    for (int i : masks) {
+        const MaskInfo& mi = pass.masks[i];
+        if (!mi.bounds.Overlaps(rect)) continue;
+        const Sprite& sprite = *mi.mask->GetSprite();
+        auto cut = CutoffTexture(sprite, mi.mask->AlphaCutoff());
+        Rect src = sprite.GetRect();
+        _compositor.DrawTexture(a8, local, *cut, SourceRaster(*cut, src), shift * mi.map * ImageToUnit(*cut, src),
+                                Color::White(), BlendOp::Add);
+    }
+}
+
+void RenderSystem::DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
+    Camera& cam = *pass.camera;
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        Compositor::Fill(dst, rect, cam.backgroundColor);
+    } else if (clearBlack) {
+        Compositor::Fill(dst, rect, Color::Clear());
+    }
+    const auto& es = pass.entries;
+    size_t i = 0;
+    while (i < es.size()) {
+        const Entry& e = es[i];
+        if (!e.bounds.Overlaps(rect)) {
+            ++i;
+            continue;
+        }
+        bool direct = e.interaction == SpriteMaskInteraction::None ||
+                      (e.interaction == SpriteMaskInteraction::VisibleOutsideMask && pass.maskSets[e.maskSet].empty());
+        bool hidden = e.interaction == SpriteMaskInteraction::VisibleInsideMask && pass.maskSets[e.maskSet].empty();
+        if (direct) {
+            DrawList(*e.items, pass.toRaster, dst, rect, {0, 0});
+            ++i;
+            continue;
+        }
+        // A run of renderers with the same masking, composed together.
+        size_t j = i;
+        RectInt runBounds;
+        while (j < es.size()) {
+            const Entry& f = es[j];
+            if (f.bounds.Overlaps(rect)) {
+                if (f.interaction != e.interaction || f.maskSet != e.maskSet) break;
+                runBounds = runBounds.Union(f.bounds.Intersect(rect));
+            }
+            ++j;
+        }
+        if (hidden || runBounds.Empty()) {
+            i = j;
+            continue;
+        }
+        RectInt r = runBounds;
+        pixman_image_t* layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+        for (size_t k = i; k < j; ++k)
+            if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+        pixman_image_t* cov = NewImage(PIXMAN_a8, r.width, r.height);
+        DrawCoverage(pass, pass.maskSets[e.maskSet], cov, r);
+        if (e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
+            pixman_image_t* inv = NewImage(PIXMAN_a8, r.width, r.height);
+            Compositor::Fill(inv, {0, 0, r.width, r.height}, Color::White());
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, cov, nullptr, inv, 0, 0, 0, 0, 0, 0, r.width, r.height);
+            pixman_image_unref(cov);
+            cov = inv;
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov, dst, 0, 0, 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_unref(layer);
+        pixman_image_unref(cov);
+        i = j;
+    }
+}
+
+void RenderSystem::RunAfterRender(Camera& camera, RenderTexture* target) {
+    RenderTexture* previous = RenderTexture::Active();
+    auto keep = camera.TargetTexture();  // alive while callbacks may release it
+    RenderTexture::SetActive(target);
+    Ref<Camera> ref(&camera);
+    camera.AfterRender(camera);
+    if (ref && camera.GetGameObject()) {
+        for (auto* h : camera.GetGameObject()->GetComponents<IPostRenderHandler>()) {
+            if (!ref) break;
+            h->OnPostRender(camera);
+        }
+    }
+    RenderTexture::SetActive(previous == _framebuffer.get() ? nullptr : previous);
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : _framebuffer.get();
+    if (target == _framebuffer.get()) {
+        _framebuffer->Resize(Screen::Width(), Screen::Height());
+        _forceFull = true;  // drawn outside the damage bookkeeping
+    }
+    Pass pass;
+    BuildPass(camera, target->Width(), target->Height(), pass);
+    DrawPass(pass, target->Image(), {0, 0, target->Width(), target->Height()}, false);
+    ++_stats.camerasDrawn;
+    RunAfterRender(camera, target);
+}
+
+void RenderSystem::RenderFrame() {
+    _stats = {};
+    if (_framebuffer->Width() != Screen::Width() || _framebuffer->Height() != Screen::Height()) {
+        _framebuffer->Resize(Screen::Width(), Screen::Height());
+        _forceFull = true;
+    }
+    std::vector<Ref<Camera>> cams;
+    for (Camera* c : _cameras)
+        if (c->IsActiveAndEnabled()) cams.emplace_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](const Ref<Camera>& a, const Ref<Camera>& b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->_sequence < b->_sequence;
+    });
+
+    const int W = _framebuffer->Width(), H = _framebuffer->Height();
+    const RectInt screen{0, 0, W, H};
+    std::vector<Pass> passes;
+    std::vector<int64_t> order;
+    pixman_region32_t damage;
+    pixman_region32_init(&damage);
+    auto addDamage = [&](const RectInt& r0) {
+        RectInt r = r0.Intersect(screen);
+        if (!r.Empty()) pixman_region32_union_rect(&damage, &damage, r.x, r.y, r.width, r.height);
+    };
+    bool full = _forceFull;
+
+    for (auto& ref : cams) {
+        if (!ref || !ref->IsActiveAndEnabled()) continue;
+        Camera& cam = *ref;
+        if (cam.TargetTexture()) {
+            RenderCamera(cam);
+            continue;
+        }
+        passes.emplace_back();
+        Pass& pass = passes.back();
+        BuildPass(cam, W, H, pass);
+        order.push_back(cam.GetInstanceID());
+        auto& st = _cameraStates[cam.GetInstanceID()];
+        if (!st) st = std::make_unique<CameraState>();
+        if (st->signature != pass.signature) full = true;
+        if (!full) {
+            // Renderers: new, changed, gone.
+            std::unordered_map<int64_t, CameraState::Prev> next;
+            next.reserve(pass.entries.size());
+            for (const Entry& e : pass.entries) {
+                next[e.id] = {e.bounds, e.signature};
+                auto it = st->entries.find(e.id);
+                if (it == st->entries.end()) {
+                    addDamage(e.bounds);
+                } else {
+                    if (it->second.signature != e.signature || it->second.bounds != e.bounds) {
+                        addDamage(e.bounds);
+                        addDamage(it->second.bounds);
+                    }
+                    st->entries.erase(it);
+                }
+            }
+            for (auto& [id, p] : st->entries) addDamage(p.bounds);
+            st->entries = std::move(next);
+            std::unordered_map<int64_t, CameraState::Prev> nextMasks;
+            for (const MaskInfo& m : pass.masks) {
+                nextMasks[m.id] = {m.bounds, m.signature};
+                auto it = st->masks.find(m.id);
+                if (it == st->masks.end()) {
+                    addDamage(m.bounds);
+                } else {
+                    if (it->second.signature != m.signature || it->second.bounds != m.bounds) {
+                        addDamage(m.bounds);
+                        addDamage(it->second.bounds);
+                    }
+                    st->masks.erase(it);
+                }
+            }
+            for (auto& [id, p] : st->masks) addDamage(p.bounds);
+            st->masks = std::move(nextMasks);
+        } else {
+            st->entries.clear();
+            st->masks.clear();
+            for (const Entry& e : pass.entries) st->entries[e.id] = {e.bounds, e.signature};
+            for (const MaskInfo& m : pass.masks) st->masks[m.id] = {m.bounds, m.signature};
+        }
+        st->signature = pass.signature;
+    }
+    if (order != _lastCameraOrder) full = true;
+    for (auto it = _cameraStates.begin(); it != _cameraStates.end();)
+        it = std::find(order.begin(), order.end(), it->first) == order.end() ? _cameraStates.erase(it) : std::next(it);
+    _lastCameraOrder = order;
+
+    // Overlays, by sorting order.
+    std::vector<std::shared_ptr<Overlay>> overlays;
+    std::erase_if(_overlays, [](const std::weak_ptr<Overlay>& w) { return w.expired(); });
+    for (auto& w : _overlays)
+        if (auto o = w.lock(); o && o->enabled) overlays.push_back(o);
+    std::stable_sort(overlays.begin(), overlays.end(), [](auto& a, auto& b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->_sequence < b->_sequence;
+    });
+    const Affine2D overlayRaster{1, 0, 0, -1, 0, float(H)};
+    for (auto& [seq, st] : _overlayStates) st->seen = false;
+    for (auto& o : overlays) {
+        auto& st = _overlayStates[o->_sequence];
+        if (!st) st = std::make_unique<OverlayState>();
+        st->seen = true;
+        const auto& items = o->List().Items();
+        std::vector<std::pair<uint64_t, RectInt>> now;
+        now.reserve(items.size());
+        for (const DrawItem& it : items) {
+            RectInt b = Grow(OuterRect((overlayRaster * it.transform).MapRect({0, 0, 1, 1})), 1);
+            if (it.clip >= 0 && it.clip < int(o->List().ClipRects().size()))
+                b = b.Intersect(Grow(ClipRaster(overlayRaster, o->List().ClipRects()[it.clip]), 1));
+            now.push_back({ItemSignature(it, o->List().ClipRects()), b});
+        }
+        if (!full) {
+            size_t n = std::max(now.size(), st->items.size());
+            for (size_t i = 0; i < n; ++i) {
+                bool hasNow = i < now.size(), hasPrev = i < st->items.size();
+                if (hasNow && hasPrev && now[i] == st->items[i]) continue;
+                if (hasNow) addDamage(now[i].second);
+                if (hasPrev) addDamage(st->items[i].second);
+            }
+        }
+        st->items = std::move(now);
+    }
+    for (auto it = _overlayStates.begin(); it != _overlayStates.end();) {
+        if (!it->second->seen) {
+            for (auto& [s, b] : it->second->items) addDamage(b);
+            it = _overlayStates.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    // The region to recompose.
+    std::vector<RectInt> rects;
+    if (!full) {
+        int n = 0;
+        pixman_box32_t* boxes = pixman_region32_rectangles(&damage, &n);
+        long area = 0;
+        for (int i = 0; i < n; ++i) {
+            RectInt r{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1};
+            area += r.Area();
+            rects.push_back(r);
+        }
+        if (rects.size() > 24) {
+            pixman_box32_t* e = pixman_region32_extents(&damage);
+            rects = {RectInt{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1}};
+            area = rects[0].Area();
+        }
+        if (double(area) > fullRedrawThreshold * double(W) * double(H)) full = true;
+    }
+    pixman_region32_fini(&damage);
+    if (full) rects = {screen};
+    _forceFull = false;
+    _stats.fullRedraw = full;
+
+    for (const RectInt& r : rects) {
+        _stats.damagedPixels += r.Area();
+        if (passes.empty()) Compositor::Fill(_framebuffer->Image(), r, Color::Black());
+        bool first = true;
+        for (const Pass& p : passes) {
+            DrawPass(p, _framebuffer->Image(), r, first);
+            first = false;
+        }
+        for (auto& o : overlays) DrawList(o->List(), overlayRaster, _framebuffer->Image(), r, {0, 0});
+    }
+    _stats.camerasDrawn += int(passes.size());
+    for (Pass& p : passes) {
+        Ref<Camera> ref(p.camera);
+        if (ref) RunAfterRender(*p.camera, _framebuffer.get());
+    }
+}
+
+}  // namespace engine::render

@@ -1,0 +1,317 @@
+#include "engine/render/Texture2D.h"
+
+#include <png.h>
+#include <pixman.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+
+namespace engine::render {
+namespace {
+
+std::atomic<uint64_t> g_uid{1};
+std::atomic<uint64_t> g_version{1};
+
+uint8_t ToByte(float v) {
+    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+// Sizes above this are refused: a corrupt header must not allocate gigabytes.
+constexpr int MAX_SIDE = 16384;
+constexpr long MAX_PIXELS = 64L << 20;
+
+bool SizeOk(int w, int h) { return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && long(w) * h <= MAX_PIXELS; }
+
+}  // namespace
+
+Color32 Color32::From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+uint32_t Premultiply(Color32 c) {
+    auto m = [&](uint8_t v) { return static_cast<uint32_t>((v * c.a + 127) / 255); };
+    return (uint32_t(c.a) << 24) | (m(c.r) << 16) | (m(c.g) << 8) | m(c.b);
+}
+
+Color32 Unpremultiply(uint32_t p) {
+    uint8_t a = p >> 24;
+    if (a == 0) return {0, 0, 0, 0};
+    auto u = [&](uint32_t v) {
+        uint32_t r = (v * 255 + a / 2) / a;
+        return static_cast<uint8_t>(r > 255 ? 255 : r);
+    };
+    if (a == 255) return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
+    return {u((p >> 16) & 255), u((p >> 8) & 255), u(p & 255), a};
+}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format) : _format(format), _uid(g_uid++) {
+    if (!Reinitialize(width, height, format)) Reinitialize(1, 1, format);
+}
+
+Texture2D::~Texture2D() {
+    if (_image) pixman_image_unref(_image);
+}
+
+std::shared_ptr<Texture2D> Texture2D::CopyOf(const Texture2D& other) {
+    auto t = Create(other._width, other._height, other._format);
+    t->_pixels = other._pixels;
+    t->filterMode = other.filterMode;
+    t->Apply();
+    return t;
+}
+
+bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
+    if (!SizeOk(width, height)) {
+        Log::Error("Texture2D: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        return false;
+    }
+    _width = width;
+    _height = height;
+    _format = format;
+    Color32 clear = format == TextureFormat::RGB8 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
+    _pixels.assign(size_t(width) * height, clear);
+    Apply();
+    return true;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    return _pixels[size_t(y) * _width + x];
+}
+
+void Texture2D::SetPixel32(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    if (_format == TextureFormat::RGB8) c.a = 255;
+    _pixels[size_t(y) * _width + x] = c;
+}
+
+bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
+    if (pixels.size() != _pixels.size()) {
+        Log::Error("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels for a texture of " +
+                   std::to_string(_pixels.size()));
+        return false;
+    }
+    std::copy(pixels.begin(), pixels.end(), _pixels.begin());
+    if (_format == TextureFormat::RGB8)
+        for (auto& p : _pixels) p.a = 255;
+    return true;
+}
+
+void Texture2D::Fill(Color32 c) {
+    if (_format == TextureFormat::RGB8) c.a = 255;
+    std::fill(_pixels.begin(), _pixels.end(), c);
+}
+
+void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
+    RenderTexture* src = RenderTexture::Active();
+    if (!src) {
+        Log::Error("Texture2D.ReadPixels: no active render target");
+        return;
+    }
+    for (int y = 0; y < source.height; ++y) {
+        int sy = source.y + y, dy = destY + y;
+        if (sy < 0 || sy >= src->Height() || dy < 0 || dy >= _height) continue;
+        for (int x = 0; x < source.width; ++x) {
+            int sx = source.x + x, dx = destX + x;
+            if (sx < 0 || sx >= src->Width() || dx < 0 || dx >= _width) continue;
+            SetPixel32(dx, dy, Unpremultiply(src->PixelPremultiplied(sx, sy)));
+        }
+    }
+}
+
+void Texture2D::AllocateImage() {
+    if (_image) pixman_image_unref(_image);
+    _premul.assign(size_t(_width) * _height, 0);
+    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, _premul.data(), _width * 4);
+}
+
+void Texture2D::Apply() {
+    if (!_image || _premul.size() != _pixels.size() || pixman_image_get_width(_image) != _width) AllocateImage();
+    bool alphaOnly = _format == TextureFormat::RGBA8;
+    for (int y = 0; y < _height; ++y) {
+        const Color32* row = &_pixels[size_t(_height - 1 - y) * _width];
+        uint32_t* out = &_premul[size_t(y) * _width];
+        for (int x = 0; x < _width; ++x) {
+            Color32 c = row[x];
+            if (alphaOnly && c.a != 0 && (c.r != 255 || c.g != 255 || c.b != 255)) alphaOnly = false;
+            out[x] = Premultiply(c);
+        }
+    }
+    _alphaOnly = alphaOnly;
+    _version = g_version++;
+}
+
+// ---- PNG ------------------------------------------------------------------------------
+
+namespace {
+
+struct PngReadState {
+    std::span<const uint8_t> data;
+    size_t pos = 0;
+};
+
+void PngError(png_structp png, png_const_charp msg) {
+    auto* err = static_cast<std::string*>(png_get_error_ptr(png));
+    if (err) *err = msg;
+    png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, png_size_t n) {
+    auto* s = static_cast<PngReadState*>(png_get_io_ptr(png));
+    if (s->pos + n > s->data.size()) png_error(png, "truncated PNG data");
+    std::memcpy(out, s->data.data() + s->pos, n);
+    s->pos += n;
+}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+void PngFlush(png_structp) {}
+
+// Decodes into straight RGBA rows (top first). Plain C data only across setjmp.
+bool DecodePng(std::span<const uint8_t> bytes, int& w, int& h, bool& hasAlpha, std::vector<Color32>& rgba,
+               std::string& error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngReadState state{bytes, 0};
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (error.empty()) error = "bad PNG data";
+        return false;
+    }
+    png_set_read_fn(png, &state, PngRead);
+    png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
+    png_read_info(png, info);
+    png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
+    int colorType = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+    if (!SizeOk(int(pw), int(ph))) png_error(png, "PNG image too large");
+    hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    w = int(pw);
+    h = int(ph);
+    rgba.assign(size_t(w) * h, Color32{});
+    rows.resize(h);
+    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(y) * w]);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    std::vector<uint8_t> out;
+    std::string error;
+    const bool rgb = _format == TextureFormat::RGB8;
+    const int channels = rgb ? 3 : 4;
+    std::vector<uint8_t> rowsData(size_t(_width) * _height * channels);
+    for (int y = 0; y < _height; ++y) {
+        const Color32* src = &_pixels[size_t(_height - 1 - y) * _width];
+        uint8_t* dst = &rowsData[size_t(y) * _width * channels];
+        for (int x = 0; x < _width; ++x) {
+            dst[x * channels + 0] = src[x].r;
+            dst[x * channels + 1] = src[x].g;
+            dst[x * channels + 2] = src[x].b;
+            if (!rgb) dst[x * 4 + 3] = src[x].a;
+        }
+    }
+    std::vector<png_bytep> rows(_height);
+    for (int y = 0; y < _height; ++y) rows[y] = &rowsData[size_t(y) * _width * channels];
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        Log::Error("EncodeToPNG failed: " + error);
+        return {};
+    }
+    png_set_write_fn(png, &out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, _width, _height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut) {
+    int w = 0, h = 0;
+    bool alpha = false;
+    std::vector<Color32> rows;
+    std::string error;
+    if (!DecodePng(bytes, w, h, alpha, rows, error)) {
+        if (errorOut) *errorOut = error;
+        return false;
+    }
+    _width = w;
+    _height = h;
+    _format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
+    _pixels.resize(rows.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&rows[size_t(h - 1 - y) * w], w, &_pixels[size_t(y) * w]);
+    Apply();
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error) {
+    auto t = Create(1, 1);
+    if (!t->LoadImage(bytes, error)) return nullptr;
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + path;
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromPNG(bytes, error);
+}
+
+bool Texture2D::WritePNGFile(const std::string& path, std::string* error) const {
+    auto bytes = EncodeToPNG();
+    if (bytes.empty()) {
+        if (error) *error = "PNG encoding failed";
+        return false;
+    }
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
+            if (error) *error = "cannot write " + path;
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (error) *error = "cannot replace " + path;
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::render

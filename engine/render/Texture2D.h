@@ -1,0 +1,105 @@
+#pragma once
+// A texture: pixels on the CPU side (straight colour, row 0 at the bottom) and, after
+// Apply(), a premultiplied copy that the compositor draws from. Changing pixels shows
+// only after Apply(), as with a GPU upload; LoadImage applies by itself.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Rect.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine::render {
+
+enum class TextureFormat { RGBA8, RGB8 };
+enum class FilterMode { Point, Bilinear };
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Color32&) const = default;
+    static Color32 From(const Color& c);
+    Color ToColor() const { return Color::FromBytes(r, g, b, a); }
+};
+
+// Premultiplied 0xAARRGGBB, the compositor's pixel.
+uint32_t Premultiply(Color32 c);
+Color32 Unpremultiply(uint32_t argb);
+
+class Texture2D {
+public:
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA8);
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA8) {
+        return std::make_shared<Texture2D>(width, height, format);
+    }
+    // A copy of another texture's pixels (applied).
+    static std::shared_ptr<Texture2D> CopyOf(const Texture2D& other);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    TextureFormat Format() const { return _format; }
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    // New size (and format); the pixels become transparent black. False for a bad size.
+    bool Reinitialize(int width, int height, TextureFormat format);
+    bool Reinitialize(int width, int height) { return Reinitialize(width, height, _format); }
+
+    // Pixel (x, y) with y = 0 the bottom row. Out of range reads transparent black and
+    // writes are ignored. RGB8 textures keep alpha at 255.
+    Color32 GetPixel32(int x, int y) const;
+    Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+    void SetPixel32(int x, int y, Color32 c);
+    void SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32::From(c)); }
+    // Every pixel, rows from the bottom. SetPixels32 needs exactly Width * Height values.
+    const std::vector<Color32>& GetPixels32() const { return _pixels; }
+    bool SetPixels32(std::span<const Color32> pixels);
+    void Fill(Color32 c);
+
+    // Copies `source` (pixels, bottom-left origin) of the active render target (the
+    // screen framebuffer unless a render texture is active) to (destX, destY) here.
+    // Parts outside either side are skipped. Needs Apply() before drawing shows it.
+    void ReadPixels(const RectInt& source, int destX, int destY);
+
+    // Publishes the CPU pixels to the compositor.
+    void Apply();
+
+    // PNG of the pixels (RGBA or RGB by format). Empty on failure.
+    std::vector<uint8_t> EncodeToPNG() const;
+    // Replaces size and pixels from PNG bytes (the format becomes RGBA8 when the image
+    // has alpha, else RGB8), then applies. False, with the texture unchanged, on bad data.
+    bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& path, std::string* error = nullptr);
+    bool WritePNGFile(const std::string& path, std::string* error = nullptr) const;
+
+    // --- compositor side ---
+    // Premultiplied a8r8g8b8 image of the last Apply (top row first); never null.
+    pixman_image_t* Image() const { return _image; }
+    // True when every applied pixel is white with some alpha: the texture can then be
+    // drawn as a coverage mask under a solid tint, which is much cheaper.
+    bool IsAlphaOnly() const { return _alphaOnly; }
+    uint64_t Uid() const { return _uid; }
+    // Changes at every Apply (caches key on it).
+    uint64_t Version() const { return _version; }
+
+private:
+    void AllocateImage();
+
+    int _width = 0, _height = 0;
+    TextureFormat _format;
+    std::vector<Color32> _pixels;
+    std::vector<uint32_t> _premul;
+    pixman_image_t* _image = nullptr;
+    bool _alphaOnly = false;
+    uint64_t _uid = 0;
+    uint64_t _version = 0;
+};
+
+}  // namespace engine::render
