@@ -1,0 +1,7 @@
+#include "tools/bake/Art.h"
+
+namespace bake {
+
+void BakeArt(OutputFolder&, const std::filesystem::path&) {}
+
+}  // namespace bake

@@ -1,0 +1,7 @@
+#include "tools/bake/Sounds.h"
+
+namespace bake {
+
+void BakeSounds(OutputFolder&, const std::filesystem::path&) {}
+
+}  // namespace bake

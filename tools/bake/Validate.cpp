@@ -1,0 +1,144 @@
+#include "tools/bake/Validate.h"
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/bake/Files.h"
+#include "tools/bake/Palette.h"
+#include "tools/bake/Pictures.h"
+
+namespace bake {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+bool Load(const fs::path& root, const std::string& rel, json& out, std::vector<std::string>& errors) {
+    std::string text;
+    if (!ReadText(root / rel, text)) return (errors.push_back(rel + ": missing"), false);
+    try {
+        out = json::parse(text);
+    } catch (const std::exception& e) {
+        return (errors.push_back(rel + ": " + e.what()), false);
+    }
+    return true;
+}
+
+void CheckImage(const fs::path& root, const std::string& rel, int w, int h, std::vector<std::string>& errors) {
+    Bytes b;
+    engine::vector::PixelBuffer px;
+    std::string why;
+    if (!ReadFile(root / rel, b)) return errors.push_back(rel + ": missing");
+    if (!DecodePng(b, px, why)) return errors.push_back(rel + ": " + why);
+    if (w > 0 && (px.Width != w || px.Height != h))
+        errors.push_back(rel + ": " + std::to_string(px.Width) + "x" + std::to_string(px.Height) + " instead of " +
+                         std::to_string(w) + "x" + std::to_string(h));
+    for (size_t i = 0; i < px.Pixels.size(); i += 4) {
+        // Compare the colour as it would show composited opaque.
+        if (px.Pixels[i + 3] == 255 && InPureGreenTolerance({px.Pixels[i], px.Pixels[i + 1], px.Pixels[i + 2], 255})) {
+            errors.push_back(rel + ": pixel " + std::to_string(i / 4) + " lies in the pure-green tolerance");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ValidateAssets(const fs::path& root) {
+    std::vector<std::string> errors;
+    const int COUNT = 173;
+    for (int k = 0; k < 2; ++k) {
+        std::string folder = "Game/Levels_" + std::to_string(k) + "/";
+        std::vector<Picture> pictures(COUNT);
+        std::vector<std::string> next(COUNT);
+        std::set<std::string> seen;
+        bool complete = true;
+        for (const auto& e : fs::directory_iterator(root / folder)) {
+            std::string n = e.path().stem().string();
+            bool ok = n.rfind("Level_", 0) == 0 && n.size() > 6 && n.find_first_not_of("0123456789", 6) == std::string::npos &&
+                      n.size() < 10 && std::stoi(n.substr(6)) < COUNT && (n.size() == 7 || n[6] != '0');
+            if (!ok) errors.push_back(folder + e.path().filename().string() + ": not a level of index 0..172");
+        }
+        for (int i = 0; i < COUNT; ++i) {
+            std::string rel = folder + "Level_" + std::to_string(i) + ".json";
+            json level, pic;
+            if (!Load(root, rel, level, errors)) {
+                complete = false;
+                continue;
+            }
+            try {
+                if (level.at("Index").get<int>() != i) errors.push_back(rel + ": Index does not match the name");
+                std::string picRel = level.at("Picture").get<std::string>();
+                next[static_cast<size_t>(i)] = level.at("NextLevelFirstStageExtraColorType").get<std::string>();
+                if (!seen.insert(picRel).second) errors.push_back(rel + ": picture " + picRel + " appears twice in this order");
+                if (!Load(root, picRel + ".json", pic, errors)) {
+                    complete = false;
+                    continue;
+                }
+                std::string why;
+                Picture& p = pictures[static_cast<size_t>(i)];
+                if (!PictureFromJson(pic, p, why)) {
+                    errors.push_back(picRel + ".json: " + why);
+                    complete = false;
+                    continue;
+                }
+                if (p.Stages.empty()) errors.push_back(picRel + ".json: no stages");
+                for (size_t s = 0; s < p.Stages.size(); ++s) {
+                    const Stage& st = p.Stages[s];
+                    std::string where = picRel + ".json stage " + std::to_string(s);
+                    int cells = GridCoverage(st.Shapes);
+                    if (cells < MIN_STAGE_PIXELS)
+                        errors.push_back(where + ": covers " + std::to_string(cells) + " cells of the 50 x 65 grid, fewer than 20");
+                    if (InPureGreenTolerance(st.Color)) errors.push_back(where + ": colour in the pure-green tolerance");
+                    if (s > 0 && DeltaE(st.Color, p.Stages[s - 1].Color) < 10)
+                        errors.push_back(where + ": colour hardly differs from the stage before");
+                }
+            } catch (const std::exception& e) {
+                errors.push_back(rel + ": " + e.what());
+                complete = false;
+            }
+        }
+        if (!complete) continue;
+        for (int i = 0; i < COUNT; ++i) {
+            const Picture& n = pictures[static_cast<size_t>((i + 1) % COUNT)];
+            if (n.Stages.empty()) continue;
+            std::string want = FAMILY_NAMES[static_cast<size_t>(n.Stages[0].Family)];
+            if (next[static_cast<size_t>(i)] != want)
+                errors.push_back(folder + "Level_" + std::to_string(i) + ".json: NextLevelFirstStageExtraColorType is " +
+                                 next[static_cast<size_t>(i)] + ", the next level starts with " + want);
+        }
+    }
+
+    for (const char* name : FAMILY_NAMES) {
+        std::string rel = std::string("Game/ExtraColor/") + name + ".json";
+        json ec;
+        if (!Load(root, rel, ec, errors)) continue;
+        try {
+            if (ec.at("Type").get<std::string>() != name) errors.push_back(rel + ": Type is not " + std::string(name));
+            for (const char* kind : {"Patterns", "SprayPatterns", "MiniPatterns"}) {
+                const json& list = ec.at(kind);
+                if (list.size() != 4) errors.push_back(rel + ": " + kind + " must hold 4 images");
+                for (const json& img : list) {
+                    bool full = std::string(kind) == "Patterns";
+                    CheckImage(root, img.get<std::string>() + ".png", full ? PATTERN_WIDTH : 0, full ? PATTERN_HEIGHT : 0, errors);
+                }
+            }
+        } catch (const std::exception& e) {
+            errors.push_back(rel + ": " + e.what());
+        }
+    }
+
+    json manifest;
+    if (Load(root, "Manifest.json", manifest, errors)) {
+        for (auto& [file, hash] : manifest.at("Files").items()) {
+            Bytes b;
+            if (!ReadFile(root / file, b)) errors.push_back(file + ": listed in the manifest but missing");
+            else if (Sha256Hex(b) != hash.get<std::string>()) errors.push_back(file + ": changed since it was baked");
+        }
+    }
+    return errors;
+}
+
+}  // namespace bake

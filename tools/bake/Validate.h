@@ -1,0 +1,14 @@
+#pragma once
+// Checks a baked resource folder as the game will read it; every fault is one line
+// naming the file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bake {
+
+inline constexpr int PATTERN_WIDTH = 1071, PATTERN_HEIGHT = 1392;  // the canvas at 100 px per unit
+
+std::vector<std::string> ValidateAssets(const std::filesystem::path& root);
+
+}  // namespace bake
