@@ -389,7 +389,7 @@ TEST_F(TweenTest, ColourAndGenericTweens) {
     EXPECT_EQ(v2, Vector2(4, -4));
 }
 
-TEST_F(TweenTest, NullTargetsAndMissingRuntimeGiveEmptyHandles) {
+TEST_F(TweenTest, NullTargetsGiveEmptyHandlesAndAnError) {
     LogCapture log;
     Log::SetStderrEnabled(false);
     Tween tw = Tweens::Move(nullptr, {1, 1, 1}, 1);
