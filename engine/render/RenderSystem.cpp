@@ -185,9 +185,9 @@ std::shared_ptr<Texture2D> RenderSystem::CutoffTexture(const Sprite& sprite, flo
     uint64_t key = Mix(tex.Uid(), uint64_t(std::lround(cutoff * 1000)));
     auto it = _cutoffCache.find(key);
     if (it != _cutoffCache.end() && it->second.version == tex.Version()) return it->second.texture;
-    // Coverage ramps through the cutoff instead of jumping, so that anti-aliased shape
-    // edges stay anti-aliased; the half-way point sits at the cutoff.
-    float c = cutoff, width = std::max(0.02f, 2.0f * std::min(c, 1.0f - c));
+    // Coverage ramps steeply through the cutoff (half-way at the cutoff) rather than
+    // jumping, so that a shape's anti-aliased rim keeps some of its smoothness.
+    float c = cutoff, width = 0.1f;
     auto out = Texture2D::Create(tex.Width(), tex.Height());
     std::vector<Color32> px(tex.GetPixels32().size());
     const auto& src = tex.GetPixels32();

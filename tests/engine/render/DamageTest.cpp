@@ -1,0 +1,85 @@
+#include "RenderFixture.h"
+#include "engine/core/Input.h"
+
+namespace rendertest {
+
+// Every incremental frame must look exactly like a full redraw of the same scene.
+class DamageTest : public RenderTest {
+protected:
+    Camera* cam = nullptr;
+    std::vector<uint32_t> Snapshot() {
+        auto& fb = System().Framebuffer();
+        return {fb.Data(), fb.Data() + size_t(fb.Width()) * fb.Height()};
+    }
+    RenderStats StepAndCompare(const char* what) {
+        runtime.Step(1.0 / 60);
+        RenderStats stats = System().LastStats();
+        auto incremental = Snapshot();
+        System().InvalidateAll();
+        runtime.Step(1.0 / 60);
+        EXPECT_TRUE(System().LastStats().fullRedraw);
+        EXPECT_TRUE(incremental == Snapshot()) << what;
+        return stats;
+    }
+    void SetUp() override {
+        Screen::SetSize(160, 200);
+        cam = MakeCamera(160, 200);
+        cam->SetTargetTexture(nullptr);
+    }
+};
+
+TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
+    auto blob = DiscTexture(12);
+    std::vector<SpriteRenderer*> blobs;
+    for (int i = 0; i < 20; ++i) {
+        auto* b = MakeSprite(blob, {-0.6f + 0.06f * i, -0.5f + 0.05f * i, 0}, "PaintMask");
+        b->SetColor(Color(0.2f, 0.4f, 0.9f, 1));
+        b->GetTransform()->SetEulerAngles({0, 0, 17.0f * i});
+        b->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+        blobs.push_back(b);
+    }
+    auto* sheet = MakeSprite(SolidTexture(120, 160, {240, 240, 230, 255}), {0, 0, 0}, "Template");
+    sheet->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    SpriteMask* hole = MakeMask(DiscTexture(40), {0.1f, 0, 0});
+    hole->SetCustomRangeActive(true);
+    hole->SetBackRange("Picture", 0);
+    hole->SetFrontRange("PaintMask", 0);
+    auto overlay = System().CreateOverlay(0);
+    overlay->List().AddRect({5, 5, 30, 12}, Color(1, 0.5f, 0, 1));
+
+    runtime.Step(1.0 / 60);
+    EXPECT_TRUE(System().LastStats().fullRedraw);
+    runtime.Step(1.0 / 60);
+    EXPECT_EQ(System().LastStats().damagedPixels, 0) << "nothing changed";
+
+    blobs[3]->GetTransform()->SetPosition({0.3f, 0.2f, 0});
+    RenderStats moved = StepAndCompare("moved");
+    EXPECT_FALSE(moved.fullRedraw);
+    EXPECT_LT(moved.damagedPixels, 160 * 200 / 4);
+    blobs[4]->SetColor(Color(1, 0, 0, 0.5f));
+    StepAndCompare("recoloured");
+    blobs[5]->SetSortingOrder(3);
+    StepAndCompare("re-sorted");
+    blobs[6]->GetGameObject()->SetActive(false);
+    StepAndCompare("disabled");
+    blobs[6]->GetGameObject()->SetActive(true);
+    StepAndCompare("enabled again, now on top");
+    hole->GetTransform()->SetPosition({-0.1f, 0.1f, 0});
+    StepAndCompare("mask moved");
+    overlay->List().Clear();
+    overlay->List().AddRect({50, 5, 30, 12}, Color(1, 0.5f, 0, 1));
+    StepAndCompare("overlay item moved");
+    overlay.reset();
+    StepAndCompare("overlay removed");
+    runtime.DestroyImmediate(blobs[7]->GetGameObject());
+    StepAndCompare("destroyed");
+
+    // A moved small object damages about its own area, old and new place.
+    runtime.Step(1.0 / 60);
+    blobs[8]->GetTransform()->SetPosition({0.0f, 0.0f, 0});
+    runtime.Step(1.0 / 60);
+    EXPECT_FALSE(System().LastStats().fullRedraw);
+    EXPECT_LE(System().LastStats().damagedPixels, 2 * 40 * 40);
+}
+
+}  // namespace rendertest
