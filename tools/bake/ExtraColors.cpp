@@ -1,5 +1,6 @@
 #include "tools/bake/ExtraColors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -110,8 +111,9 @@ void DrawPattern(VectorCanvas& c, const FamilyColors& f, int index, double w, do
                     c.Fill(PolygonPath({{cx, cy - step * 0.32}, {cx + step * 0.22, cy}, {cx, cy}}, true), Lighten(f.Accent, 0.6), FillRule::NonZero, 0.7);
                     c.Fill(Sparkle(cx + step / 2, cy + step / 2, step * 0.12), Rgba8{255, 255, 255, 255}, FillRule::NonZero, 0.9);
                 }
-            for (int i = 0; i < 40; ++i) {  // fixed scatter, not random: the bake stays reproducible
-                double sx = std::fmod(i * 0.6180339887 * w * 1.7, w), sy = std::fmod(i * 0.4142135 * h * 2.3, h);
+            int count = std::max(6, static_cast<int>(w * h / (u * u) * 1.2));
+            for (int i = 0; i < count; ++i) {  // an even quasi-random scatter, fixed so the bake stays reproducible
+                double sx = std::fmod(0.5 + i * 0.7548776662, 1.0) * w, sy = std::fmod(0.5 + i * 0.5698402910, 1.0) * h;
                 c.Fill(Star(sx, sy, u * 0.09, u * 0.04, 5), Lighten(f.Accent, 0.7), FillRule::NonZero, 0.85);
             }
             break;
