@@ -20,9 +20,11 @@ using engine::io::StoredPrefs;
 
 namespace {
 
-// Runs the writer from `start`, kills it after `lifetime`, and returns the last number
-// it acknowledged (start - 1 when none).
-int RunAndKill(const std::filesystem::path& folder, int start, std::chrono::microseconds lifetime) {
+// Runs the writer from `start`, kills it `lifetime` after its first acknowledgement (or
+// at once when afterFirstAck is false), and returns the last number it acknowledged
+// (start - 1 when none).
+int RunAndKill(const std::filesystem::path& folder, int start, std::chrono::microseconds lifetime,
+               bool afterFirstAck) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
     posix_spawn_file_actions_t actions;
@@ -42,8 +44,19 @@ int RunAndKill(const std::filesystem::path& folder, int start, std::chrono::micr
     }
 
     std::string received;
-    auto deadline = std::chrono::steady_clock::now() + lifetime;
     char buf[4096];
+    if (afterFirstAck) {
+        // Slow starts (sanitizers, a busy machine) must not turn into runs without writes.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (received.find('\n') == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            received.append(buf, static_cast<size_t>(n));
+        }
+    }
+    auto deadline = std::chrono::steady_clock::now() + lifetime;
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -82,17 +95,17 @@ TEST_F(PrefsKillTest, EveryAcknowledgedWriteSurvivesSigkill) {
     unsigned seed = device();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    // Early kills land while the files are being created; later ones mid-write.
-    std::uniform_int_distribution<int> lifetimeUs(0, 60000);
+    // The first kill lands while the files are being created; the others mid-write.
+    std::uniform_int_distribution<int> lifetimeUs(0, 30000);
 
     int acknowledged = -1;
-    int killedWithAcks = 0;
     for (int run = 0; run < 20; ++run) {
         int before = acknowledged;
-        acknowledged = RunAndKill(folder, acknowledged + 1, std::chrono::microseconds(run == 0 ? 0 : lifetimeUs(rng)));
-        if (acknowledged > before) ++killedWithAcks;
+        acknowledged = RunAndKill(folder, acknowledged + 1, std::chrono::microseconds(lifetimeUs(rng)), run > 0);
+        if (run > 0) {
+            EXPECT_GT(acknowledged, before) << "run " << run << " got no write through";
+        }
     }
-    EXPECT_GT(killedWithAcks, 10) << "the writer should get writes through in most runs";
     ASSERT_GE(acknowledged, 0);
 
     LogCapture log;
