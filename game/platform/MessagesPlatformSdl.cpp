@@ -19,7 +19,7 @@ void Show(const std::string& title, const std::string& message, const std::vecto
     }
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = SDL_GL_GetCurrentWindow();
+    data.window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardFocus() : nullptr;  // modal to the game window
     data.title = title.c_str();
     data.message = message.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
