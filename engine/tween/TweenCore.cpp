@@ -156,7 +156,7 @@ void TweenCore::Kill(bool complete) {
     if (complete) {
         if (_parent) {
             // A step jumps to its own end; the sequence goes on without it.
-            Goto(FullDuration() == std::numeric_limits<double>::infinity() ? duration : FullDuration(), true, true);
+            Goto(_full, true, true);
         } else {
             Complete();
         }

@@ -1,5 +1,6 @@
 // Property tweens: timing against the frame loop, delays, loops, kill and complete,
 // targets that die, time scale, relative and "from" values, handles and routines.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,50 @@ TEST_F(TweenTest, RotationModes) {
     Tweens::RotateQuaternion(q, target, 0.5f);
     Frames(30);
     EXPECT_EQ(q->Rotation(), target);
+}
+
+TEST_F(TweenTest, WorldMovesAndLocalMovesUnderAParent) {
+    struct Case {
+        const char* name;
+        std::function<Tween(Transform*)> start;
+        Vector3 local;
+        Vector3 world;
+    };
+    // The parent stands at (1, 2, 0) scaled by 2.
+    const std::vector<Case> cases = {
+        {"world", [](Transform* t) { return Tweens::Move(t, {5, 2, 0}, 0.5f); }, {2, 0, 0}, {5, 2, 0}},
+        {"world x", [](Transform* t) { return Tweens::MoveX(t, -3, 0.5f); }, {-2, 0, 0}, {-3, 2, 0}},
+        {"local", [](Transform* t) { return Tweens::LocalMove(t, {1, 1, 0}, 0.5f); }, {1, 1, 0}, {3, 4, 0}},
+        {"local y", [](Transform* t) { return Tweens::LocalMoveY(t, 3, 0.5f); }, {0, 3, 0}, {1, 8, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* parent = MakeTransform("parent");
+        parent->SetPosition({1, 2, 0});
+        parent->SetLocalScale(Vector3(2));
+        Transform* child = GameObject::Create("child", parent)->GetTransform();
+        c.start(child);
+        Frames(30);
+        EXPECT_NEAR(glm::length(child->LocalPosition() - c.local), 0.0f, 1e-5);
+        EXPECT_NEAR(glm::length(child->Position() - c.world), 0.0f, 1e-5);
+    }
+}
+
+// An alpha without a colour, as a group of UI elements has.
+class AlphaGroup : public Component, public IAlphaProperty {
+public:
+    float alpha = 1;
+    float GetAlpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = a; }
+};
+
+TEST_F(TweenTest, FadeOfAnAlphaGroup) {
+    AlphaGroup* g = GameObject::Create("group")->AddComponent<AlphaGroup>();
+    Tweens::Fade(g, 0.0f, 0.3f).SetEase(Ease::Linear);
+    Frames(9);
+    EXPECT_NEAR(g->alpha, 0.5f, 1e-4);
+    Frames(9);
+    EXPECT_EQ(g->alpha, 0.0f);
 }
 
 TEST_F(TweenTest, ColourAndGenericTweens) {
