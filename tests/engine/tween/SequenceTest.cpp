@@ -305,6 +305,20 @@ TEST_F(SequenceTest, StepsAreOwnedAndStartedSequencesStayAsBuilt) {
     EXPECT_FALSE(step.IsActive());
 }
 
+TEST_F(SequenceTest, EaseOfTheSequenceBendsItsWholeTimeline) {
+    Transform* t = MakeTransform();
+    Tweens::NewSequence()
+        .Append(Tweens::LocalMoveX(t, 10, 1).SetEase(Ease::Linear))
+        .Append(Tweens::LocalMoveX(t, 20, 1).SetEase(Ease::Linear))
+        .SetEase(Ease::InQuad);
+    RunUntil(1.0);  // half the time, a quarter of the way
+    EXPECT_NEAR(t->LocalPosition().x, 5.0f, 1e-3);
+    RunUntil(1.5);  // (0.75)^2 of 2 s = 1.125 s into the timeline
+    EXPECT_NEAR(t->LocalPosition().x, 11.25f, 1e-3);
+    RunUntil(2.0);
+    EXPECT_EQ(t->LocalPosition().x, 20.0f);
+}
+
 TEST_F(SequenceTest, NestedSequencePlaysAsOneStep) {
     Widget* w = MakeWidget();
     Sequence inner = Tweens::NewSequence()
