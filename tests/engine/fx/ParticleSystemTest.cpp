@@ -7,6 +7,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/ParticleSystemRenderer.h"
 
 using namespace engine;
 
@@ -106,4 +107,24 @@ TEST_F(ParticleTest, SpeedGravityAndLifetimeShapeTheFlight) {
     EXPECT_NEAR(p.velocity.y, 2 - 9.81f, 1e-3);
     EXPECT_NEAR(ps->CurrentColor(p).a, 0.5f, 1e-3);
     EXPECT_NEAR(p.position.y, 2 - 9.81f / 2, 0.1f);  // semi-implicit Euler at 60 Hz
+}
+
+TEST_F(ParticleTest, RendererDrawsOneSpritePerLiveParticle) {
+    ParticleSystem* ps = System();
+    ps->emission.rateOverTime = 0;
+    ps->shape.radius = 0;
+    ps->startSize = 0.5f;
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    auto* renderer = ps->GetGameObject()->AddComponent<ParticleSystemRenderer>();
+    auto texture = std::make_shared<render::Texture2D>(4, 8);
+    renderer->SetSprite(render::Sprite::Create(texture));
+    ps->Emit(3);
+    Run(0.1f);
+    ASSERT_EQ(renderer->Instances().size(), 3u);
+    EXPECT_FLOAT_EQ(renderer->Instances()[0].size.y, 1.0f);  // the sprite's 1:2 shape is kept
+    ps->GetTransform()->SetPosition({2, 0, 0});
+    renderer->Sync();
+    EXPECT_NEAR(renderer->Instances()[0].position.x, -2, 1e-5);  // world particles stay put
+    Run(1.0f);
+    EXPECT_TRUE(renderer->Instances().empty());
 }
