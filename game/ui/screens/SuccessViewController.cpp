@@ -1,0 +1,31 @@
+#include "game/ui/screens/SuccessViewController.h"
+
+#include "engine/tween/Tweens.h"
+#include "game/ui/screens/LevelText.h"
+
+namespace Game::UI {
+
+void SuccessViewController::UpdateLevelText(int levelIndex) {
+    if (_levelText) _levelText->SetText(LevelText(levelIndex));
+}
+
+void SuccessViewController::HideNextLevelButton() {
+    if (_nextLevelButton) _nextLevelButton->SetInteractable(false);
+    if (_nextLevelButtonImage) {
+        engine::Tween::Kill(_nextLevelButtonImage);
+        _nextLevelButtonImage->SetColor(engine::Color(1, 1, 1, 0));
+    }
+}
+
+void SuccessViewController::ShowNextLevelButton() {
+    if (!_nextLevelButtonImage) return;
+    engine::Tween::Kill(_nextLevelButtonImage);
+    engine::Ref<engine::ui::Button> button(_nextLevelButton);
+    engine::Tweens::Fade(_nextLevelButtonImage, 1.0f, NEXT_BUTTON_FADE)
+        .SetDelay(NEXT_BUTTON_DELAY)
+        .OnComplete([button] {
+            if (button) button->SetInteractable(true);
+        });
+}
+
+}  // namespace Game::UI
