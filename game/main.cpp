@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "engine/app/App.h"
+#include "engine/app/SdlWindowBackend.h"
+#include "engine/render/PaintDemo.h"
 #include "engine/core/Runtime.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +18,13 @@ int main(int argc, char** argv) {
     // The scene "Main" is built in code; until the game's objects land it is empty.
     engine::Runtime::RegisterScene("Main", [](engine::Runtime&) {});
 
+    engine::app::RegisterSdlWindowBackend();
+    engine::render::PaintDemo::RegisterScene();
+
     engine::app::App app(*options);
     if (!app.Init(error)) {
         std::fprintf(stderr, "stencil: %s\n", error.c_str());
         return 1;
     }
-    return app.Run("Main");
+    return app.Run(options->demo == "render" ? "RenderDemo" : "Main");
 }

@@ -1,5 +1,8 @@
 #include "engine/app/App.h"
 
+#include "engine/app/Screenshot.h"
+#include "engine/render/RenderSystem.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -63,6 +66,9 @@ bool App::Init(std::string& error) {
         _hasScript = true;
     }
     _runtime = std::make_unique<Runtime>();
+    // Both backends draw into the same framebuffer, owned by the render system.
+    _runtime->GetService<render::RenderSystem>();
+    InstallScreenshots(*this);
     return true;
 }
 
