@@ -5,6 +5,7 @@
 #include "engine/app/SdlWindowBackend.h"
 #include "engine/render/PaintDemo.h"
 #include "engine/core/Runtime.h"
+#include "game/scene/MainScene.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -15,8 +16,8 @@ int main(int argc, char** argv) {
         if (!help) std::fprintf(stderr, "%s", engine::app::Usage().c_str());
         return help ? 0 : 2;
     }
-    // The scene "Main" is built in code; until the game's objects land it is empty.
-    engine::Runtime::RegisterScene("Main", [](engine::Runtime&) {});
+    // The scene "Main" is built in code.
+    Game::Scene::MainScene::Register();
 
     engine::app::RegisterSdlWindowBackend();
     engine::render::PaintDemo::RegisterScene();

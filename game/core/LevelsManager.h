@@ -1,0 +1,35 @@
+#pragma once
+// The level catalogue: loads a level by index from the folder of the level order in
+// force (read at each call), and reads back finished levels' snapshots. Stateless.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/core/ILevel.h"
+#include "game/core/SnapshotImage.h"
+
+namespace Game::Core {
+
+class LevelsManager {
+public:
+    // The resource path of a level in an order: "Game/Levels_<0|1>/Level_<index>".
+    static std::string LevelResourcePath(int order, int32_t index);
+    // The snapshot file of a level: SnapShotsPath + "Level_<index>.png".
+    static std::string SnapshotFilePath(int32_t index);
+
+    std::shared_ptr<ILevel> GetLevelByIndex(int32_t index) const;
+    template <typename T>
+    std::shared_ptr<T> GetLevelByIndex(int32_t index) const {
+        return std::dynamic_pointer_cast<T>(GetLevelByIndex(index));
+    }
+    std::shared_ptr<ILevel> GetNextLevel(const ILevel& level) const { return GetLevelByIndex(level.Index() + 1); }
+    template <typename T>
+    std::shared_ptr<T> GetNextLevel(const ILevel& level) const {
+        return GetLevelByIndex<T>(level.Index() + 1);
+    }
+
+    // Null when the level was never finished (no file) or the file cannot be read.
+    std::shared_ptr<SnapshotImage> GetLevelMiniature(int32_t index) const;
+};
+
+}  // namespace Game::Core

@@ -1,0 +1,85 @@
+#include "game/scene/MainScene.h"
+
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameData.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameEngineConstants.h"
+#include "game/core/GameOverState.h"
+#include "game/core/GameStatesManager.h"
+#include "game/core/GameplayState.h"
+#include "game/core/HomeState.h"
+#include "game/core/Level.h"
+#include "game/core/LevelSpawner.h"
+#include "game/core/SuccessState.h"
+
+namespace Game::Scene {
+
+using namespace Game::Core;
+
+namespace {
+constexpr const char* MUSIC_CLIP = "Sounds/Music";
+}
+
+engine::Event<GameEngine&>& MainScene::BeforeStartUp() {
+    static engine::Event<GameEngine&> event;
+    return event;
+}
+
+void MainScene::Build(engine::Runtime&) {
+    Level::RegisterResourceLoader();
+
+    // The spine and its run-time record.
+    engine::GameObject* engineGo = engine::GameObject::Create("GameEngine");
+    auto* gameEngine = engineGo->AddComponent<GameEngine>();
+    gameEngine->_gameData = std::make_shared<GameData>();
+
+    // The flow: every state sits on the manager's own object, in this order.
+    engine::GameObject* statesGo = engine::GameObject::Create("GameStatesManager");
+    auto* manager = statesGo->AddComponent<GameStatesManager>();
+    auto* home = statesGo->AddComponent<HomeState>();
+    auto* gameplay = statesGo->AddComponent<GameplayState>();
+    statesGo->AddComponent<SuccessState>();
+    statesGo->AddComponent<GameOverState>();
+    manager->_startingState.Reset(home);
+    manager->_gameplayState.Reset(gameplay);
+    gameEngine->_gameStateManager.Reset(manager);
+
+    // Music and sound switches on the runtime's mixer.
+    engine::GameObject* audioGo = engine::GameObject::Create("AudioSystem");
+    auto* audio = audioGo->AddComponent<Game::Audio::AudioSystem>();
+    engine::GameObject* musicGo = engine::GameObject::Create("Music", audioGo->GetTransform());
+    auto* music = musicGo->AddComponent<engine::AudioSource>();
+    music->SetLoop(true);
+    // The music plays from the start; the fades take it down and up around pictures.
+    engine::AudioClip::RegisterResourceLoader();
+    if (engine::Resources::Exists(std::string(MUSIC_CLIP) + ".wav")) {
+        music->SetClip(engine::Resources::Load<engine::AudioClip>(MUSIC_CLIP));
+        music->playOnAwake = true;
+    }
+    music->SetOutputAudioMixerGroup(engine::AudioSystem::Get().MusicGroup());
+    audio->_musicAudioSource.Reset(music);
+    gameEngine->_audioSystem.Reset(audio);
+
+    // Where pictures of levels appear before the easel takes them.
+    engine::GameObject* spawnerGo = engine::GameObject::Create("LevelSpawner");
+    spawnerGo->AddComponent<LevelSpawner>();
+
+    // Still to come, each wired into the engine component when it lands: the screen
+    // controller with its master canvases (and the settings switches of the audio
+    // system), the camera, background and easel, the player controller, the paint
+    // measurement, the object pools, the peel manager, the tutorial, the snapshot
+    // camera, the extra-colour manager and popup, the consent popup and analytics.
+
+    BeforeStartUp().Invoke(*gameEngine);
+    GameEngine::InitializeOnce();
+}
+
+void MainScene::Register() { engine::Runtime::RegisterScene(GameEngineConstants::MainSceneName, &MainScene::Build); }
+
+}  // namespace Game::Scene
