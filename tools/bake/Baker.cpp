@@ -78,10 +78,9 @@ bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
         if (!arts.insert(art).second) return (error = "pictures.json: art " + art + " appears twice", false);
         engine::vector::SvgDocument doc;
         std::string why;
-        if (!engine::vector::LoadSvgFile(options.Art / (art + ".svg"), doc, why)) {
-            c.Rejected.push_back(name + ": " + why);
-            continue;
-        }
+        // A candidate whose file cannot be read is bad input, not a picture to skip quietly.
+        if (!engine::vector::LoadSvgFile(options.Art / (art + ".svg"), doc, why))
+            return (error = "picture " + name + ": " + why, false);
         Picture pic;
         if (!BuildPicture(doc, name, art, c.Families, rules, pic, why)) {
             c.Rejected.push_back(name + " (" + art + ".svg): " + why);

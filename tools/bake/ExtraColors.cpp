@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <mutex>
 #include <numbers>
+#include <thread>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -154,37 +157,67 @@ void DrawSprayCan(VectorCanvas& c, const FamilyColors& f, int index, double w, d
 }
 
 void BakeExtraColors(OutputFolder& out, const std::filesystem::path& content) {
-    for (const FamilyColors& f : LoadFamilyColors(content)) {
-        nlohmann::json asset = {{"Type", f.Name}, {"Patterns", nlohmann::json::array()},
-                                {"SprayPatterns", nlohmann::json::array()}, {"MiniPatterns", nlohmann::json::array()}};
+    std::vector<FamilyColors> families = LoadFamilyColors(content);
+    // Drawing and PNG encoding of the big patterns dominate the bake; families are
+    // independent, so they are made in parallel and written in a fixed order.
+    struct Made {
+        std::vector<std::pair<std::string, Bytes>> Files;
+        nlohmann::json Asset;
+    };
+    std::vector<Made> made(families.size());
+    auto make = [&](size_t k) {
+        const FamilyColors& f = families[k];
+        Made& m = made[k];
+        m.Asset = {{"Type", f.Name}, {"Patterns", nlohmann::json::array()},
+                   {"SprayPatterns", nlohmann::json::array()}, {"MiniPatterns", nlohmann::json::array()}};
         std::string dir = "Game/ExtraColor/" + f.Name + "/";
         for (int i = 0; i < 4; ++i) {
             std::string n = std::to_string(i);
             {
                 VectorCanvas c(PATTERN_WIDTH, PATTERN_HEIGHT);
                 DrawPattern(c, f, i, PATTERN_WIDTH, PATTERN_HEIGHT, 160);
-                out.WritePng(dir + "Pattern_" + n + ".png", c.Pixels());
+                m.Files.emplace_back(dir + "Pattern_" + n + ".png", EncodePng(c.Pixels()));
             }
             {
                 VectorCanvas c(256, 384);
                 DrawSprayCan(c, f, i, 256, 384);
-                out.WritePng(dir + "Spray_" + n + ".png", c.Pixels());
+                m.Files.emplace_back(dir + "Spray_" + n + ".png", EncodePng(c.Pixels()));
             }
             {
                 VectorCanvas c(128, 128);
-                VectorPath round = RectPath(4, 4, 120, 120, 26);
-                c.Fill(round, Hex("#ffffff"));
+                c.Fill(RectPath(4, 4, 120, 120, 26), Hex("#ffffff"));
                 c.Save();
                 c.Clip(RectPath(10, 10, 108, 108, 21));
                 DrawPattern(c, f, i, 128, 128, 48);
                 c.Restore();
-                out.WritePng(dir + "Mini_" + n + ".png", c.Pixels());
+                m.Files.emplace_back(dir + "Mini_" + n + ".png", EncodePng(c.Pixels()));
             }
-            asset["Patterns"].push_back(dir + "Pattern_" + n);
-            asset["SprayPatterns"].push_back(dir + "Spray_" + n);
-            asset["MiniPatterns"].push_back(dir + "Mini_" + n);
+            m.Asset["Patterns"].push_back(dir + "Pattern_" + n);
+            m.Asset["SprayPatterns"].push_back(dir + "Spray_" + n);
+            m.Asset["MiniPatterns"].push_back(dir + "Mini_" + n);
         }
-        out.WriteJson("Game/ExtraColor/" + f.Name + ".json", asset);
+    };
+    std::vector<std::thread> workers;
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    unsigned count = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    for (unsigned t = 0; t < count; ++t)
+        workers.emplace_back([&] {
+            for (size_t k; (k = next++) < families.size();) {
+                try {
+                    make(k);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(failureLock);
+                    failure = std::current_exception();
+                }
+            }
+        });
+    for (std::thread& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+    for (size_t k = 0; k < families.size(); ++k) {
+        for (const auto& [file, bytes] : made[k].Files) out.Write(file, bytes);
+        out.WriteJson("Game/ExtraColor/" + families[k].Name + ".json", made[k].Asset);
     }
 }
 
