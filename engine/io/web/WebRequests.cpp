@@ -73,7 +73,6 @@ std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_settings.TimeoutSeconds * 1000.0));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.MaxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequests::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, req->_errorBuffer);

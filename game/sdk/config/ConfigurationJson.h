@@ -60,7 +60,7 @@ struct ConfigurationJson {
 
 struct DownloadConfigResult {
     bool Success = false;
-    ConfigurationJson ConfigurationJson;
+    ::vantor::Config::ConfigurationJson ConfigurationJson;
 };
 
 }  // namespace vantor::Config

@@ -1,0 +1,64 @@
+#include "game/sdk/content/ContentDownloader.h"
+
+#include "game/sdk/Vantor.h"
+#include "game/sdk/utils/Logger.h"
+
+namespace vantor::Content {
+
+using vantor::Config::ContentEntry;
+using vantor::Config::ContentType;
+using vantor::Utils::Logger;
+
+ContentDownloader::ContentDownloader() {
+    OnAssetDownloadCompleted.Add([](const ContentAsset&, bool) {});
+    VantorDataDownloader* d = Vantor::DataDownloader();
+    _downloader = d;
+    _subscription = d->OnDataDownloadCompleted.Add([this](const DownloadedData& data) { OnDownloadedData(data); });
+}
+
+ContentDownloader::~ContentDownloader() {
+    if (VantorDataDownloader* d = _downloader.Get()) d->OnDataDownloadCompleted.Remove(_subscription);
+}
+
+ContentAsset ContentDownloader::CreateContentAsset(const ContentEntry& entry, std::optional<std::vector<uint8_t>> data) {
+    ContentAsset a;
+    a.Id = entry.Name;
+    a.Type = entry.Type;
+    a.FilePath = entry.FilePath;
+    a.Bytes = std::move(data);
+    a.FileTimestamp = entry.FileTimestamp;
+    a.MetaTimestamp = entry.MetaTimestamp;
+    a.TargetUrl = entry.Url;
+    a.ShowLimit = entry.Limit;
+    a.ValidTo = entry.ValidTo;
+    return a;
+}
+
+void ContentDownloader::DownloadAsset(const ContentEntry& entry) {
+    if (entry.Type == ContentType::Video) {
+        // Videos are streamed by their consumer from the content server; only the
+        // record is cached.
+        OnAssetDownloadCompleted.Invoke(CreateContentAsset(entry, std::nullopt), true);
+        return;
+    }
+    _downloadingContent.push_back(entry);
+    if (VantorDataDownloader* d = _downloader.Get()) d->Download(entry.Name, Vantor::GetUrlFromFilePath(entry.FilePath));
+}
+
+void ContentDownloader::OnDownloadedData(const DownloadedData& downloaded) {
+    if (!downloaded.Success || !downloaded.Data) {
+        Logger::Error("Failed while downloading file");
+        OnAssetDownloadCompleted.Invoke(ContentAsset{}, false);
+        return;
+    }
+    Logger::Info("Downloaded " + std::to_string(downloaded.Data->size()) + " bytes");
+    ContentEntry entry;
+    for (const auto& e : _downloadingContent)
+        if (e.Name == downloaded.DataId) {
+            entry = e;
+            break;
+        }
+    OnAssetDownloadCompleted.Invoke(CreateContentAsset(entry, downloaded.Data), true);
+}
+
+}  // namespace vantor::Content

@@ -1,0 +1,112 @@
+#include "game/sdk/content/LocalContent.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/io/File.h"
+#include "game/sdk/content/ContentIndexCodec.h"
+#include "game/sdk/utils/Logger.h"
+#include "game/sdk/utils/VantorSettings.h"
+
+namespace vantor::Content {
+
+using vantor::Utils::Logger;
+
+std::filesystem::path LocalContent::FilePath() {
+    return engine::Application::PersistentDataPath() / std::string(VantorSettings::LocalAssetsFileName);
+}
+
+LocalContent::LocalContent() {
+    LoadLocalFiles();
+    for (const auto& a : _assets) {
+        Logger::Info("Asset id: " + a.Id);
+        Logger::Info(std::string("Asset type: ") + vantor::Config::ContentTypeName(a.Type));
+        Logger::Info("Asset file path: " + a.FilePath);
+        Logger::Info("Asset bytes count: " + std::to_string(a.Bytes ? a.Bytes->size() : 0));
+        Logger::Info("Asset timestamp: " + std::to_string(a.FileTimestamp));
+        Logger::Info("Asset target url: " + a.TargetUrl);
+        Logger::Info("Asset show limit: " + std::to_string(a.ShowLimit));
+    }
+}
+
+void LocalContent::LoadLocalFiles() {
+    const auto path = FilePath();
+    if (!engine::io::File::Exists(path)) return;
+    std::string data, error;
+    if (!engine::io::File::ReadAll(path, data, &error)) {
+        Logger::Error("Couldn't deserialize local content: " + error);
+        return;
+    }
+    std::vector<ContentAsset> loaded;
+    auto bytes = std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+    switch (ContentIndexCodec::Decode(bytes, loaded, error)) {
+        case ContentIndexCodec::Result::Ok:
+            _assets = std::move(loaded);
+            Logger::Info("Loaded " + std::to_string(_assets.size()) + " assets from " + path.string());
+            break;
+        case ContentIndexCodec::Result::NotAssetList: Logger::Error("Couldn't load assets from " + path.string()); break;
+        case ContentIndexCodec::Result::Malformed: Logger::Error("Couldn't deserialize local content: " + error); break;
+    }
+}
+
+bool LocalContent::Save() {
+    ++_version;
+    auto bytes = ContentIndexCodec::Encode(_assets, _version);
+    std::string error;
+    // Replaced through a temporary file: a crash mid-write leaves the previous index.
+    if (!engine::io::File::WriteAtomically(
+            FilePath(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
+        Logger::Error("Couldn't save local content: " + error);
+        return false;
+    }
+    return true;
+}
+
+void LocalContent::SaveAsset(const ContentAsset& asset) {
+    Logger::Info("Saving: " + asset.Id);
+    auto it = std::find_if(_assets.begin(), _assets.end(), [&](const ContentAsset& a) { return a.Id == asset.Id; });
+    if (it != _assets.end())
+        *it = asset;
+    else
+        _assets.push_back(asset);
+    Save();
+}
+
+bool LocalContent::GetAsset(const std::string& id, ContentAsset& asset) const {
+    for (const auto& a : _assets)
+        if (a.Id == id) {
+            asset = a;
+            return true;
+        }
+    Logger::Error("Couldn't find an asset: " + id);
+    asset = ContentAsset{};
+    return false;
+}
+
+void LocalContent::UpdateAssetMetadata(const vantor::Config::ContentEntry& entry) {
+    auto it = std::find_if(_assets.begin(), _assets.end(), [&](const ContentAsset& a) { return a.Id == entry.Name; });
+    if (it == _assets.end()) return;
+    ContentAsset updated;
+    updated.Id = it->Id;
+    updated.Bytes = it->Bytes;
+    updated.Type = entry.Type;
+    updated.FilePath = entry.FilePath;
+    updated.FileTimestamp = entry.FileTimestamp;
+    updated.MetaTimestamp = entry.MetaTimestamp;
+    updated.TargetUrl = entry.Url;
+    updated.ShowLimit = entry.Limit;
+    updated.ValidTo = entry.ValidTo;
+    *it = std::move(updated);
+    Save();
+}
+
+void LocalContent::UpdateAssetsExistance(const std::optional<std::vector<vantor::Config::ContentEntry>>& entries) {
+    for (size_t i = _assets.size(); i-- > 0;) {
+        bool listed = entries && std::any_of(entries->begin(), entries->end(),
+                                             [&](const vantor::Config::ContentEntry& e) { return e.Name == _assets[i].Id; });
+        if (!listed) _assets.erase(_assets.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    Save();
+}
+
+}  // namespace vantor::Content
