@@ -367,6 +367,61 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
         c.Fill(tri, WHITE);
     });
 
+    // Level buttons cycle through frames and matching play icons.
+    const char* FRAME_COLORS[][2] = {{"primary", "primaryDark"}, {"secondary", "secondaryDark"}, {"positive", "positiveDark"}, {"warning", "warningDark"}};
+    for (int i = 0; i < 4; ++i) {
+        Rgba8 face = P[FRAME_COLORS[i][0]], lip = P[FRAME_COLORS[i][1]];
+        emit("UI/LevelFrame_" + std::to_string(i), 200, 248, [&](VectorCanvas& c) {
+            c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
+            c.Fill(RectPath(4, 4, 192, 236, 22), lip);
+            c.Fill(RectPath(4, 4, 192, 228, 22), face);
+            c.Fill(RectPath(16, 16, 168, 204, 12), P["paper"]);
+            c.Fill(RectPath(24, 8, 152, 5, 2.5), Rgba8{255, 255, 255, 90});
+        }, {32, 32, 32, 32});
+        emit("UI/LevelPlay_" + std::to_string(i), 128, 128, [&](VectorCanvas& c) {
+            c.Fill(CirclePath(64, 68, 52), SHADOW);
+            c.Fill(CirclePath(64, 64, 52), lip);
+            c.Fill(CirclePath(64, 60, 48), face);
+            VectorPath tri = PolygonPath({{54, 40}, {86, 60}, {54, 80}}, true);
+            c.Stroke(tri, WHITE, 9);
+            c.Fill(tri, WHITE);
+        });
+    }
+    // The spray can's label tells plain colour (a drop) from a pattern (sparkles).
+    emit("Game/Art/SprayLabelColor", 96, 96, [&](VectorCanvas& c) {
+        c.Fill(CirclePath(48, 50, 44), SHADOW);
+        c.Fill(CirclePath(48, 48, 44), WHITE);
+        VectorPath drop;
+        drop.MoveTo({48, 16});
+        drop.CubicTo({60, 34}, {72, 46}, {72, 58});
+        drop.CubicTo({72, 72}, {61, 82}, {48, 82});
+        drop.CubicTo({35, 82}, {24, 72}, {24, 58});
+        drop.CubicTo({24, 46}, {36, 34}, {48, 16});
+        drop.Close();
+        c.Fill(drop, P["secondary"]);
+        c.Fill(EllipsePath(40, 60, 5, 9), Rgba8{255, 255, 255, 150});
+    });
+    emit("Game/Art/SprayLabelPattern", 96, 96, [&](VectorCanvas& c) {
+        c.Fill(CirclePath(48, 50, 44), SHADOW);
+        c.Fill(CirclePath(48, 48, 44), WHITE);
+        c.Fill(Star(44, 52, 24, 10, 4), P["gold"]);
+        c.Fill(Star(68, 30, 11, 4.5, 4), P["primary"]);
+        c.Fill(Star(26, 26, 8, 3.5, 4), P["secondary"]);
+    });
+    emit("Game/Art/SprayCone", 128, 192, [&](VectorCanvas& c) {
+        // Mist leaving the nozzle, widest and faintest away from it (nozzle at the bottom).
+        VectorPath cone = PolygonPath({{58, 192}, {70, 192}, {128, 0}, {0, 0}}, true);
+        c.Fill(cone, Paint::Linear({0, 192}, {0, 0}, {{0, Rgba8{255, 255, 255, 200}}, {1, Rgba8{255, 255, 255, 0}}}));
+    });
+    emit("Game/Art/Flare", 256, 256, [&](VectorCanvas& c) {
+        for (int i = 0; i < 12; ++i) {
+            double a = Rad(i * 30), b = Rad(i * 30 + 12);
+            c.Fill(PolygonPath({{128, 128}, {128 + 128 * std::cos(a), 128 + 128 * std::sin(a)}, {128 + 128 * std::cos(b), 128 + 128 * std::sin(b)}}, true),
+                   Paint::Radial({128, 128}, 128, {{0, Rgba8{255, 255, 255, 200}}, {1, Rgba8{255, 255, 255, 0}}}));
+        }
+        c.Fill(CirclePath(128, 128, 60), Paint::Radial({128, 128}, 60, {{0, Rgba8{255, 255, 255, 230}}, {1, Rgba8{255, 255, 255, 0}}}));
+    });
+
     // --- Switches, panels, buttons -----------------------------------------------
     auto sw = [&](bool on) {
         return [&, on](VectorCanvas& c) {

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/vector/VectorCanvas.h"
+
+using namespace engine::vector;
+
+namespace {
+
+uint8_t Alpha(const PixelBuffer& b, int x, int y) { return b.At(x, y)[3]; }
+
+}  // namespace
+
+TEST(VectorCanvas, StrokeClipAndViewBoxPlaceInkWhereExpected) {
+    VectorCanvas c(40, 20);
+    VectorPath line;
+    line.MoveTo({0, 5});
+    line.LineTo({40, 5});
+    c.Stroke(line, Rgba8{255, 0, 0, 255}, 4, LineCap::Butt);
+    // Clipped fill: only the left half of the rectangle lands.
+    c.Save();
+    c.Clip(RectPath(0, 0, 20, 20));
+    c.Fill(RectPath(0, 12, 40, 8), Rgba8{0, 0, 255, 255});
+    c.Restore();
+    PixelBuffer px = c.Pixels();
+    EXPECT_EQ(Alpha(px, 10, 5), 255);
+    EXPECT_EQ(Alpha(px, 10, 9), 0);    // beyond half the stroke width
+    EXPECT_EQ(px.At(5, 15)[2], 255);
+    EXPECT_EQ(Alpha(px, 30, 15), 0);   // outside the clip
+    // A 10 x 10 view box fitted into 40 x 20 is centred at scale 2.
+    VectorCanvas f(40, 20);
+    f.FitViewBox({0, 0, 10, 10}, 0, 0, 40, 20);
+    f.Fill(RectPath(0, 0, 10, 10), Rgba8{255, 255, 255, 255});
+    PixelBuffer fp = f.Pixels();
+    EXPECT_EQ(Alpha(fp, 9, 10), 0);
+    EXPECT_EQ(Alpha(fp, 10, 10), 255);
+    EXPECT_EQ(Alpha(fp, 29, 10), 255);
+    EXPECT_EQ(Alpha(fp, 30, 10), 0);
+}
+
+TEST(VectorCanvas, GradientsAndPixelCopiesKeepPremultipliedColour) {
+    VectorCanvas c(64, 4);
+    c.Fill(RectPath(0, 0, 64, 4), Paint::Linear({0, 0}, {64, 0}, {{0, Rgba8{0, 0, 0, 255}}, {1, Rgba8{255, 255, 255, 255}}}));
+    PixelBuffer g = c.Pixels();
+    EXPECT_LT(g.At(2, 1)[0], 20);
+    EXPECT_NEAR(g.At(32, 1)[0], 128, 6);
+    EXPECT_GT(g.At(61, 1)[0], 235);
+    // Half-transparent red drawn, read back and drawn again at the same place is unchanged.
+    VectorCanvas a(8, 8);
+    a.Fill(RectPath(0, 0, 8, 8), Rgba8{255, 0, 0, 128});
+    PixelBuffer once = a.Pixels();
+    EXPECT_EQ(once.At(4, 4)[3], 128);
+    EXPECT_EQ(once.At(4, 4)[0], 128);  // premultiplied
+    VectorCanvas b(8, 8);
+    b.DrawPixels(once, 0, 0);
+    EXPECT_EQ(b.Pixels().Pixels, once.Pixels);
+}
