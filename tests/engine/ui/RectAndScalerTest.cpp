@@ -1,0 +1,125 @@
+// Rect transforms under anchors and pivots, the canvas scaler's reference resolution,
+// and image fills checked on the framebuffer's pixels.
+#include "UiFixture.h"
+
+#include "engine/ui/CanvasScaler.h"
+
+using namespace uitest;
+
+TEST_F(UiTest, RectFollowsAnchorsPivotAndParentSize) {
+    Canvas* canvas = MakeCanvas();  // 200 x 400 canvas, centre at (100, 200)
+    struct Case {
+        Vector2 anchorMin, anchorMax, pivot, position, sizeDelta;
+        render::Rect world;  // expected world rectangle (screen pixels)
+    };
+    for (Case c : {Case{{0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, {10, 20, 30, 40}},
+                   Case{{1, 1}, {1, 1}, {1, 1}, {-5, -5}, {50, 50}, {145, 345, 50, 50}},
+                   Case{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 180, 360}},
+                   Case{{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 100}, {0, 290, 200, 100}},
+                   Case{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {50, 150, 100, 100}}}) {
+        RectTransform* rt = GetRect(CreateUIObject("r", canvas->GetTransform()));
+        rt->SetAnchors(c.anchorMin, c.anchorMax);
+        rt->SetPivot(c.pivot);
+        rt->SetSizeDelta(c.sizeDelta);
+        rt->SetAnchoredPosition(c.position);
+        Frame();
+        render::Rect w = rt->WorldRect();
+        EXPECT_NEAR(w.x, c.world.x, 1e-3);
+        EXPECT_NEAR(w.y, c.world.y, 1e-3);
+        EXPECT_NEAR(w.width, c.world.width, 1e-3);
+        EXPECT_NEAR(w.height, c.world.height, 1e-3);
+    }
+    // A scaled, rotated element: corners turn with it.
+    RectTransform* rt = GetRect(CreateUIObject("turned", canvas->GetTransform()));
+    rt->SetSizeDelta({40, 20});
+    rt->SetLocalScale({2, 2, 1});
+    rt->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    EXPECT_NEAR(corners[0].x, 120, 1e-3);  // bottom-left went to the lower right
+    EXPECT_NEAR(corners[0].y, 160, 1e-3);
+    EXPECT_NEAR(corners[2].x, 80, 1e-3);
+    EXPECT_NEAR(corners[2].y, 240, 1e-3);
+}
+
+TEST_F(UiTest, ScalerMatchesWidthOrHeightByAspect) {
+    struct Case {
+        int w, h;
+        float scale;
+        Vector2 canvasSize;
+    };
+    Canvas* canvas = MakeCanvas();
+    canvas->GetGameObject()->AddComponent<CanvasScaler>();
+    for (Case c : {Case{1080, 1920, 1, {1080, 1920}}, Case{1080, 2340, 1, {1080, 2340}}, Case{540, 960, 0.5f, {1080, 1920}},
+                   Case{1440, 1920, 1, {1440, 1920}}, Case{720, 1560, 2.0f / 3, {1080, 2340}}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Screen::SetSize(c.w, c.h);
+        Frame();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5);
+        EXPECT_NEAR(GetRect(canvas->GetGameObject())->Size().x, c.canvasSize.x, 0.01f);
+        EXPECT_NEAR(GetRect(canvas->GetGameObject())->Size().y, c.canvasSize.y, 0.01f);
+        EXPECT_NEAR(GetRect(canvas->GetGameObject())->WorldRect().width, c.w, 0.01f);
+    }
+}
+
+TEST_F(UiTest, HorizontalFillAtThreeTenthsColoursThreeTenthsOfTheWidth) {
+    Screen::SetSize(200, 100);
+    Canvas* canvas = MakeCanvas();
+    struct Case {
+        int origin;
+        int firstRed, lastRed;
+    };
+    Image* bar = MakeImage(canvas, 0, 0, 200, 100, Color::Red());
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    bar->SetFillAmount(0.3f);
+    for (Case c : {Case{0, 0, 59}, Case{1, 140, 199}}) {
+        SCOPED_TRACE(c.origin);
+        bar->SetFillOrigin(c.origin);
+        Frame();
+        auto& fb = render::RenderSystem::Get().Framebuffer();
+        int red = 0;
+        for (int x = 0; x < 200; ++x) {
+            bool isRed = fb.GetPixel32(x, 50).r > 200;
+            red += isRed;
+            if (x >= c.firstRed && x <= c.lastRed) {
+                EXPECT_TRUE(isRed) << x;
+            }
+        }
+        EXPECT_EQ(red, 60) << int(fb.GetPixel32(c.firstRed - 1, 50).r) << " " << int(fb.GetPixel32(c.firstRed, 50).r) << " "
+                           << int(fb.GetPixel32(c.lastRed, 50).r) << " " << int(fb.GetPixel32(c.lastRed + 1, 50).r);
+    }
+}
+
+TEST_F(UiTest, RadialFillCoversItsShareOfTheSquare) {
+    Screen::SetSize(100, 100);
+    Canvas* canvas = MakeCanvas();
+    Image* dial = MakeImage(canvas, 0, 0, 100, 100, Color::Red());
+    dial->SetType(ImageType::Filled);
+    dial->SetFillMethod(FillMethod::Radial360);
+    for (float amount : {0.25f, 0.7f}) {
+        SCOPED_TRACE(amount);
+        dial->SetFillAmount(amount);
+        Frame();
+        auto& fb = render::RenderSystem::Get().Framebuffer();
+        int red = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) red += fb.GetPixel32(x, y).r > 127;
+        EXPECT_NEAR(red / 10000.0f, amount, 0.01f);
+        // Clockwise from the bottom: the lower-left quarter fills first.
+        EXPECT_GT(fb.GetPixel32(25, 25).r, 200);
+        EXPECT_EQ(fb.GetPixel32(75, 25).r, amount > 0.75f ? 255 : 0);
+    }
+}
+
+TEST_F(UiTest, UnchangedCanvasIsNotRebuilt) {
+    Canvas* canvas = MakeCanvas();
+    Image* img = MakeImage(canvas, 0, 0, 50, 50);
+    Frame();
+    int rebuilds = canvas->Rebuilds();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(canvas->Rebuilds(), rebuilds);
+    img->SetColor(Color::Green());
+    Frame();
+    EXPECT_EQ(canvas->Rebuilds(), rebuilds + 1);
+}
