@@ -5,6 +5,8 @@
 #include "UiTestScene.h"
 #include "game/ui/screens/GameOverViewController.h"
 #include "game/ui/screens/HomeViewController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace Game::UI;
 using uitest::Now;
@@ -68,6 +70,40 @@ TEST_F(Controller, HideAllLeavesTheConsentAndExtraColourCanvasesUp) {
     EXPECT_FALSE(s.ui->PopupsCanvas()->AnyCanvasVisible());
     EXPECT_TRUE(s.ui->GDPRCanvas()->AnyCanvasVisible());
     EXPECT_TRUE(s.ui->ExtraColorCanvas()->AnyCanvasVisible());
+}
+
+}  // namespace
+
+#include "game/ui/screens/GameplayViewController.h"
+#include "game/ui/screens/SuccessViewController.h"
+
+namespace {
+
+TEST_F(Controller, LevelCaptionsShowTheOneBasedNumber) {
+    auto* view = s.AddCanvas<GameplayViewController>(s.ui->_masterCanvas, "Gameplay");
+    view->_levelText = engine::ui::CreateUIObject("Level", view->GetTransform())->AddComponent<engine::ui::Text>();
+    for (auto [index, text] : {std::pair{0, "LEVEL 1"}, std::pair{172, "LEVEL 173"}}) {
+        view->UpdateLevelText(index);
+        EXPECT_EQ(view->_levelText->GetText(), text);
+    }
+}
+
+TEST_F(Controller, NextLevelButtonIsPressableOnlyAfterItsFadeAt1_5s) {
+    auto* view = s.AddCanvas<SuccessViewController>(s.ui->_masterCanvas, "Success");
+    engine::GameObject* next = engine::ui::CreateUIObject("Next", view->GetTransform());
+    view->_nextLevelButtonImage = next->AddComponent<engine::ui::Image>();
+    view->_nextLevelButton = next->AddComponent<engine::ui::Button>();
+    view->HideNextLevelButton();
+    EXPECT_FALSE(view->_nextLevelButton->Interactable());
+    EXPECT_EQ(view->_nextLevelButtonImage->GetColor(), engine::Color(1, 1, 1, 0));
+    double start = Now();
+    view->ShowNextLevelButton();
+    h.StepSeconds(1.3);
+    EXPECT_FALSE(view->_nextLevelButton->Interactable());
+    EXPECT_GT(view->_nextLevelButtonImage->GetColor().a, 0.0f);
+    ASSERT_TRUE(h.StepUntil([&] { return view->_nextLevelButton->Interactable(); }, 1.0));
+    EXPECT_NEAR(Now() - start, 1.5, 1.5 / 60.0);
+    EXPECT_FLOAT_EQ(view->_nextLevelButtonImage->GetColor().a, 1.0f);
 }
 
 }  // namespace
