@@ -1,4 +1,5 @@
 #include "game/scene/MainScene.h"
+#include "game/scene/ServicesWiring.h"
 
 #include <memory>
 
@@ -23,7 +24,7 @@ namespace Game::Scene {
 using namespace Game::Core;
 
 namespace {
-constexpr const char* MUSIC_CLIP = "Sounds/Music";
+constexpr const char* MUSIC_CLIP = "Audio/Music";
 }
 
 engine::Event<GameEngine&>& MainScene::BeforeStartUp() {
@@ -76,6 +77,7 @@ void MainScene::Build(engine::Runtime&) {
     // measurement, the object pools, the peel manager, the tutorial, the snapshot
     // camera, the extra-colour manager and popup, the consent popup and analytics.
 
+    WireServices(gameEngine->Services);
     BeforeStartUp().Invoke(*gameEngine);
     GameEngine::InitializeOnce();
 }

@@ -21,7 +21,9 @@
 #include "engine/io/StoredPrefs.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
+#include "game/platform/mediation/MediationSdk.h"
 #include "game/scene/MainScene.h"
+#include "game/sdk/Vantor.h"
 
 namespace spine_test {
 
@@ -134,13 +136,15 @@ protected:
         SetDay(2026, 3, 10);
         Game::Scene::MainScene::Register();
         Game::Scene::MainScene::BeforeStartUp().Reset([this](Game::Core::GameEngine& e) {
-            services.Install(e.Services);
+            if (!realServices) services.Install(e.Services);
             screens.Install(e.Screens);
         });
     }
     void TearDown() override {
         harness.reset();
         Game::Scene::MainScene::BeforeStartUp().Clear();
+        vantor::Vantor::Reset();
+        platform::mediation::MediationSdk::SetDefaultSettings({});
         engine::Clock::ResetSource();
         engine::Resources::UnloadAll();
         engine::io::ProtectedPrefs::Close();
@@ -186,6 +190,8 @@ protected:
     }
 
     std::filesystem::path root;
+    // Launch with the services SDK and the mediation stand-in instead of the recorder.
+    bool realServices = false;
     ServicesRecorder services;
     ScreensRecorder screens;
     std::unique_ptr<engine::app::Harness> harness;
