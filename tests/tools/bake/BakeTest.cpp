@@ -48,7 +48,7 @@ class Baked : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         Options = bake::DefaultOptions(SourceDir());
-        if (!fs::exists(Options.Art)) GTEST_SKIP_("art package not installed (npm ci in content/)");
+        if (!fs::exists(Options.Art)) return;  // each test then skips
         Options.Out = Scratch("a");
         Options.Force = true;
         First = bake::Bake(Options);
