@@ -54,7 +54,7 @@ PixelBuffer ContactSheet(const Content& content) {
             DrawNumber(c, static_cast<int>(i), x + 2, y + CH + 4, 14, INK);
             // Stage count as a row of dots on the right of the label.
             for (size_t s = 0; s < p.Stages.size(); ++s)
-                c.Fill(CirclePath(x + CW - 5 - s * 9.0, y + CH + 11, 3.5), p.Stages[s].Color);
+                c.Fill(CirclePath(x + CW - 4 - s * 7.0, y + CH + 11, 3), p.Stages[s].Color);
         }
     }
     return c.Pixels();
