@@ -1,9 +1,14 @@
 #include "game/core/LevelsManager.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameEngineConstants.h"
 
@@ -25,14 +30,20 @@ std::shared_ptr<ILevel> LevelsManager::GetLevelByIndex(int32_t index) const {
     return engine::Resources::Load<ILevel>(path);
 }
 
-std::shared_ptr<SnapshotImage> LevelsManager::GetLevelMiniature(int32_t index) const {
+std::shared_ptr<engine::render::Sprite> LevelsManager::GetLevelMiniature(int32_t index) const {
     std::filesystem::path file = SnapshotFilePath(index);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The decoder resizes the texture to the image.
+    auto texture = engine::render::Texture2D::Create(2, 2);
     std::string error;
-    auto image = SnapshotImage::LoadPng(file, error);
-    if (!image) engine::Log::Warning("Level snapshot unreadable: " + error);
-    return image;
+    if (!texture->LoadImage(bytes, &error)) {
+        engine::Log::Warning("Level snapshot unreadable: " + file.filename().string() + ": " + error);
+        return nullptr;
+    }
+    return engine::render::Sprite::Create(texture, {0.5f, 0.5f});
 }
 
 }  // namespace Game::Core

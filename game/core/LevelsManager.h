@@ -6,7 +6,8 @@
 #include <string>
 
 #include "game/core/ILevel.h"
-#include "game/core/SnapshotImage.h"
+
+namespace engine::render { class Sprite; }
 
 namespace Game::Core {
 
@@ -28,8 +29,9 @@ public:
         return GetLevelByIndex<T>(level.Index() + 1);
     }
 
-    // Null when the level was never finished (no file) or the file cannot be read.
-    std::shared_ptr<SnapshotImage> GetLevelMiniature(int32_t index) const;
+    // The snapshot of a finished level as a sprite of the whole image, pivot at its
+    // centre. Null when the level was never finished (no file) or the file is damaged.
+    std::shared_ptr<engine::render::Sprite> GetLevelMiniature(int32_t index) const;
 };
 
 }  // namespace Game::Core

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/app/App.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelSpawner.h"
 #include "game/core/SuccessState.h"
+#include "game/platform/BuildSettings.h"
 
 namespace Game::Scene {
 
@@ -25,7 +27,11 @@ using namespace Game::Core;
 
 namespace {
 constexpr const char* MUSIC_CLIP = "Audio/Music";
+bool& SettingsLoaded() {
+    static bool loaded = false;
+    return loaded;
 }
+}  // namespace
 
 engine::Event<GameEngine&>& MainScene::BeforeStartUp() {
     static engine::Event<GameEngine&> event;
@@ -77,6 +83,12 @@ void MainScene::Build(engine::Runtime&) {
     // measurement, the object pools, the peel manager, the tutorial, the snapshot
     // camera, the extra-colour manager and popup, the consent popup and analytics.
 
+    // The game's run reads its build settings (--settings FILE, else the defaults) once,
+    // before start-up hands them to the services.
+    if (engine::app::App* app = engine::app::App::Current(); app && !SettingsLoaded()) {
+        BuildSettings::Load(app->GetOptions().settings);
+        SettingsLoaded() = true;
+    }
     WireServices(gameEngine->Services);
     BeforeStartUp().Invoke(*gameEngine);
     GameEngine::InitializeOnce();

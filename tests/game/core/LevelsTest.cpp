@@ -10,6 +10,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelSpawner.h"
 #include "game/core/LevelsManager.h"
+#include "engine/render/Sprite.h"
 
 using namespace spine_test;
 using Game::Core::GameEngine;
@@ -115,13 +116,17 @@ TEST_F(SpineTest, SnapshotsAreReadBackOnlyForFinishedLevels) {
     EXPECT_EQ(levels->GetLevelMiniature(3), nullptr);
 
     WritePng(root / "data" / "Level_3.png", 6, 4);
-    auto image = levels->GetLevelMiniature(3);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->Width, 6);
-    EXPECT_EQ(image->Height, 4);
-    EXPECT_EQ(image->RectSize, engine::Vector2(6, 4));
-    EXPECT_EQ(image->Pivot, engine::Vector2(0.5f, 0.5f));
-    EXPECT_EQ(image->Pixels[5 * 4], 5);
+    auto sprite = levels->GetLevelMiniature(3);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetTexture()->Width(), 6);
+    EXPECT_EQ(sprite->GetTexture()->Height(), 4);
+    EXPECT_EQ(sprite->GetRect().x, 0);
+    EXPECT_EQ(sprite->GetRect().y, 0);
+    EXPECT_EQ(sprite->GetRect().width, 6);
+    EXPECT_EQ(sprite->GetRect().height, 4);
+    EXPECT_EQ(sprite->Pivot(), engine::Vector2(0.5f, 0.5f));
+    // The file's first row is the texture's top row.
+    EXPECT_EQ(sprite->GetTexture()->GetPixel32(5, 3).r, 5);
 
     // A damaged file is reported and treated as no snapshot.
     std::ofstream(root / "data" / "Level_4.png") << "\x89PNG but not really";
