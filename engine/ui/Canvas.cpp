@@ -28,7 +28,9 @@ render::Rect Intersect(const render::Rect& a, const render::Rect& b) {
 
 Canvas::Canvas() : _order(++g_canvasOrder) {}
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() {
+    if (UISystem* ui = UISystem::Find()) ui->Unregister(this);
+}
 
 void Canvas::SetSortingOrder(int order) {
     _sortingOrder = order;

@@ -89,9 +89,9 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
         RectTransform* c = children[i];
         float crossSize;
         if (Controls(cross)) {
-            float pref = LayoutUtility::GetPreferredSize(c, cross);
             bool fill = Expands(cross) || LayoutUtility::GetFlexibleSize(c, cross) > 0;
-            crossSize = std::max(fill ? crossInner : std::min(crossInner, pref), LayoutUtility::GetMinSize(c, cross));
+            float wanted = fill ? crossInner : std::min(crossInner, LayoutUtility::GetPreferredSize(c, cross));
+            crossSize = std::max(wanted, LayoutUtility::GetMinSize(c, cross));
         } else {
             crossSize = c->Size()[ci];
         }

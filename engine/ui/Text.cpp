@@ -8,6 +8,7 @@ namespace engine::ui {
 
 void Text::Changed() {
     _fitSize = -1;
+    _preferredWidth = -1;
     MarkChanged();
 }
 
@@ -88,11 +89,13 @@ int Text::DrawnFontSize() const {
 }
 
 Vector2 Text::PreferredSize() const {
+    float width = GetRectTransform()->Rect().width;
+    if (_preferredWidth >= 0 && (!_wrap || width == _preferredWidth)) return _preferred;
     render::TextStyle s = Style(static_cast<float>(_fontSize));
     Vector2 unwrapped = render::TextDraw::Measure(_text, s, 0);
-    if (!_wrap) return unwrapped;
-    float width = GetRectTransform()->Rect().width;
-    return {unwrapped.x, render::TextDraw::Measure(_text, s, width).y};
+    _preferred = _wrap ? Vector2(unwrapped.x, render::TextDraw::Measure(_text, s, width).y) : unwrapped;
+    _preferredWidth = width;
+    return _preferred;
 }
 
 void Text::Populate(render::DrawList& list, const render::Affine2D& toList, float alpha) const {

@@ -52,6 +52,9 @@ private:
     // Best fit is a search over measurements; keep the answer until an input changes.
     mutable int _fitSize = -1;
     mutable Vector2 _fitBox{-1, -1};
+    // Layout asks for the preferred size every frame; measuring is not free.
+    mutable Vector2 _preferred{-1, -1};
+    mutable float _preferredWidth = -1;
 };
 
 }  // namespace engine::ui

@@ -2,7 +2,10 @@
 // and image fills checked on the framebuffer's pixels.
 #include "UiFixture.h"
 
+#include "engine/render/TextDraw.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldCanvasRenderer.h"
 
 using namespace uitest;
 
@@ -122,4 +125,49 @@ TEST_F(UiTest, UnchangedCanvasIsNotRebuilt) {
     img->SetColor(Color::Green());
     Frame();
     EXPECT_EQ(canvas->Rebuilds(), rebuilds + 1);
+}
+
+TEST_F(UiTest, BestFitPicksTheLargestSizeThatFits) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* go = CreateUIObject("Label", canvas->GetTransform());
+    GetRect(go)->SetSizeDelta({180, 100});
+    Text* text = go->AddComponent<Text>();
+    text->SetBestFit(true, 8, 60);
+    struct Case {
+        const char* text;
+        bool shrinks;
+    };
+    for (Case c : {Case{"OK", false}, Case{"A sentence far too long for a small label", true}}) {
+        SCOPED_TRACE(c.text);
+        text->SetText(c.text);
+        int size = text->DrawnFontSize();
+        EXPECT_EQ(size < 60, c.shrinks);
+        Vector2 fits = render::TextDraw::Measure(c.text, text->Style(float(size)), 180);
+        EXPECT_LE(fits.x, 180.5f);
+        EXPECT_LE(fits.y, 100.5f);
+        if (size < 60) {  // one size up would not fit
+            Vector2 next = render::TextDraw::Measure(c.text, text->Style(float(size + 1)), 180);
+            EXPECT_TRUE(next.x > 180.5f || next.y > 100.5f);
+        }
+    }
+}
+
+TEST_F(UiTest, WorldSpaceCanvasDrawsThroughTheCamerasInWorldUnits) {
+    Canvas* label = MakeCanvas(0, "Label");
+    label->renderMode = RenderMode::WorldSpace;
+    RectTransform* rt = GetRect(label->GetGameObject());
+    rt->SetSizeDelta({2, 1});
+    rt->GetTransform()->SetPosition({5, 3, 0});
+    MakeImage(label, 0, 0, 1, 1, Color::Green());
+    Frame();
+    auto* renderer = label->GetComponent<WorldCanvasRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    render::DrawList out;
+    renderer->Collect(out);
+    ASSERT_EQ(out.Items().size(), 1u);
+    render::Rect r = out.Items()[0].transform.MapRect({0, 0, 1, 1});
+    EXPECT_NEAR(r.x, 4, 1e-4);  // the canvas's lower-left corner, in world units
+    EXPECT_NEAR(r.y, 2.5f, 1e-4);
+    EXPECT_NEAR(r.width, 1, 1e-4);
+    EXPECT_EQ(UISystem::Get().Raycast({4.5f, 3}), nullptr);  // labels take no touches
 }
