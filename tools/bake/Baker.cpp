@@ -100,6 +100,34 @@ bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
 
 namespace {
 
+// Screen and scene layout values (content/layout/*.json) go to Layout/ unchanged, so a
+// designer's tuning reaches the game without a rebuild of the code.
+std::vector<fs::path> LayoutFiles(const BakeOptions& options) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    fs::path dir = options.Content / "layout";
+    if (!fs::is_directory(dir, ec)) return files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool CopyLayouts(OutputFolder& out, const BakeOptions& options, std::vector<std::string>& errors) {
+    for (const fs::path& f : LayoutFiles(options)) {
+        json parsed;
+        std::string error;
+        if (!ReadJson(f, parsed, error)) {
+            errors.push_back(error);
+            return false;
+        }
+        Bytes b;
+        ReadFile(f, b);
+        out.Write("Layout/" + f.filename().string(), b);
+    }
+    return true;
+}
+
 // Everything the bake reads, hashed: a changed input (or a rebuilt baker) re-bakes.
 std::string InputsHash(const BakeOptions& options, std::string& error) {
     std::string all = std::string("baker ") + BAKER_VERSION + "\n";
@@ -108,6 +136,7 @@ std::string InputsHash(const BakeOptions& options, std::string& error) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(options.Content))
         if (e.is_regular_file()) files.push_back(e.path());
+    for (const fs::path& f : LayoutFiles(options)) files.push_back(f);
     std::sort(files.begin(), files.end());
     json pictures;
     if (ReadJson(options.Content / "pictures.json", pictures, error))
@@ -202,6 +231,7 @@ BakeResult Bake(const BakeOptions& options) {
         return r;
     }
     if (!CopyFonts(out, options, r.Errors)) return r;
+    if (!CopyLayouts(out, options, r.Errors)) return r;
 
     // Files of an earlier bake that this one did not write would be stale content.
     json old;

@@ -17,7 +17,7 @@ namespace Game::Scene {
 class ScreensLayout {
 public:
     // Resource-relative path of the layout file (the baker copies content/layout there).
-    static constexpr const char* RESOURCE_PATH = "Layout/Screens.json";
+    static constexpr const char* RESOURCE_PATH = "Layout/screens.json";
 
     // Reads the file; a missing or broken file logs a warning and leaves the defaults.
     bool Load(const std::filesystem::path& file);
