@@ -48,6 +48,37 @@ TEST_F(SpineTest, StartUpConfiguresTheServicesInOrderBeforeTheFirstStateIsEntere
     EXPECT_NE(GameEngine::AudioSystem(), nullptr);
 }
 
+namespace {
+
+// Notes at its own creation what start-up has already done.
+class CreationProbe : public engine::Behaviour {
+public:
+    static inline bool sawCatalogue = false;
+    static inline int sawOrder = -1;
+    static inline bool sawFirstBoot = false;
+
+protected:
+    void Awake() override {
+        sawCatalogue = GameEngine::LevelsManager() != nullptr;
+        sawOrder = GameEngine::Instance()->Order;
+        sawFirstBoot = Game::Core::GameStatesManager::Instance() && Game::Core::GameStatesManager::Instance()->FirstBoot;
+    }
+};
+
+}  // namespace
+
+TEST_F(SpineTest, StartUpHasRunWhenTheSceneComponentsAreCreated) {
+    PrefsManager::FirstBoot::Set_LevelOrderSettled();
+    PrefsManager::FirstBoot::Set_LevelOrder(1);
+    GameEngine::SetLevelsManager(nullptr);
+    Game::Scene::MainScene::BeforeStartUp().Add(
+        [](GameEngine&) { engine::GameObject::Create("Probe")->AddComponent<CreationProbe>(); });
+    Launch();
+    EXPECT_TRUE(CreationProbe::sawCatalogue);
+    EXPECT_EQ(CreationProbe::sawOrder, 1);
+    EXPECT_TRUE(CreationProbe::sawFirstBoot);
+}
+
 TEST_F(SpineTest, StartUpRunsOncePerRuntimeEvenWhenTheSceneIsLoadedAgain) {
     Launch();
     ASSERT_EQ(services.handlers.size(), 2u);
