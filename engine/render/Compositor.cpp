@@ -113,7 +113,72 @@ size_t Compositor::KeyHash::operator()(const Key& k) const {
 }
 
 Compositor::Compositor() = default;
-Compositor::~Compositor() { ClearCache(); }
+Compositor::~Compositor() {
+    ClearCache();
+    for (auto& [k, img] : _solids) pixman_image_unref(img);
+}
+
+pixman_image_t* Compositor::SolidFor(const Color& c) {
+    pixman_color_t pc = PixColor(c);
+    uint64_t key = uint64_t(pc.red) << 48 | uint64_t(pc.green) << 32 | uint64_t(pc.blue) << 16 | pc.alpha;
+    auto it = _solids.find(key);
+    if (it != _solids.end()) return it->second;
+    if (_solids.size() > 256) {
+        for (auto& [k, img] : _solids) pixman_image_unref(img);
+        _solids.clear();
+    }
+    pixman_image_t* img = pixman_image_create_solid_fill(&pc);
+    _solids.emplace(key, img);
+    return img;
+}
+
+namespace {
+
+// The rounding pixman uses for a * b / 255, so that both paths give the same bytes.
+inline uint32_t MulUn8(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// dst (a8r8g8b8 or a8) op= solid colour through an a8 coverage rectangle.
+void BlitCoverage(pixman_image_t* dst, const RectInt& placed, int px, int py, pixman_image_t* coverage,
+                  const Color& tint, BlendOp op) {
+    pixman_color_t pc = PixColor(tint);
+    const uint32_t sa = pc.alpha >> 8, sr = pc.red >> 8, sg = pc.green >> 8, sb = pc.blue >> 8;
+    const uint8_t* mbase = reinterpret_cast<const uint8_t*>(pixman_image_get_data(coverage));
+    const int mstride = pixman_image_get_stride(coverage);
+    const bool a8 = pixman_image_get_format(dst) == PIXMAN_a8;
+    uint8_t* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    const int dstride = pixman_image_get_stride(dst);
+    for (int y = 0; y < placed.height; ++y) {
+        const uint8_t* m = mbase + size_t(placed.y - py + y) * mstride + (placed.x - px);
+        uint8_t* drow = dbase + size_t(placed.y + y) * dstride;
+        for (int x = 0; x < placed.width; ++x) {
+            uint32_t mm = m[x];
+            if (!mm) continue;
+            uint32_t a = MulUn8(sa, mm);
+            if (a8) {
+                uint8_t& d = drow[placed.x + x];
+                uint32_t v = op == BlendOp::Add ? d + a : a + MulUn8(d, 255 - a);
+                d = uint8_t(v > 255 ? 255 : v);
+                continue;
+            }
+            uint32_t& d = reinterpret_cast<uint32_t*>(drow)[placed.x + x];
+            uint32_t r = MulUn8(sr, mm), g = MulUn8(sg, mm), b = MulUn8(sb, mm);
+            uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+            if (op == BlendOp::Add) {
+                da = std::min(255u, da + a), dr = std::min(255u, dr + r);
+                dg = std::min(255u, dg + g), db = std::min(255u, db + b);
+            } else {
+                uint32_t ia = 255 - a;
+                da = a + MulUn8(da, ia), dr = r + MulUn8(dr, ia), dg = g + MulUn8(dg, ia), db = b + MulUn8(db, ia);
+            }
+            d = da << 24 | dr << 16 | dg << 8 | db;
+        }
+    }
+}
+
+}  // namespace
 
 void Compositor::SetCacheBudget(size_t bytes) {
     _budget = bytes;
@@ -286,9 +351,8 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         box = box.Intersect({src.x + dx, src.y + dy, src.width, src.height});
         if (box.Empty()) return;
         if (tex.IsAlphaOnly()) {
-            Solid s(tint);
-            pixman_image_composite32(PixOp(op), s.image, tex.Image(), dst, 0, 0, box.x - dx, box.y - dy, box.x, box.y,
-                                     box.width, box.height);
+            pixman_image_composite32(PixOp(op), SolidFor(tint), tex.Image(), dst, 0, 0, box.x - dx, box.y - dy, box.x,
+                                     box.y, box.width, box.height);
         } else {
             Solid m(Color(1, 1, 1, tint.a));
             pixman_image_composite32(PixOp(op), tex.Image(), tint.a >= 1 ? nullptr : m.image, dst, box.x - dx,
@@ -308,9 +372,12 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(clip);
     if (placed.Empty()) return;
     if (e->coverage) {
-        Solid s(tint);
-        pixman_image_composite32(PixOp(op), s.image, e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
-                                 placed.y, placed.width, placed.height);
+        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+            BlitCoverage(dst, placed, px, py, e->image, tint, op);
+            return;
+        }
+        pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py,
+                                 placed.x, placed.y, placed.width, placed.height);
     } else {
         pixman_image_composite32(PixOp(op), e->image, nullptr, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
                                  placed.y, placed.width, placed.height);

@@ -70,6 +70,12 @@ private:
     void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
                     const Affine2D& map, const Color& tint, BlendOp op);
     void Evict();
+    // A solid-colour source image, shared per colour.
+    pixman_image_t* SolidFor(const Color& c);
+    // Entries this small are put down by a plain loop: pixman's per-call set-up would
+    // cost more than the pixels.
+    static constexpr int SMALL_ENTRY_PIXELS = 4096;
+    std::unordered_map<uint64_t, pixman_image_t*> _solids;
 
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;

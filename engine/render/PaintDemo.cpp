@@ -298,6 +298,24 @@ SpriteRenderer* PaintDemo::SpawnBlob(Vector2 position, bool grown) {
     return sr;
 }
 
+void PaintDemo::RespawnBlob(int i, Vector2 position) {
+    if (_blobs.empty()) return;
+    GameObject* go = _blobs[size_t(i) % _blobs.size()]->GetGameObject();
+    go->SetActive(false);
+    go->GetTransform()->SetPosition({position.x, position.y, 0});
+    go->GetTransform()->SetEulerAngles({0, 0, Random::Range(0.0f, 180.0f)});
+    float s = Random::Range(0.9f, 1.35f);
+    go->GetTransform()->SetLocalScale({s, s, 1});
+    go->SetActive(true);
+}
+
+void PaintDemo::TrimBlobs(int count) {
+    while (int(_blobs.size()) > std::max(0, count)) {
+        Runtime::Current()->DestroyImmediate(_blobs.back()->GetGameObject());
+        _blobs.pop_back();
+    }
+}
+
 void PaintDemo::MoveCan(Vector2 position) { _can->GetTransform()->SetPosition({position.x, position.y, 0}); }
 Vector2 PaintDemo::CanPosition() const {
     Vector3 p = _can->GetTransform()->Position();

@@ -43,6 +43,11 @@ public:
     Vector2 RandomPaintPoint();
     Vector2 CanvasCenter() const { return _canvasCenter; }
     int BlobCount() const { return int(_blobs.size()); }
+    // Takes blob i out and sprays it again at `position` (as a pool reuses its objects):
+    // it is drawn on top of the others.
+    void RespawnBlob(int i, Vector2 position);
+    // Destroys the newest blobs beyond `count`.
+    void TrimBlobs(int count);
 
 protected:
     void Update() override;

@@ -50,12 +50,11 @@ struct RenderSystem::Pass {
 
 struct RenderSystem::CameraState {
     uint64_t signature = 0;
-    struct Prev {
-        RectInt bounds;
-        uint64_t signature;
-    };
-    std::unordered_map<int64_t, Prev> entries;
-    std::unordered_map<int64_t, Prev> masks;
+    std::vector<PrevRecord> entries;  // in drawing order
+    std::vector<PrevRecord> masks;
+    // Cameras with their own target keep their last image to recompose it in part.
+    std::vector<uint32_t> retained;
+    int width = 0, height = 0;
 };
 
 struct RenderSystem::OverlayState {
@@ -128,6 +127,95 @@ static std::unordered_map<std::string, TextCacheEntry>& TextCache() {
     static std::unordered_map<std::string, TextCacheEntry> cache;
     return cache;
 }
+
+namespace {
+
+// Compares this frame's items (id, bounds, signature) with the last frame's, both in
+// drawing order, and reports the rectangles that changed. Walks both lists together
+// (an insertion or removal is a one-step skip) and falls back to a lookup by id.
+template <typename Item, typename PrevItem, typename Damage>
+void Diff(const std::vector<Item>& cur, const std::vector<PrevItem>& prev, Damage&& damage) {
+    size_t i = 0, j = 0;
+    const size_t n = cur.size(), m = prev.size();
+    while (i < n && j < m) {
+        if (cur[i].id == prev[j].id) {
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds) {
+                damage(cur[i].bounds);
+                damage(prev[j].bounds);
+            }
+            ++i, ++j;
+        } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
+            damage(prev[j++].bounds);
+        } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
+            damage(cur[i++].bounds);
+        } else {
+            break;
+        }
+    }
+    if (i == n && j == m) return;
+    std::unordered_map<int64_t, size_t> rest;
+    rest.reserve(m - j);
+    for (size_t k = j; k < m; ++k) rest[prev[k].id] = k;
+    for (; i < n; ++i) {
+        auto it = rest.find(cur[i].id);
+        if (it == rest.end()) {
+            damage(cur[i].bounds);
+            continue;
+        }
+        const PrevItem& p = prev[it->second];
+        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds) {
+            damage(cur[i].bounds);
+            damage(p.bounds);
+        }
+        rest.erase(it);
+    }
+    for (auto& [id, k] : rest) damage(prev[k].bounds);
+}
+
+template <typename Item>
+void Remember(const std::vector<Item>& cur, std::vector<RenderSystem::PrevRecord>& out) {
+    out.resize(cur.size());
+    for (size_t k = 0; k < cur.size(); ++k) out[k] = {cur[k].id, cur[k].bounds, cur[k].signature};
+}
+
+// True when the only change is renderers added on top: the last frame's entries come
+// in the same order and state, the masks are unchanged, and nothing that was already
+// there is drawn over an added one. Then the added ones can simply be drawn onto the
+// last image (masking distributes over compositing). `added` gets their indices.
+template <typename Item, typename MaskItem>
+bool AppendOnly(const std::vector<Item>& cur, const std::vector<RenderSystem::PrevRecord>& prev,
+                const std::vector<MaskItem>& masks, const std::vector<RenderSystem::PrevRecord>& prevMasks,
+                std::vector<size_t>& added) {
+    added.clear();
+    if (masks.size() != prevMasks.size()) return false;
+    for (size_t k = 0; k < masks.size(); ++k)
+        if (masks[k].id != prevMasks[k].id || masks[k].signature != prevMasks[k].signature ||
+            masks[k].bounds != prevMasks[k].bounds)
+            return false;
+    size_t j = 0;
+    for (size_t i = 0; i < cur.size(); ++i) {
+        if (j < prev.size() && cur[i].id == prev[j].id) {
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds) return false;
+            ++j;
+        } else {
+            added.push_back(i);
+        }
+    }
+    if (j != prev.size() || added.size() > cur.size() / 4 + 8) return false;
+    for (size_t a = 0; a < added.size(); ++a) {
+        size_t next = a + 1;
+        for (size_t l = added[a] + 1; l < cur.size(); ++l) {
+            if (next < added.size() && added[next] == l) {
+                ++next;
+                continue;
+            }
+            if (cur[l].bounds.Overlaps(cur[added[a]].bounds)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime) {
     _framebuffer = std::make_unique<RenderTexture>(Screen::Width(), Screen::Height());
@@ -358,9 +446,14 @@ void RenderSystem::DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt
     } else if (clearBlack) {
         Compositor::Fill(dst, rect, Color::Clear());
     }
+    DrawEntries(pass, dst, rect, 0, pass.entries.size());
+}
+
+void RenderSystem::DrawEntries(const Pass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,
+                               size_t end) {
     const auto& es = pass.entries;
-    size_t i = 0;
-    while (i < es.size()) {
+    size_t i = begin;
+    while (i < end) {
         const Entry& e = es[i];
         if (!e.bounds.Overlaps(rect)) {
             ++i;
@@ -377,7 +470,7 @@ void RenderSystem::DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt
         // A run of renderers with the same masking, composed together.
         size_t j = i;
         RectInt runBounds;
-        while (j < es.size()) {
+        while (j < end) {
             const Entry& f = es[j];
             if (f.bounds.Overlaps(rect)) {
                 if (f.interaction != e.interaction || f.maskSet != e.maskSet) break;
@@ -424,6 +517,60 @@ void RenderSystem::RunAfterRender(Camera& camera, RenderTexture* target) {
     RenderTexture::SetActive(previous == _framebuffer.get() ? nullptr : previous);
 }
 
+void RenderSystem::CollectDamage(const Pass& pass, CameraState& st, bool full, void* regionPtr) {
+    auto* region = static_cast<std::vector<RectInt>*>(regionPtr);
+    const RectInt target{0, 0, pass.width, pass.height};
+    auto damage = [&](const RectInt& r0) {
+        RectInt r = r0.Intersect(target);
+        if (!r.Empty()) region->push_back(r);
+    };
+    if (!full && st.signature == pass.signature) {
+        Diff(pass.entries, st.entries, damage);
+        Diff(pass.masks, st.masks, damage);
+    } else {
+        damage(target);
+    }
+    Remember(pass.entries, st.entries);
+    Remember(pass.masks, st.masks);
+    st.signature = pass.signature;
+}
+
+std::vector<RectInt> RenderSystem::DamageRects(void* regionPtr, int width, int height, bool full) {
+    const RectInt target{0, 0, width, height};
+    if (full) return {target};
+    // Few, larger rectangles: every rectangle costs a pass over what overlaps it, so two
+    // that overlap or nearly touch are drawn as one.
+    std::vector<RectInt> rects = *static_cast<std::vector<RectInt>*>(regionPtr);
+    const size_t MAX_RECTS = 6;
+    bool merged = true;
+    while (merged && rects.size() > 1) {
+        merged = false;
+        size_t bi = 0, bj = 0;
+        long best = -1;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                RectInt u = rects[i].Union(rects[j]);
+                long extra = u.Area() - rects[i].Area() - rects[j].Area() + rects[i].Intersect(rects[j]).Area();
+                if (extra <= (rects[i].Area() + rects[j].Area()) / 4) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        if (!merged && rects.size() > MAX_RECTS) {
+            rects[bi] = rects[bi].Union(rects[bj]);
+            rects.erase(rects.begin() + long(bj));
+            merged = true;
+        }
+    }
+    long area = 0;
+    for (const RectInt& r : rects) area += r.Area();
+    if (double(area) > fullRedrawThreshold * double(width) * double(height)) return {target};
+    return rects;
+}
+
 void RenderSystem::RenderCamera(Camera& camera) {
     RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : _framebuffer.get();
     if (target == _framebuffer.get()) {
@@ -432,13 +579,48 @@ void RenderSystem::RenderCamera(Camera& camera) {
     }
     Pass pass;
     BuildPass(camera, target->Width(), target->Height(), pass);
-    DrawPass(pass, target->Image(), {0, 0, target->Width(), target->Height()}, false);
+    const int W = target->Width(), H = target->Height();
+    const bool retain = target != _framebuffer.get() && long(W) * H <= RETAINED_TARGET_PIXELS &&
+                        camera.clearFlags == CameraClearFlags::SolidColor;
+    if (!retain) {
+        _targetStates.erase(camera.GetInstanceID());
+        DrawPass(pass, target->Image(), {0, 0, W, H}, false);
+        _stats.targetPixelsDrawn += long(W) * H;
+    } else {
+        auto& st = _targetStates[camera.GetInstanceID()];
+        bool full = !st || st->width != W || st->height != H;
+        if (!st) st = std::make_unique<CameraState>();
+        const size_t count = size_t(W) * H;
+        std::vector<size_t> added;
+        if (!full && st->signature == pass.signature &&
+            AppendOnly(pass.entries, st->entries, pass.masks, st->masks, added)) {
+            std::memcpy(target->Data(), st->retained.data(), count * 4);
+            for (size_t k : added) {
+                DrawEntries(pass, target->Image(), pass.entries[k].bounds, k, k + 1);
+                _stats.targetPixelsDrawn += pass.entries[k].bounds.Intersect({0, 0, W, H}).Area();
+            }
+            Remember(pass.entries, st->entries);
+        } else {
+            std::vector<RectInt> region;
+            CollectDamage(pass, *st, full, &region);
+            std::vector<RectInt> rects = DamageRects(&region, W, H, full);
+            if (!full) std::memcpy(target->Data(), st->retained.data(), count * 4);
+            for (const RectInt& r : rects) {
+                DrawPass(pass, target->Image(), r, true);
+                _stats.targetPixelsDrawn += r.Area();
+            }
+        }
+        st->retained.assign(target->Data(), target->Data() + count);
+        st->width = W;
+        st->height = H;
+    }
     ++_stats.camerasDrawn;
     RunAfterRender(camera, target);
 }
 
 void RenderSystem::RenderFrame() {
     _stats = {};
+    if (_forceFull) _targetStates.clear();
     if (_framebuffer->Width() != Screen::Width() || _framebuffer->Height() != Screen::Height()) {
         _framebuffer->Resize(Screen::Width(), Screen::Height());
         _forceFull = true;
@@ -455,11 +637,10 @@ void RenderSystem::RenderFrame() {
     const RectInt screen{0, 0, W, H};
     std::vector<Pass> passes;
     std::vector<int64_t> order;
-    pixman_region32_t damage;
-    pixman_region32_init(&damage);
+    std::vector<RectInt> damage;
     auto addDamage = [&](const RectInt& r0) {
         RectInt r = r0.Intersect(screen);
-        if (!r.Empty()) pixman_region32_union_rect(&damage, &damage, r.x, r.y, r.width, r.height);
+        if (!r.Empty()) damage.push_back(r);
     };
     bool full = _forceFull;
 
@@ -477,48 +658,7 @@ void RenderSystem::RenderFrame() {
         auto& st = _cameraStates[cam.GetInstanceID()];
         if (!st) st = std::make_unique<CameraState>();
         if (st->signature != pass.signature) full = true;
-        if (!full) {
-            // Renderers: new, changed, gone.
-            std::unordered_map<int64_t, CameraState::Prev> next;
-            next.reserve(pass.entries.size());
-            for (const Entry& e : pass.entries) {
-                next[e.id] = {e.bounds, e.signature};
-                auto it = st->entries.find(e.id);
-                if (it == st->entries.end()) {
-                    addDamage(e.bounds);
-                } else {
-                    if (it->second.signature != e.signature || it->second.bounds != e.bounds) {
-                        addDamage(e.bounds);
-                        addDamage(it->second.bounds);
-                    }
-                    st->entries.erase(it);
-                }
-            }
-            for (auto& [id, p] : st->entries) addDamage(p.bounds);
-            st->entries = std::move(next);
-            std::unordered_map<int64_t, CameraState::Prev> nextMasks;
-            for (const MaskInfo& m : pass.masks) {
-                nextMasks[m.id] = {m.bounds, m.signature};
-                auto it = st->masks.find(m.id);
-                if (it == st->masks.end()) {
-                    addDamage(m.bounds);
-                } else {
-                    if (it->second.signature != m.signature || it->second.bounds != m.bounds) {
-                        addDamage(m.bounds);
-                        addDamage(it->second.bounds);
-                    }
-                    st->masks.erase(it);
-                }
-            }
-            for (auto& [id, p] : st->masks) addDamage(p.bounds);
-            st->masks = std::move(nextMasks);
-        } else {
-            st->entries.clear();
-            st->masks.clear();
-            for (const Entry& e : pass.entries) st->entries[e.id] = {e.bounds, e.signature};
-            for (const MaskInfo& m : pass.masks) st->masks[m.id] = {m.bounds, m.signature};
-        }
-        st->signature = pass.signature;
+        CollectDamage(pass, *st, full, &damage);
     }
     if (order != _lastCameraOrder) full = true;
     for (auto it = _cameraStates.begin(); it != _cameraStates.end();)
@@ -570,25 +710,8 @@ void RenderSystem::RenderFrame() {
     }
 
     // The region to recompose.
-    std::vector<RectInt> rects;
-    if (!full) {
-        int n = 0;
-        pixman_box32_t* boxes = pixman_region32_rectangles(&damage, &n);
-        long area = 0;
-        for (int i = 0; i < n; ++i) {
-            RectInt r{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1};
-            area += r.Area();
-            rects.push_back(r);
-        }
-        if (rects.size() > 24) {
-            pixman_box32_t* e = pixman_region32_extents(&damage);
-            rects = {RectInt{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1}};
-            area = rects[0].Area();
-        }
-        if (double(area) > fullRedrawThreshold * double(W) * double(H)) full = true;
-    }
-    pixman_region32_fini(&damage);
-    if (full) rects = {screen};
+    std::vector<RectInt> rects = DamageRects(&damage, W, H, full);
+    full = rects.size() == 1 && rects[0] == screen;
     _forceFull = false;
     _stats.fullRedraw = full;
 

@@ -34,6 +34,7 @@ struct RenderStats {
     long damagedPixels = 0;   // framebuffer pixels recomposed this frame
     int itemsDrawn = 0;       // draw items composited (all targets)
     int camerasDrawn = 0;
+    long targetPixelsDrawn = 0;  // pixels recomposed in cameras' own targets
 };
 
 class RenderSystem : public RuntimeService {
@@ -73,6 +74,15 @@ public:
     void Unregister(Camera* c);
     const std::vector<Camera*>& Cameras() const { return _cameras; }
 
+    struct PrevRecord {
+        int64_t id;
+        RectInt bounds;
+        uint64_t signature;
+    };
+    // Cameras with a target of at most this many pixels keep their last image and
+    // recompose only what changed when they render again.
+    static constexpr long RETAINED_TARGET_PIXELS = 512 * 512;
+
 private:
     struct Entry;
     struct CameraState;
@@ -82,10 +92,20 @@ private:
 
     void BuildPass(Camera& camera, int width, int height, Pass& pass);
     void DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack);
+    // Entries [begin, end) of the pass, within rect, without clearing.
+    void DrawEntries(const Pass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin, size_t end);
     void DrawCoverage(const Pass& pass, const std::vector<int>& masks, pixman_image_t* a8, const RectInt& rect);
     void DrawList(const render::DrawList& list, const Affine2D& toRaster, pixman_image_t* dst, const RectInt& rect,
                   Vector2Int origin);
     void RunAfterRender(Camera& camera, RenderTexture* target);
+    // Damage of a pass against the camera's state (which is then updated); false when
+    // the whole target must be drawn.
+    // Adds what changed since the state's last pass to `region` (a vector of RectInt)
+    // and records this pass in the state.
+    void CollectDamage(const Pass& pass, CameraState& state, bool full, void* region);
+    // The rectangles to recompose: the damage merged into a few, or the whole target
+    // when that is most of it.
+    std::vector<RectInt> DamageRects(void* region, int width, int height, bool full);
     std::shared_ptr<Texture2D> CutoffTexture(const Sprite& sprite, float cutoff);
 
     Runtime& _runtime;
@@ -101,6 +121,7 @@ private:
     bool _forceFull = true;
     std::unordered_map<int64_t, std::unique_ptr<CameraState>> _cameraStates;
     std::unordered_map<uint64_t, std::unique_ptr<OverlayState>> _overlayStates;
+    std::unordered_map<int64_t, std::unique_ptr<CameraState>> _targetStates;
     std::vector<int64_t> _lastCameraOrder;
     struct CutoffEntry {
         uint64_t version;

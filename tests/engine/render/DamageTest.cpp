@@ -83,3 +83,39 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
 }
 
 }  // namespace rendertest
+
+namespace rendertest {
+
+// A camera rendering again into a small target recomposes only what changed, with the
+// same result as drawing everything.
+TEST_F(RenderTest, RepeatedTargetRendersMatchFullRenders) {
+    Camera* cam = MakeCamera(50, 65);
+    MakeSprite(SolidTexture(30, 40, {0, 255, 0, 255}), {0, 0, 0}, "Picture");
+    auto blob = DiscTexture(6);
+    std::vector<SpriteRenderer*> blobs;
+    auto pixels = [&] {
+        auto& t = *cam->TargetTexture();
+        return std::vector<uint32_t>(t.Data(), t.Data() + 50 * 65);
+    };
+    auto fullRender = [&] {
+        System().InvalidateAll();
+        System().RenderFrame();  // drops the kept images
+        cam->Render();
+        return pixels();
+    };
+    cam->Render();
+    for (int step = 0; step < 6; ++step) {
+        auto* b = MakeSprite(blob, {-0.2f + 0.07f * step, 0.1f * (step % 3), 0}, "PaintMask");
+        b->SetColor(Color(1, 0, 0, 1));
+        b->GetTransform()->SetEulerAngles({0, 0, 30.0f * step});
+        blobs.push_back(b);
+        if (step == 4) blobs[1]->GetGameObject()->SetActive(false);
+        long before = System().LastStats().targetPixelsDrawn;
+        cam->Render();
+        EXPECT_LT(System().LastStats().targetPixelsDrawn - before, 50 * 65 / 2) << step;
+        auto incremental = pixels();
+        EXPECT_TRUE(incremental == fullRender()) << step;
+    }
+}
+
+}  // namespace rendertest
