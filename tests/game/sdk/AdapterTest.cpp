@@ -51,7 +51,9 @@ protected:
         bool r = rewarded ? VantorAdsManager::ShowRewardedVideo(completed, failed)
                           : VantorAdsManager::ShowInterstitial(completed, failed, "gameover");
         if (returned) *returned = r;
-        if (r) EXPECT_TRUE(calls.empty()) << "an ad that started never ends inside the call";
+        if (r) {
+            EXPECT_TRUE(calls.empty()) << "an ad that started never ends inside the call";
+        }
         Frames(5);
         return calls;
     }

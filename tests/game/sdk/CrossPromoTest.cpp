@@ -101,7 +101,9 @@ TEST_F(CrossPromoTest, AClickEndsEveryPromotionOfTheSameTarget) {
     auto m = Feed(assets);
     auto promo = m->GetPromoData();
     ASSERT_NE(promo, nullptr);
-    if (promo->VideoAsset.TargetUrl == "https://same.invalid") EXPECT_EQ(promo->StaticFrame, nullptr) << "bytes that do not decode";
+    if (promo->VideoAsset.TargetUrl == "https://same.invalid") {
+        EXPECT_EQ(promo->StaticFrame, nullptr) << "bytes that do not decode";
+    }
     m->CrossPromoAdClicked(std::make_shared<CrossPromoData>(assets[0]));
     EXPECT_EQ(Counter("crosspromo_one"), 0);
     EXPECT_EQ(Counter("crosspromo_two"), 0);

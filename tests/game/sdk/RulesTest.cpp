@@ -32,8 +32,11 @@ TEST(Numbers, IntegerConversionTable) {
         int32_t v = 0;
         std::string error;
         EXPECT_EQ(Utils::Numbers::TryParseInt32(c.text, v, error), c.ok) << c.text.value_or("<absent>");
-        if (c.ok) EXPECT_EQ(v, c.value) << *c.text;
-        else EXPECT_FALSE(error.empty()) << c.text.value_or("<absent>");
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << *c.text;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text.value_or("<absent>");
+        }
     }
     int64_t big = 0;
     std::string error;
@@ -127,10 +130,11 @@ TEST_F(MetadataTest, ParserFailuresAndTheirLogs) {
         std::shared_ptr<Configuration> config;
         EXPECT_EQ(ConfigurationParser::Parse(*doc, config), c.parsed) << c.what;
         ASSERT_NE(config, nullptr) << c.what << ": handed out before any field is converted";
-        if (c.logLine.empty())
+        if (c.logLine.empty()) {
             EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.what;
-        else
+        } else {
             EXPECT_TRUE(log.Contains(PREFIX + c.logLine, LogLevel::Error)) << c.what;
+        }
     }
 }
 
