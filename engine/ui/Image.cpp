@@ -128,6 +128,13 @@ void Image::PopulateSliced(render::DrawList& list, const Affine2D& toList, Rect 
     float dy[4] = {r.y, r.y + b, r.YMax() - t, r.YMax()};
     float sx[4] = {s.x, s.x + _border.x, s.XMax() - _border.z, s.XMax()};
     float sy[4] = {s.y, s.y + _border.y, s.YMax() - _border.w, s.YMax()};
+    // The stretched middle strips sample half a texel inside their source, so a bilinear
+    // filter never blends in the neighbouring slice (or whatever lies outside the strip).
+    auto inset = [](float& a, float& b) {
+        if (b - a >= 1.0f) a += 0.5f, b -= 0.5f;
+    };
+    inset(sx[1], sx[2]);
+    inset(sy[1], sy[2]);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !_fillCenter) continue;

@@ -171,3 +171,35 @@ TEST_F(UiTest, WorldSpaceCanvasDrawsThroughTheCamerasInWorldUnits) {
     EXPECT_NEAR(r.width, 1, 1e-4);
     EXPECT_EQ(UISystem::Get().Raycast({4.5f, 3}), nullptr);  // labels take no touches
 }
+
+TEST_F(UiTest, SlicedImageKeepsCornersAndStretchesCleanStrips) {
+    Screen::SetSize(200, 100);
+    Canvas* canvas = MakeCanvas();
+    // 30 x 30: a 10-pixel red frame around a green centre.
+    auto tex = render::Texture2D::Create(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool frame = x < 10 || x >= 20 || y < 10 || y >= 20;
+            tex->SetPixel32(x, y, frame ? render::Color32{255, 0, 0, 255} : render::Color32{0, 255, 0, 255});
+        }
+    tex->Apply();
+    Image* panel = MakeImage(canvas, 0, 0, 200, 100);
+    panel->SetSprite(render::Sprite::Create(tex));
+    panel->SetType(ImageType::Sliced);
+    panel->SetSliceBorder({10, 10, 10, 10});
+    Frame();
+    auto& fb = render::RenderSystem::Get().Framebuffer();
+    int bad = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            bool frame = x < 10 || x >= 190 || y < 10 || y >= 90;
+            render::Color32 p = fb.GetPixel32(x, y);
+            // Away from the frame's inner edge every pixel is pure red or pure green. (The
+            // outermost ring is the compositor's edge anti-aliasing, not the slicing.)
+            bool nearEdge = (x >= 8 && x <= 11) || (x >= 188 && x <= 191) || (y >= 8 && y <= 11) || (y >= 88 && y <= 91);
+            if (nearEdge || x == 0 || y == 0 || x == 199 || y == 99) continue;
+            bool wrong = frame ? !(p.r == 255 && p.g == 0 && p.a == 255) : !(p.g == 255 && p.r == 0 && p.a == 255);
+            bad += wrong;
+        }
+    EXPECT_EQ(bad, 0);
+}
