@@ -25,7 +25,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return result;
 }
 
-RectTransform* ScrollRect::View() const { return viewport ? viewport : GetRect(GetGameObject()); }
+RectTransform* ScrollRect::View() const { return viewport ? viewport.Get() : GetRect(GetGameObject()); }
 
 Vector2 ScrollRect::ToViewLocal(Vector2 screen) const {
     Vector3 p = View()->GetTransform()->InverseTransformPoint({screen.x, screen.y, View()->GetTransform()->Position().z});

@@ -4,6 +4,7 @@
 // keeps moving and slows down (inertia). The viewport usually carries a RectMask2D.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,8 +15,8 @@ enum class MovementType { Unrestricted, Elastic, Clamped };
 class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
                    public IDragHandler, public IEndDragHandler {
 public:
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // the object's own rectangle when unset
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;  // the object's own rectangle when unset
     bool horizontal = true, vertical = true;
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;        // seconds the spring takes, roughly

@@ -122,14 +122,22 @@ void UISystem::Press(Vector2 position) {
         _pointer.pointerDrag = owner;
         if (auto* init = FindHandler<IInitializePotentialDragHandler>(owner)) init->OnInitializePotentialDrag(_pointer);
     }
+    _press.Reset(_pointer.pointerPress);
+    _drag.Reset(_pointer.pointerDrag);
+}
+
+void UISystem::Refresh() {
+    _pointer.pointerPress = _press.Get();
+    _pointer.pointerDrag = _drag.Get();
 }
 
 void UISystem::Release(Vector2 position) {
+    Refresh();
     _pointer.position = position;
     _pointer.delta = position - _lastPosition;
     _pointer.pointerCurrentRaycast = Raycast(position);
     GameObject* press = _pointer.pointerPress;
-    if (press && press->IsAlive()) {
+    if (press) {
         if (auto* up = FindHandler<IPointerUpHandler>(press)) up->OnPointerUp(_pointer);
         GameObject* clickOwner = nullptr;
         auto* click = FindHandler<IPointerClickHandler>(_pointer.pointerCurrentRaycast, &clickOwner);
@@ -140,10 +148,12 @@ void UISystem::Release(Vector2 position) {
         }
     }
     GameObject* drag = _pointer.pointerDrag;
-    if (_pointer.dragging && drag && drag->IsAlive())
+    if (_pointer.dragging && drag)
         if (auto* end = FindHandler<IEndDragHandler>(drag)) end->OnEndDrag(_pointer);
     _pointer.pointerPress = nullptr;
     _pointer.pointerDrag = nullptr;
+    _press.Reset();
+    _drag.Reset();
     _pointer.dragging = false;
     _pressed = false;
 }
@@ -153,10 +163,11 @@ void UISystem::ProcessPointer() {
     if (Input::GetMouseButtonDown(0) && !_pressed) Press(position);
 
     if (_pressed) {
+        Refresh();
         _pointer.position = position;
         _pointer.delta = position - _lastPosition;
         GameObject* drag = _pointer.pointerDrag;
-        if (drag && drag->IsAlive()) {
+        if (drag) {
             if (!_pointer.dragging && glm::length(position - _pointer.pressPosition) >= dragThreshold) {
                 _pointer.dragging = true;
                 _pointer.eligibleForClick = false;  // a press that became a drag is not a click
@@ -168,9 +179,10 @@ void UISystem::ProcessPointer() {
                 }
                 // The pressed object (a button inside a scroll view) lets go of the press.
                 GameObject* press = _pointer.pointerPress;
-                if (press && press != drag && press->IsAlive()) {
+                if (press && press != drag) {
                     if (auto* up = FindHandler<IPointerUpHandler>(press)) up->OnPointerUp(_pointer);
                     _pointer.pointerPress = nullptr;
+                    _press.Reset();
                 }
             }
             if (_pointer.dragging && _pointer.delta != Vector2(0, 0))

@@ -55,6 +55,10 @@ private:
     int _inputSystem = 0, _renderSystem = 0;
     std::vector<Canvas*> _canvases;
     PointerEventData _pointer;
+    // The objects holding the press and the drag, as references: either may be destroyed
+    // while the finger is still down (a popup closing under it).
+    Ref<GameObject> _press, _drag;
+    void Refresh();
     bool _pressed = false;
     Vector2 _lastPosition{0, 0};
 };

@@ -114,3 +114,18 @@ TEST_F(UiTest, ButtonTintsWhilePressedAndClicksOnlyWhenReleasedOverIt) {
     Frame();
     EXPECT_EQ(img->Tint(), b->colors.disabledColor);
 }
+
+TEST_F(UiTest, PressedObjectDestroyedBeforeReleaseIsForgotten) {
+    Canvas* canvas = MakeCanvas();
+    int clicks = 0, behind = 0;
+    MakeButton(canvas, 0, 0, 200, 200, &behind);
+    Button* popupButton = MakeButton(canvas, 0, 0, 200, 200, &clicks);
+    Press({100, 100});
+    Object::Destroy(popupButton->GetGameObject());
+    for (int i = 0; i < 3; ++i) Frame();  // gone, and its memory with it
+    Release({100, 100});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(behind, 0);  // the press belonged to the destroyed button
+    Tap({100, 100});
+    EXPECT_EQ(behind, 1);
+}
