@@ -3,7 +3,9 @@
 // far: its name, the hand-over of the player controller, and the refusal to start
 // without a level; the painting itself is added with the gameplay pieces.
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "game/core/GameStateBase.h"
+#include "game/core/LevelSpawner.h"
 
 namespace Game::Gameplay::Player { class PlayerController; }
 
@@ -20,6 +22,9 @@ public:
     void SetPlayerController(::Game::Gameplay::Player::PlayerController* playerController);
 
     engine::Event<> OnCompletePicture;
+
+    // Scene references.
+    engine::Ref<LevelSpawner> _levelSpawner;
 
 private:
     ::Game::Gameplay::Player::PlayerController* _playerController = nullptr;

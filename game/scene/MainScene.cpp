@@ -71,11 +71,12 @@ void MainScene::Build(engine::Runtime&) {
     }
     music->SetOutputAudioMixerGroup(engine::AudioSystem::Get().MusicGroup());
     audio->_musicAudioSource.Reset(music);
+    audio->_audioMixer = &engine::AudioSystem::Get().Mixer();
     gameEngine->_audioSystem.Reset(audio);
 
     // Where pictures of levels appear before the easel takes them.
     engine::GameObject* spawnerGo = engine::GameObject::Create("LevelSpawner");
-    spawnerGo->AddComponent<LevelSpawner>();
+    gameplay->_levelSpawner.Reset(spawnerGo->AddComponent<LevelSpawner>());
 
     // Still to come, each wired into the engine component when it lands: the screen
     // controller with its master canvases (and the settings switches of the audio
