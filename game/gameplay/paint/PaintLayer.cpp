@@ -1,0 +1,210 @@
+#include "game/gameplay/paint/PaintLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/Tweens.h"
+
+namespace Game::Gameplay::Paint {
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+// One live layer per runtime.
+struct PaintLayerRegistry : RuntimeService {
+    explicit PaintLayerRegistry(Runtime&) {}
+    Ref<PaintLayer> layer;
+};
+
+// Bilinear coverage of a straight-alpha texture at texel coordinates (x, y) measured
+// from the bottom-left corner of pixel (0, 0).
+float SampleAlpha(const Texture2D& tex, float x, float y) {
+    x -= 0.5f;
+    y -= 0.5f;
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const float fx = x - float(x0), fy = y - float(y0);
+    auto a = [&](int px, int py) -> float {
+        if (px < 0 || py < 0 || px >= tex.Width() || py >= tex.Height()) return 0.0f;
+        return float(tex.GetPixels32()[size_t(py) * tex.Width() + px].a);
+    };
+    const float top = a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx;
+    const float bottom = a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+}  // namespace
+
+PaintLayer* PaintLayer::Current() {
+    Runtime* rt = Runtime::Current();
+    if (!rt) return nullptr;
+    auto* reg = rt->FindService<PaintLayerRegistry>();
+    return reg ? reg->layer.Get() : nullptr;
+}
+
+void PaintLayer::Awake() { Runtime::Current()->GetService<PaintLayerRegistry>().layer.Reset(this); }
+
+void PaintLayer::OnDestroy() {
+    _fade.Kill();
+    if (auto* reg = Runtime::Current() ? Runtime::Current()->FindService<PaintLayerRegistry>() : nullptr)
+        if (reg->layer.Get() == this) reg->layer.Reset();
+}
+
+void PaintLayer::Setup(const Rect& area, float pixelsPerUnit) {
+    for (Tile& t : _tiles)
+        if (auto* r = t.renderer.Get()) Object::Destroy(r->GetGameObject());
+    _tiles.clear();
+    _area = area;
+    _ppu = std::max(1.0f, pixelsPerUnit);
+    _pixelWidth = std::max(1, int(std::ceil(area.width * _ppu)));
+    _pixelHeight = std::max(1, int(std::ceil(area.height * _ppu)));
+    // About eight tiles across: few draws for the measuring camera, small damage per bake.
+    _tilePixels = std::max(64, (_pixelWidth + 7) / 8);
+    _columns = (_pixelWidth + _tilePixels - 1) / _tilePixels;
+    _rows = (_pixelHeight + _tilePixels - 1) / _tilePixels;
+    _tiles.resize(size_t(_columns) * _rows);
+    _bakedCount = 0;
+}
+
+PaintLayer::Tile& PaintLayer::TileAt(int col, int row) { return _tiles[size_t(row) * _columns + col]; }
+
+void PaintLayer::EnsureTexture(Tile& tile, int col, int row) {
+    if (tile.texture) return;
+    tile.width = std::min(_tilePixels, _pixelWidth - col * _tilePixels);
+    tile.height = std::min(_tilePixels, _pixelHeight - row * _tilePixels);
+    tile.alpha.assign(size_t(tile.width) * tile.height, 0);
+    tile.texture = Texture2D::Create(tile.width, tile.height);
+    auto sprite = Sprite::Create(tile.texture, Vector2{0, 0}, _ppu);
+    const Vector3 corner{_area.x + float(col * _tilePixels) / _ppu, _area.y + float(row * _tilePixels) / _ppu, 0};
+    if (!tile.renderer) {
+        auto* go = GameObject::Create("PaintTile", GetTransform());
+        go->SetLayer(RenderLayer);
+        go->GetTransform()->SetPosition(corner);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSortingLayerName(SortingLayerName);
+        r->SetSortingOrder(SortingOrder);
+        r->SetMaskInteraction(MaskInteraction);
+        tile.renderer.Reset(r);
+        auto* maskGo = GameObject::Create("PaintTile_ExtraColorMask", go->GetTransform());
+        maskGo->SetLayer(RenderLayer);
+        auto* m = maskGo->AddComponent<SpriteMask>();
+        m->SetAlphaCutoff(ExtraMaskAlphaCutoff);
+        m->SetCustomRangeActive(true);
+        m->SetBackRange(ExtraMaskBackLayer, ExtraMaskBackOrder);
+        m->SetFrontRange(ExtraMaskFrontLayer, ExtraMaskFrontOrder);
+        tile.maskObject.Reset(maskGo);
+    }
+    tile.renderer->SetSprite(sprite);
+    tile.renderer->SetColor(_color.WithAlpha(_alpha));
+    if (auto* m = tile.maskObject->GetComponent<SpriteMask>()) m->SetSprite(sprite);
+    tile.maskObject->SetActive(_state == PaintMask::PaintMaskState::ExtraColor);
+}
+
+void PaintLayer::ApplyTile(Tile& tile) {
+    std::vector<Color32> px(tile.alpha.size());
+    for (size_t i = 0; i < px.size(); ++i) px[i] = {255, 255, 255, tile.alpha[i]};
+    tile.texture->SetPixels32(px);
+    tile.texture->Apply();
+}
+
+bool PaintLayer::Bake(const PaintMask& blob) {
+    if (!IsSetUp()) return false;
+    SpriteRenderer* r = blob._renderer.Get();
+    if (!r || !r->GetSprite() || !r->GetSprite()->GetTexture()) return false;
+    const Sprite& sprite = *r->GetSprite();
+    const Texture2D& tex = *sprite.GetTexture();
+    const Rect lb = sprite.LocalBounds();
+    const Affine2D unitToWorld =
+        WorldAffine(*r->GetTransform()) * Affine2D::Translate(lb.x, lb.y) * Affine2D::Scale(lb.width, lb.height);
+    // World -> layer pixels (y up from the area's bottom-left corner).
+    const Affine2D worldToLayer = Affine2D::Scale(_ppu, _ppu) * Affine2D::Translate(-_area.x, -_area.y);
+    const Affine2D unitToLayer = worldToLayer * unitToWorld;
+    const Affine2D layerToUnit = unitToLayer.Inverse();
+    const Rect bounds = unitToLayer.MapRect({0, 0, 1, 1});
+    const int x0 = std::max(0, int(std::floor(bounds.x))), y0 = std::max(0, int(std::floor(bounds.y)));
+    const int x1 = std::min(_pixelWidth, int(std::ceil(bounds.XMax())));
+    const int y1 = std::min(_pixelHeight, int(std::ceil(bounds.YMax())));
+    if (x1 <= x0 || y1 <= y0) return false;
+
+    const Rect src = sprite.GetRect();
+    _color = r->GetColor().WithAlpha(1);
+    for (int row = y0 / _tilePixels; row <= (y1 - 1) / _tilePixels; ++row) {
+        for (int col = x0 / _tilePixels; col <= (x1 - 1) / _tilePixels; ++col) {
+            Tile& tile = TileAt(col, row);
+            EnsureTexture(tile, col, row);
+            const int tx0 = col * _tilePixels, ty0 = row * _tilePixels;
+            const int ax = std::max(x0, tx0), ay = std::max(y0, ty0);
+            const int bx = std::min(x1, tx0 + tile.width), by = std::min(y1, ty0 + tile.height);
+            bool touched = false;
+            for (int y = ay; y < by; ++y) {
+                for (int x = ax; x < bx; ++x) {
+                    const Vector2 uv = layerToUnit.Apply({float(x) + 0.5f, float(y) + 0.5f});
+                    if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) continue;
+                    const float s = SampleAlpha(tex, src.x + uv.x * src.width, src.y + uv.y * src.height) / 255.0f;
+                    if (s <= 0) continue;
+                    uint8_t& d = tile.alpha[size_t(y - ty0) * tile.width + (x - tx0)];
+                    const float da = d / 255.0f;
+                    d = uint8_t(std::lround(std::min(1.0f, da + s - da * s) * 255.0f));
+                    touched = true;
+                }
+            }
+            if (touched) ApplyTile(tile);
+        }
+    }
+    RefreshColors();
+    ++_bakedCount;
+    return true;
+}
+
+void PaintLayer::Clear() {
+    _fade.Kill();
+    for (Tile& t : _tiles) {
+        if (auto* r = t.renderer.Get()) Object::Destroy(r->GetGameObject());
+        t = Tile{};
+    }
+    _bakedCount = 0;
+    _alpha = 1;
+    _state = PaintMask::PaintMaskState::Default;
+}
+
+void PaintLayer::RefreshColors() {
+    for (Tile& t : _tiles)
+        if (auto* r = t.renderer.Get()) r->SetColor(_color.WithAlpha(_alpha));
+}
+
+void PaintLayer::Transform(PaintMask::PaintMaskState state) {
+    _state = state;
+    _fade.Kill();
+    const bool extra = state == PaintMask::PaintMaskState::ExtraColor;
+    if (extra)
+        for (Tile& t : _tiles)
+            if (auto* m = t.maskObject.Get()) m->SetActive(true);
+    _fade = Tweens::Float(_alpha, extra ? 0.0f : 1.0f, PaintMask::FADE_SECONDS, [this](float a) {
+        _alpha = a;
+        RefreshColors();
+    });
+    if (!extra) {
+        _fade.OnComplete([this] {
+            for (Tile& t : _tiles)
+                if (auto* m = t.maskObject.Get()) m->SetActive(false);
+        });
+    }
+}
+
+int PaintLayer::UsedTileCount() const {
+    return int(std::count_if(_tiles.begin(), _tiles.end(), [](const Tile& t) { return t.texture != nullptr; }));
+}
+
+int PaintLayer::CoverageAt(Vector2 world) const {
+    if (!IsSetUp()) return 0;
+    const int x = int(std::floor((world.x - _area.x) * _ppu)), y = int(std::floor((world.y - _area.y) * _ppu));
+    if (x < 0 || y < 0 || x >= _pixelWidth || y >= _pixelHeight) return 0;
+    const Tile& t = _tiles[size_t(y / _tilePixels) * _columns + x / _tilePixels];
+    if (!t.texture) return 0;
+    return t.alpha[size_t(y % _tilePixels) * t.width + x % _tilePixels];
+}
+
+}  // namespace Game::Gameplay::Paint

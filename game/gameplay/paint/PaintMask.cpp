@@ -1,0 +1,73 @@
+#include "game/gameplay/paint/PaintMask.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+#include "game/gameplay/paint/GameplayLinks.h"
+#include "game/gameplay/paint/PaintLayer.h"
+
+namespace Game::Gameplay::Paint {
+
+using namespace engine;
+
+void PaintMask::SetOwnDrawing(bool on) {
+    if (auto* r = _renderer.Get()) r->SetEnabled(on);
+    if (auto* go = _extraColorMask.Get())
+        if (auto* m = go->GetComponent<render::SpriteMask>()) m->SetEnabled(on);
+}
+
+void PaintMask::OnObjectSpawn() {
+    auto& links = GameplayLinks::Get();
+    const bool extra = links.StageUsesExtraColor();
+    State = extra ? PaintMaskState::ExtraColor : PaintMaskState::Default;
+    _baked = false;
+    SetOwnDrawing(true);
+    if (auto* r = _renderer.Get()) {
+        r->GetGameObject()->SetActive(!extra);
+        Tween::Kill(r);
+        r->SetColor(links.TemplateColor());
+    }
+    if (auto* m = _extraColorMask.Get()) m->SetActive(extra);
+
+    engine::Transform* t = GetTransform();
+    t->SetLocalScale({0, 0, 0});
+    t->SetRotation(math::Euler(0, 0, Random::Range(0.0f, 180.0f)));
+    _targetScale = Random::Range(min_Size, max_Size);
+    Tween::Kill(t);
+    _grow = Tweens::Scale(t, _targetScale, GROW_SECONDS).SetEase(Ease::InOutCubic);
+}
+
+void PaintMask::Transform(PaintMaskState state) {
+    State = state;
+    auto* r = _renderer.Get();
+    if (state == PaintMaskState::ExtraColor) {
+        if (auto* m = _extraColorMask.Get()) m->SetActive(true);
+        if (r) {
+            Tween::Kill(r);
+            Tweens::Fade(r, 0.0f, FADE_SECONDS);
+        }
+    } else {
+        if (!r) return;
+        r->GetGameObject()->SetActive(true);
+        Tween::Kill(r);
+        Ref<GameObject> mask = _extraColorMask;
+        Tweens::Fade(r, 1.0f, FADE_SECONDS).OnComplete([mask] {
+            if (auto* m = mask.Get()) m->SetActive(false);
+        });
+    }
+}
+
+void PaintMask::LateUpdate() {
+    // A grown blob no longer changes: keep it in the paint layer instead.
+    if (_baked || _grow.IsActive()) return;
+    if (auto* r = _renderer.Get(); r && Tween::IsTweening(r)) return;  // still fading between colour and pattern
+    PaintLayer* layer = PaintLayer::Current();
+    if (!layer || !layer->IsSetUp() || layer->State() != State) return;
+    if (!layer->Bake(*this)) return;
+    _baked = true;
+    SetOwnDrawing(false);
+}
+
+void PaintMask::OnDisable() { _grow.Kill(); }
+
+}  // namespace Game::Gameplay::Paint

@@ -1,0 +1,80 @@
+#include "game/gameplay/picture/Picture_Frame_Stage.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tweens.h"
+#include "game/gameplay/paint/GameplayLinks.h"
+#include "game/gameplay/paint/PaintSystemEngine.h"
+
+namespace Game::Gameplay::Picture {
+
+using namespace engine;
+using namespace engine::render;
+
+TextRenderer* Picture_Frame_Stage::LabelText() {
+    if (!_canvasText && _canvas) _canvasText.Reset(_canvas->GetComponentInChildren<TextRenderer>(true));
+    if (!_canvasText) Log::Error("The number label of a mini stencil has no text element.", this);
+    return _canvasText.Get();
+}
+
+void Picture_Frame_Stage::Select(float delay) {
+    StopAllRoutines();
+    StartRoutine(Select_Delay(delay));
+}
+
+Routine Picture_Frame_Stage::Select_Delay(float delay) {
+    co_await Wait(delay);
+    TextRenderer* text = LabelText();
+    if (!text) co_return;
+    Tween::Kill(text);
+    text->SetColor(Color(1, 1, 1, 0));
+    if (_canvas) _canvas->SetActive(true);
+    Tweens::Fade(text, 1.0f, 0.3f);
+}
+
+void Picture_Frame_Stage::MoveX(float position_x, float duration, float delay) {
+    Transform* t = GetTransform();
+    Tween::Kill(t);
+    Tweens::LocalMoveX(t, position_x, duration).SetDelay(delay).SetEase(Ease::InOutQuad);
+}
+
+void Picture_Frame_Stage::PinToCanvas(std::function<void()> onComplete) {
+    Transform* t = GetTransform();
+    Tween::Kill(t);
+    Tweens::LocalMove(t, {0, 0, 0}, PIN_SECONDS).SetEase(Ease::InOutQuad);
+    if (auto* fill = _templateMask.Get()) Tweens::Fade(fill, 0.0f, 0.25f).SetDelay(0.25f);
+    Ref<Picture_Frame_Stage> self(this);
+    Tweens::Scale(t, 1.0f, PIN_SECONDS).SetEase(Ease::InOutQuad).OnComplete([self, onComplete] {
+        if (auto* s = self.Get()) s->OnLanded(onComplete);
+    });
+}
+
+void Picture_Frame_Stage::OnLanded(const std::function<void()>& onComplete) {
+    auto& links = GameplayLinks::Get();
+    // Landing behind the home screen: nothing starts; the mini stencil stays in place.
+    if (links.HomeScreenShowing()) return;
+    if (links.LevelIndex() == 0 && links.SetFirstLevelTutorialActive)
+        links.SetFirstLevelTutorialActive(true, links.IsLastStage());
+    if (onComplete) onComplete();
+    StopAllRoutines();
+    StartRoutine(Hide(0));
+    if (auto* paint = links.FindPaintSystemEngine()) paint->Capture(true);
+    if (links.SetAllowInput) links.SetAllowInput(true);
+    if (links.UnlockAvailableButtons) links.UnlockAvailableButtons();
+    if (links.ShowFingerOnButton) links.ShowFingerOnButton();
+    _landed = true;
+}
+
+Routine Picture_Frame_Stage::Hide(float delay) {
+    co_await Wait(delay);
+    if (auto* r = _templateSpriteRenderer.Get()) Tweens::Fade(r, 0.0f, 0.5f);
+    if (auto* r = _frame.Get()) Tweens::Fade(r, 0.0f, 0.5f);
+    Ref<GameObject> go(GetGameObject());
+    if (TextRenderer* text = LabelText()) {
+        Tweens::Fade(text, 0.0f, 0.5f).OnComplete([go] {
+            if (auto* g = go.Get()) g->SetActive(false);
+        });
+    }
+}
+
+}  // namespace Game::Gameplay::Picture

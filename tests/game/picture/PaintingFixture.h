@@ -1,0 +1,93 @@
+#pragma once
+// A small painting scene in the harness: the main camera, the measuring camera with the
+// coverage measurement, the paint pools and the paint layer, laid out over the canvas
+// as the game's scene does (canvas centred on the origin).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/Harness.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/paint/GameplayLinks.h"
+#include "game/gameplay/paint/ObjectPooler.h"
+#include "game/gameplay/paint/PaintLayer.h"
+#include "game/gameplay/paint/PaintSystemEngine.h"
+#include "game/scene/pictures/PictureTemplates.h"
+
+namespace painting_test {
+
+using Game::Scene::Pictures::PictureTemplates;
+
+// The baked content of this build, or empty.
+inline std::filesystem::path BakedAssets() {
+    const char* binary = std::getenv("STENCIL_BINARY_DIR");
+    std::filesystem::path assets = binary ? std::filesystem::path(binary) / "assets" : std::filesystem::path();
+    if (assets.empty() || !std::filesystem::exists(assets / "Game/Pictures")) return {};
+    return assets;
+}
+
+constexpr uint32_t Bit(int layer) { return 1u << layer; }
+
+struct PaintingScene {
+    explicit PaintingScene(int width = 472, int height = 1024, int paintPool = 50)
+        : harness(std::make_unique<engine::app::Harness>(width, height)) {
+        if (auto assets = BakedAssets(); !assets.empty()) engine::Resources::SetRoot(assets);
+        using namespace engine;
+        auto* camGo = GameObject::Create("Main Camera");
+        camGo->tag = "MainCamera";
+        camGo->GetTransform()->SetPosition({0, 0, -10});
+        mainCamera = camGo->AddComponent<render::Camera>();
+        mainCamera->SetOrthographicSize(PictureTemplates::CAMERA_HALF_HEIGHT);
+        mainCamera->backgroundColor = Color(0.99f, 0.91f, 0.78f, 1);
+        mainCamera->cullingMask = ~(Bit(8) | Bit(13));
+
+        auto* measureGo = GameObject::Create("Measuring Camera");
+        measureGo->GetTransform()->SetPosition({0, 0, -10});
+        measuringCamera = measureGo->AddComponent<render::Camera>();
+        measuringCamera->SetOrthographicSize(PictureTemplates::CANVAS_HEIGHT / 2);
+        measuringCamera->backgroundColor = Color::Black();
+        measuringCamera->cullingMask = Bit(8) | Bit(9) | Bit(12);
+        measuringCamera->SetEnabled(false);
+
+        auto* engineGo = GameObject::Create("PaintSystemEngine");
+        engineGo->SetActive(false);
+        paint = engineGo->AddComponent<Game::Gameplay::Paint::PaintSystemEngine>();
+        paint->_cameraComponent.Reset(measuringCamera);
+        const float ppu = PictureTemplates::CanvasPixelsPerUnit();
+        paint->DefaultCanvas = Game::Gameplay::Paint::CanvasArea::Around(
+            {0, 0, 0}, {PictureTemplates::CANVAS_WIDTH, PictureTemplates::CANVAS_HEIGHT}, ppu);
+        engineGo->SetActive(true);
+
+        auto* poolerGo = GameObject::Create("ObjectPooler");
+        poolerGo->SetActive(false);
+        pooler = poolerGo->AddComponent<Game::Gameplay::Paint::ObjectPooler>();
+        pooler->PoolsList = PictureTemplates::Pools(paintPool, 4);
+        poolerGo->SetActive(true);
+
+        layer = GameObject::Create("PaintLayer")->AddComponent<Game::Gameplay::Paint::PaintLayer>();
+        layer->Setup({-PictureTemplates::CANVAS_WIDTH / 2, -PictureTemplates::CANVAS_HEIGHT / 2,
+                      PictureTemplates::CANVAS_WIDTH, PictureTemplates::CANVAS_HEIGHT},
+                     ppu);
+
+        auto& links = Game::Gameplay::GameplayLinks::Get();
+        links.PaintSystemEngine.Reset(paint);
+        links.ObjectPooler.Reset(pooler);
+        links.CurrentTemplateColor = Color(0.86f, 0.18f, 0.27f, 1);
+    }
+
+    engine::app::Harness& H() { return *harness; }
+    Game::Gameplay::GameplayLinks& Links() { return Game::Gameplay::GameplayLinks::Get(); }
+
+    std::unique_ptr<engine::app::Harness> harness;
+    engine::render::Camera* mainCamera = nullptr;
+    engine::render::Camera* measuringCamera = nullptr;
+    Game::Gameplay::Paint::PaintSystemEngine* paint = nullptr;
+    Game::Gameplay::Paint::ObjectPooler* pooler = nullptr;
+    Game::Gameplay::Paint::PaintLayer* layer = nullptr;
+};
+
+}  // namespace painting_test
