@@ -35,14 +35,35 @@ struct Scene {
     RenderSystem& System() { return runtime.GetService<RenderSystem>(); }
 };
 
+// The whole framebuffer drawn again, every blob composited (transformed sprites cached,
+// no kept layers).
 void FullRedraw(benchmark::State& state) {
     Scene scene(int(state.range(0)), int(state.range(1)));
+    scene.System().cacheLayers = false;
     for (auto _ : state) {
         scene.System().InvalidateAll();
         scene.System().RenderFrame();
     }
     state.counters["items"] = scene.System().LastStats().itemsDrawn;
     state.counters["cacheMB"] = double(scene.System().GetCompositor().CacheBytes()) / (1 << 20);
+}
+
+// The whole framebuffer recomposed from the kept layers.
+void Recompose(benchmark::State& state) {
+    Scene scene(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        scene.System().InvalidateAll();
+        scene.System().RenderFrame();
+    }
+}
+
+// Everything from scratch: no kept layers, no transformed sprites cached.
+void ColdRedraw(benchmark::State& state) {
+    Scene scene(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        scene.System().ClearCaches();
+        scene.System().RenderFrame();
+    }
 }
 
 void SteadyFrame(benchmark::State& state) {
@@ -109,6 +130,8 @@ void MeasuringRenderCold(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FullRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+BENCHMARK(Recompose)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(SteadyFrame)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(MeasuringRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeasuringRenderCold)->Unit(benchmark::kMicrosecond);

@@ -46,6 +46,20 @@ struct RenderSystem::Pass {
     std::vector<Entry> entries;
     std::vector<MaskInfo> masks;
     std::vector<std::vector<int>> maskSets;
+    // Per entry: the index of the kept layer of its run, or -1.
+    std::vector<int> runOf;
+    std::vector<RunLayer*> runs;
+    std::vector<size_t> runEnd;
+};
+
+struct RenderSystem::RunLayer {
+    pixman_image_t* image = nullptr;
+    int width = 0, height = 0;
+    std::vector<PrevRecord> members;
+    uint64_t lastFrame = 0;
+    ~RunLayer() {
+        if (image) pixman_image_unref(image);
+    }
 };
 
 struct RenderSystem::CameraState {
@@ -439,6 +453,76 @@ void RenderSystem::DrawCoverage(const Pass& pass, const std::vector<int>& masks,
     }
 }
 
+void RenderSystem::ClearCaches() {
+    _runLayers.clear();
+    _targetStates.clear();
+    _compositor.ClearCache();
+    _forceFull = true;
+}
+
+void RenderSystem::PrepareRunLayers(Pass& pass) {
+    const auto& es = pass.entries;
+    pass.runOf.assign(es.size(), -1);
+    pass.runs.clear();
+    pass.runEnd.clear();
+    if (!cacheLayers) return;
+    const RectInt target{0, 0, pass.width, pass.height};
+    for (size_t i = 0; i < es.size();) {
+        const Entry& e = es[i];
+        size_t j = i + 1;
+        if (e.interaction != SpriteMaskInteraction::None) {
+            while (j < es.size() && es[j].interaction == e.interaction && es[j].maskSet == e.maskSet) ++j;
+        }
+        if (e.interaction == SpriteMaskInteraction::None || j - i < size_t(CACHED_RUN_MIN_MEMBERS)) {
+            i = j;
+            continue;
+        }
+        uint64_t key = Mix(Mix(uint64_t(pass.camera->GetInstanceID()), uint64_t(e.interaction)),
+                           uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order));
+        for (int m : pass.maskSets[e.maskSet]) key = Mix(key, uint64_t(pass.masks[m].id));
+        auto& layer = _runLayers[key];
+        // Two runs with the same key in one frame: only the first keeps a layer.
+        if (layer && layer->lastFrame == _frame) {
+            i = j;
+            continue;
+        }
+        bool fresh = !layer || layer->width != pass.width || layer->height != pass.height;
+        if (fresh) {
+            layer = std::make_unique<RunLayer>();
+            layer->width = pass.width;
+            layer->height = pass.height;
+            layer->image = NewImage(PIXMAN_a8r8g8b8, pass.width, pass.height);
+        }
+        layer->lastFrame = _frame;
+        std::vector<Entry> members(es.begin() + long(i), es.begin() + long(j));
+        std::vector<size_t> added;
+        static const std::vector<MaskInfo> noMasks;
+        static const std::vector<PrevRecord> noPrev;
+        if (fresh) {
+            DrawEntries(pass, layer->image, target, i, j);
+        } else if (AppendOnly(members, layer->members, noMasks, noPrev, added)) {
+            for (size_t k : added) DrawList(*members[k].items, pass.toRaster, layer->image, target, {0, 0});
+        } else {
+            std::vector<RectInt> damage;
+            Diff(members, layer->members, [&](const RectInt& r0) {
+                RectInt r = r0.Intersect(target);
+                if (!r.Empty()) damage.push_back(r);
+            });
+            for (const RectInt& r : DamageRects(&damage, pass.width, pass.height, false)) {
+                Compositor::Fill(layer->image, r, Color::Clear());
+                for (size_t k = i; k < j; ++k)
+                    if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer->image, r, {0, 0});
+            }
+        }
+        Remember(members, layer->members);
+        int index = int(pass.runs.size());
+        pass.runs.push_back(layer.get());
+        pass.runEnd.push_back(j);
+        for (size_t k = i; k < j; ++k) pass.runOf[k] = index;
+        i = j;
+    }
+}
+
 void RenderSystem::DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
     Camera& cam = *pass.camera;
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
@@ -468,24 +552,39 @@ void RenderSystem::DrawEntries(const Pass& pass, pixman_image_t* dst, const Rect
             continue;
         }
         // A run of renderers with the same masking, composed together.
+        const int cached = i < pass.runOf.size() ? pass.runOf[i] : -1;
         size_t j = i;
         RectInt runBounds;
-        while (j < end) {
-            const Entry& f = es[j];
-            if (f.bounds.Overlaps(rect)) {
-                if (f.interaction != e.interaction || f.maskSet != e.maskSet) break;
-                runBounds = runBounds.Union(f.bounds.Intersect(rect));
+        if (cached >= 0) {
+            j = std::min(end, pass.runEnd[cached]);
+            for (size_t k = i; k < j; ++k)
+                if (es[k].bounds.Overlaps(rect)) runBounds = runBounds.Union(es[k].bounds.Intersect(rect));
+        } else {
+            while (j < end) {
+                const Entry& f = es[j];
+                if (f.bounds.Overlaps(rect)) {
+                    if (f.interaction != e.interaction || f.maskSet != e.maskSet) break;
+                    runBounds = runBounds.Union(f.bounds.Intersect(rect));
+                }
+                ++j;
             }
-            ++j;
         }
         if (hidden || runBounds.Empty()) {
             i = j;
             continue;
         }
         RectInt r = runBounds;
-        pixman_image_t* layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
-        for (size_t k = i; k < j; ++k)
-            if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+        // The run's pixels: its kept layer (at r), or composed here into a layer of r.
+        pixman_image_t* layer = nullptr;
+        int lx = 0, ly = 0;
+        if (cached >= 0) {
+            layer = pixman_image_ref(pass.runs[cached]->image);
+            lx = r.x, ly = r.y;
+        } else {
+            layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+            for (size_t k = i; k < j; ++k)
+                if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+        }
         pixman_image_t* cov = NewImage(PIXMAN_a8, r.width, r.height);
         DrawCoverage(pass, pass.maskSets[e.maskSet], cov, r);
         if (e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
@@ -495,7 +594,7 @@ void RenderSystem::DrawEntries(const Pass& pass, pixman_image_t* dst, const Rect
             pixman_image_unref(cov);
             cov = inv;
         }
-        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov, dst, 0, 0, 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov, dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);
         pixman_image_unref(layer);
         pixman_image_unref(cov);
         i = j;
@@ -620,6 +719,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
 void RenderSystem::RenderFrame() {
     _stats = {};
+    ++_frame;
     if (_forceFull) _targetStates.clear();
     if (_framebuffer->Width() != Screen::Width() || _framebuffer->Height() != Screen::Height()) {
         _framebuffer->Resize(Screen::Width(), Screen::Height());
@@ -659,7 +759,11 @@ void RenderSystem::RenderFrame() {
         if (!st) st = std::make_unique<CameraState>();
         if (st->signature != pass.signature) full = true;
         CollectDamage(pass, *st, full, &damage);
+        PrepareRunLayers(pass);
     }
+    if (cacheLayers)
+        for (auto it = _runLayers.begin(); it != _runLayers.end();)
+            it = it->second->lastFrame != _frame ? _runLayers.erase(it) : std::next(it);
     if (order != _lastCameraOrder) full = true;
     for (auto it = _cameraStates.begin(); it != _cameraStates.end();)
         it = std::find(order.begin(), order.end(), it->first) == order.end() ? _cameraStates.erase(it) : std::next(it);

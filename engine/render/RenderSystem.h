@@ -61,6 +61,13 @@ public:
     void InvalidateAll() { _forceFull = true; }
     // Damage larger than this share of the framebuffer redraws everything.
     float fullRedrawThreshold = 0.6f;
+    // Long runs of masked renderers on the screen (paint blobs) keep their composed
+    // layer from frame to frame: renderers added on top are drawn onto it, other changes
+    // recompose it where they happened. Off: every run is composed afresh where drawn.
+    bool cacheLayers = true;
+    static constexpr int CACHED_RUN_MIN_MEMBERS = 8;
+    // Drops the kept layers and the compositor's transformed sprites (cold caches).
+    void ClearCaches();
 
     const RenderStats& LastStats() const { return _stats; }
     Compositor& GetCompositor() { return _compositor; }
@@ -89,6 +96,8 @@ private:
     struct OverlayState;
     struct MaskInfo;
     struct Pass;
+    struct RunLayer;
+    void PrepareRunLayers(Pass& pass);
 
     void BuildPass(Camera& camera, int width, int height, Pass& pass);
     void DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack);
@@ -122,6 +131,8 @@ private:
     std::unordered_map<int64_t, std::unique_ptr<CameraState>> _cameraStates;
     std::unordered_map<uint64_t, std::unique_ptr<OverlayState>> _overlayStates;
     std::unordered_map<int64_t, std::unique_ptr<CameraState>> _targetStates;
+    std::unordered_map<uint64_t, std::unique_ptr<RunLayer>> _runLayers;
+    uint64_t _frame = 0;
     std::vector<int64_t> _lastCameraOrder;
     struct CutoffEntry {
         uint64_t version;

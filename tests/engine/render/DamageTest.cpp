@@ -15,8 +15,11 @@ protected:
         runtime.Step(1.0 / 60);
         RenderStats stats = System().LastStats();
         auto incremental = Snapshot();
+        // The reference: everything composed afresh, without kept layers.
+        System().cacheLayers = false;
         System().InvalidateAll();
         runtime.Step(1.0 / 60);
+        System().cacheLayers = true;
         EXPECT_TRUE(System().LastStats().fullRedraw);
         EXPECT_TRUE(incremental == Snapshot()) << what;
         return stats;
