@@ -345,9 +345,15 @@ void PaintDemo::Update() {
         for (int i = 0; i < _settings.initialBlobs; ++i) SpawnBlob(RandomPaintPoint(), true);
     }
     _time += Time::DeltaTime();
-    // The can sweeps over the heart; paint lands just above the nozzle.
+    // The can follows the pointer while it is held, else sweeps over the heart; paint
+    // lands just above the nozzle.
     Vector2 c = _canvasCenter + Vector2(0, 1.2f);
     Vector2 p{c.x + 3.6f * std::sin(_time * 1.3f), c.y - 0.5f + 3.2f * std::sin(_time * 2.1f + 0.6f)};
+    if (Input::GetMouseButton()) {
+        Vector2 m = Input::MousePosition();
+        Vector3 w = _main->ScreenToWorldPoint({m.x, m.y, 10});
+        p = {w.x, w.y + 1.5f};
+    }
     MoveCan(p - Vector2(0, 0.6f));
     SpawnBlob(p + Vector2(Random::Range(-0.3f, 0.3f), Random::Range(-0.3f, 0.3f)), false);
     _can->GetTransform()->SetEulerAngles({0, 0, 8 * std::sin(_time * 1.3f)});
