@@ -1,5 +1,7 @@
 #include "game/sdk/content/ContentDownloader.h"
 
+#include <algorithm>
+
 #include "game/sdk/Vantor.h"
 #include "game/sdk/utils/Logger.h"
 
@@ -46,6 +48,11 @@ void ContentDownloader::DownloadAsset(const ContentEntry& entry) {
 }
 
 void ContentDownloader::OnDownloadedData(const DownloadedData& downloaded) {
+    // The downloader is shared: completions of downloads this cache never asked for
+    // would otherwise count against its pending files or be stored under an empty id.
+    const bool ours = std::any_of(_downloadingContent.begin(), _downloadingContent.end(),
+                                  [&](const ContentEntry& e) { return e.Name == downloaded.DataId; });
+    if (!ours) return;
     if (!downloaded.Success || !downloaded.Data) {
         Logger::Error("Failed while downloading file");
         OnAssetDownloadCompleted.Invoke(ContentAsset{}, false);

@@ -150,6 +150,25 @@ TEST_F(ContentCacheTest, RunsKeepTheCacheCurrentAndTheLastOneDownloadsNothing) {
     EXPECT_EQ(ReadIndex(LocalContent::FilePath()).size(), 4u);
 }
 
+TEST_F(ContentCacheTest, OtherDownloadsOnTheSharedDownloaderDoNotCountForTheCache) {
+    Run();  // the good image and the video are cached; two files fail
+    TakeRequests();
+    Vantor::Reset();
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>();
+    bool contentReady = false;
+    Vantor::OnContentDownloaded().Add([&] { contentReady = true; });
+    ASSERT_TRUE(StartSdk(KEY));
+    ASSERT_FALSE(contentReady) << "the failed files are queued again";
+    // Someone else's download fails and another succeeds while the cache waits.
+    Vantor::DataDownloader()->Download("someone_else", server.Base() + "/cdn/missing");
+    Vantor::DataDownloader()->Download("someone_else_too", server.Base() + "/cdn/img/good.png");
+    ASSERT_TRUE(RunUntil([&] { return contentReady; }));
+    ContentAsset nothing;
+    EXPECT_FALSE(Vantor::GetAsset("", nothing)) << "nothing stored under an empty id";
+    EXPECT_EQ(ReadIndex(LocalContent::FilePath()).size(), 2u) << "the good image and the video";
+}
+
 TEST(ContentIndexCodec, WrittenIndexReadsBackIdentically) {
     const std::vector<std::vector<ContentAsset>> lists = {
         {},

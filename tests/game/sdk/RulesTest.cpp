@@ -6,6 +6,8 @@
 #include "game/sdk/config/ConfigurationParser.h"
 #include "game/sdk/utils/Numbers.h"
 #include "game/sdk/utils/UrlPath.h"
+#include "game/sdk/utils/VantorSettings.h"
+#include "game/platform/NativeMessagesEvents.h"
 
 using namespace vantor;
 using namespace vantor::Config;
@@ -204,6 +206,27 @@ TEST_F(MetadataTest, ContentUrlsNeverLeaveTheContentServer) {
     EXPECT_EQ(Vantor::GetUrlFromFilePath("http://elsewhere.invalid/x"), "");
     EXPECT_EQ(Vantor::GetUrlFromFilePath("x?redirect=http:%2F%2Fa"), base + "x%3Fredirect%3Dhttp%3A%252F%252Fa");
     EXPECT_TRUE(log.Contains("refused a content file path", LogLevel::Error));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MetadataTest, ConsentDialogOpensThePrivacyPageOnItsFirstButton) {
+    std::vector<std::string> opened;
+    engine::Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(Vantor::ShowGdprWindow());
+    NativeMessagesEvents::OnDialogPopUpCallBack("1");
+    EXPECT_TRUE(log.Contains("OnDialogButton Pressed: 1", LogLevel::Info));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Vantor::ShowGdprWindow());
+    NativeMessagesEvents::OnDialogPopUpCallBack("0");
+    EXPECT_EQ(opened, (std::vector<std::string>{BuildSettings::Current().PrivacyPolicyUrl}));
+    engine::Application::SetUrlOpener(nullptr);
+    EXPECT_NE(std::string(VantorSettings::GDPRMessage).find("We don\u2019t collect"), std::string::npos);
 }
 
 }  // namespace
