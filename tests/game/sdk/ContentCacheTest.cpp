@@ -169,6 +169,16 @@ TEST_F(ContentCacheTest, OtherDownloadsOnTheSharedDownloaderDoNotCountForTheCach
     EXPECT_EQ(ReadIndex(LocalContent::FilePath()).size(), 2u) << "the good image and the video";
 }
 
+TEST_F(ContentCacheTest, AnIndexThatCannotBeWrittenLeavesStartUpAndTheMemoryCacheWorking) {
+    std::filesystem::create_directories(LocalContent::FilePath());  // in the way of every save
+    Run();
+    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't save local content: ", LogLevel::Error));
+    EXPECT_TRUE(Vantor::Initialized());
+    ContentAsset good;
+    EXPECT_TRUE(Vantor::GetAsset("good", good));
+    EXPECT_EQ(good.Bytes, Bytes("GOOD-BYTES"));
+}
+
 TEST(ContentIndexCodec, WrittenIndexReadsBackIdentically) {
     const std::vector<std::vector<ContentAsset>> lists = {
         {},

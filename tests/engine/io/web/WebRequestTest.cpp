@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Runtime.h"
@@ -100,6 +102,33 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersEndsAtTheTimeOut) {
     EXPECT_EQ(req->Result(), WebResult::ConnectionError);
     EXPECT_GE(took, 0.25);
     EXPECT_LT(took, 3.0);
+}
+
+TEST(WebRequestTls, UntrustedCertificateIsRefused) {
+    // A server with a self-signed certificate: a verified client must not talk to it.
+    auto dir = std::filesystem::temp_directory_path() / ("stencil-tls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+                            " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate";
+    httplib::SSLServer tls(cert.c_str(), key.c_str());
+    tls.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { tls.listen_after_bind(); });
+    Runtime rt;
+    auto req = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/ok");
+    for (int i = 0; i < 3000 && !req->IsDone(); ++i) {
+        rt.Step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    tls.stop();
+    thread.join();
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(req->IsDone());
+    EXPECT_EQ(req->Result(), WebResult::ConnectionError);
+    EXPECT_TRUE(req->Body().empty());
+    EXPECT_NE(req->Error().find("certificate"), std::string::npos) << req->Error();
 }
 
 class Waiter : public Behaviour {
