@@ -1,0 +1,159 @@
+// The object pooler and the paint blobs it hands out.
+#include <gtest/gtest.h>
+
+#include "PaintingFixture.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/gameplay/paint/PaintMask.h"
+
+namespace {
+
+using namespace engine;
+using Game::Gameplay::Paint::NullReferenceError;
+using Game::Gameplay::Paint::ObjectPooler;
+using Game::Gameplay::Paint::PaintMask;
+using Game::Gameplay::Paint::Pool;
+using State = PaintMask::PaintMaskState;
+
+// A pooler with one plain pool "Box" of `size`, awake.
+ObjectPooler* BoxPooler(int size) {
+    auto* go = GameObject::Create("Pooler");
+    go->SetActive(false);
+    auto* pooler = go->AddComponent<ObjectPooler>();
+    auto pool = std::make_shared<Pool>();
+    pool->Tag = "Box";
+    pool->Size = size;
+    pool->ObjectTemplate = [] { return GameObject::Create("Box"); };
+    pooler->PoolsList = {pool};
+    go->SetActive(true);
+    return pooler;
+}
+
+std::vector<GameObject*> Objects(ObjectPooler& p, const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto& r : p.PoolDictionary.at(tag)) out.push_back(r.Get());
+    return out;
+}
+
+TEST(Pool, GrowsByOneWhenExhaustedAndReusesFromTheStartAfterDisable) {
+    struct Case {
+        int size, spawns, expectedSize;
+    };
+    for (Case c : {Case{0, 1, 1}, Case{3, 3, 3}, Case{3, 5, 5}}) {
+        app::Harness h;
+        ObjectPooler* p = BoxPooler(c.size);
+        EXPECT_EQ(int(Objects(*p, "Box").size()), c.size);
+        std::vector<GameObject*> spawned;
+        for (int i = 0; i < c.spawns; ++i) spawned.push_back(p->SpawnFromPool("Box", {float(i), 2, 0}, Quaternion(1, 0, 0, 0)));
+        auto all = Objects(*p, "Box");
+        ASSERT_EQ(int(all.size()), c.expectedSize) << c.size;
+        for (int i = 0; i < c.spawns; ++i) {
+            EXPECT_EQ(spawned[i], all[i]);  // list order, new ones appended
+            EXPECT_TRUE(spawned[i]->ActiveSelf());
+            EXPECT_FLOAT_EQ(spawned[i]->GetTransform()->Position().x, float(i));
+        }
+        p->DisablePool("Box");
+        for (auto* go : all) EXPECT_FALSE(go->ActiveSelf());
+        EXPECT_EQ(p->SpawnFromPool("Box", {}, Quaternion(1, 0, 0, 0)), all[0]);
+    }
+}
+
+TEST(Pool, MissingTagRaisesOnSpawnAndWarnsOtherwise) {
+    app::Harness h;
+    ObjectPooler* p = BoxPooler(1);
+    try {
+        p->SpawnFromPool("Nope", {}, Quaternion(1, 0, 0, 0));
+        FAIL() << "no error raised";
+    } catch (const NullReferenceError& e) {
+        EXPECT_STREQ(e.what(), "$Can't find object of tag: {tag}. Please check inserted tag.");
+    }
+    h.Logs().Clear();
+    p->DisablePool("Nope");
+    p->ChangePaintMasksState(State::ExtraColor);  // this pooler has no paint pool
+    int warnings = 0;
+    for (const auto& line : h.Logs().Lines())
+        if (line.level == LogLevel::Warning && line.message == ObjectPooler::MISSING_TAG_MESSAGE) ++warnings;
+    EXPECT_EQ(warnings, 2);
+    EXPECT_TRUE(Objects(*p, "Box")[0]->IsAlive());
+}
+
+TEST(Pool, DisableBeforeThePoolsExistDoesNothing) {
+    app::Harness h;
+    auto* go = GameObject::Create("Pooler");
+    go->SetActive(false);
+    auto* p = go->AddComponent<ObjectPooler>();
+    h.Logs().Clear();
+    p->DisablePool("Box");
+    EXPECT_EQ(h.Logs().Count(LogLevel::Warning), 0);
+}
+
+TEST(Pool, DuplicateTagIsReportedAndTheFirstPoolKeepsIt) {
+    app::Harness h;
+    auto* go = GameObject::Create("Pooler");
+    go->SetActive(false);
+    auto* p = go->AddComponent<ObjectPooler>();
+    for (int size : {2, 5}) {
+        auto pool = std::make_shared<Pool>();
+        pool->Tag = "Box";
+        pool->Size = size;
+        p->PoolsList.push_back(pool);
+    }
+    go->SetActive(true);
+    EXPECT_EQ(Objects(*p, "Box").size(), 2u);
+    EXPECT_GE(h.Logs().Count(LogLevel::Error), 1);
+}
+
+TEST(PaintBlob, TakesColourStateSizeAndTurnFromTheGameData) {
+    for (bool extra : {false, true}) {
+        painting_test::PaintingScene s;
+        s.Links().StageUseExtraColor = extra;
+        GameObject* go = s.pooler->SpawnFromPool("PaintMask", {1, 2, 0}, Quaternion(1, 0, 0, 0));
+        auto* blob = go->GetComponent<PaintMask>();
+        ASSERT_TRUE(blob);
+        EXPECT_EQ(blob->State, extra ? State::ExtraColor : State::Default);
+        EXPECT_EQ(blob->_renderer->GetGameObject()->ActiveSelf(), !extra);
+        EXPECT_EQ(blob->_extraColorMask->ActiveSelf(), extra);
+        EXPECT_EQ(blob->_renderer->GetColor(), s.Links().CurrentTemplateColor);
+        EXPECT_FLOAT_EQ(go->GetTransform()->LocalScale().x, 0.0f);
+        const float turn = go->GetTransform()->EulerAngles().z;
+        EXPECT_TRUE(turn >= -0.01f && turn <= 180.01f) << turn;
+        s.H().StepSeconds(0.35);
+        const float target = blob->TargetScale();
+        EXPECT_GE(target, PaintMask::min_Size);
+        EXPECT_LE(target, PaintMask::max_Size);
+        EXPECT_NEAR(go->GetTransform()->LocalScale().x, target, 1e-4f);
+    }
+}
+
+TEST(PaintBlob, StateSwitchTouchesOnlyActiveBlobsAndFadesTheColour) {
+    painting_test::PaintingScene s;
+    GameObject* active = s.pooler->SpawnFromPool("PaintMask", {0, 0, 0}, Quaternion(1, 0, 0, 0));
+    auto* idle = Objects(*s.pooler, "PaintMask")[1]->GetComponent<PaintMask>();
+    auto* blob = active->GetComponent<PaintMask>();
+    s.pooler->ChangePaintMasksState(State::ExtraColor);
+    EXPECT_EQ(blob->State, State::ExtraColor);
+    EXPECT_TRUE(blob->_extraColorMask->ActiveSelf());  // the pattern shows at once
+    EXPECT_EQ(idle->State, State::Default);
+    s.H().StepSeconds(0.35);
+    EXPECT_NEAR(blob->_renderer->GetColor().a, 0.0f, 1e-3f);
+    EXPECT_TRUE(blob->_renderer->GetGameObject()->ActiveSelf());
+
+    s.pooler->ChangePaintMasksState(State::Default);
+    EXPECT_TRUE(blob->_extraColorMask->ActiveSelf());  // stays until the colour is back
+    s.H().StepSeconds(0.35);
+    EXPECT_NEAR(blob->_renderer->GetColor().a, 1.0f, 1e-3f);
+    EXPECT_FALSE(blob->_extraColorMask->ActiveSelf());
+}
+
+TEST(PaintBlob, BlobSpawnedAsPatternComesBackToColour) {
+    painting_test::PaintingScene s;
+    s.Links().StageUseExtraColor = true;
+    auto* blob = s.pooler->SpawnFromPool("PaintMask", {0, 0, 0}, Quaternion(1, 0, 0, 0))->GetComponent<PaintMask>();
+    EXPECT_FALSE(blob->_renderer->GetGameObject()->ActiveSelf());
+    blob->Transform(State::Default);
+    EXPECT_TRUE(blob->_renderer->GetGameObject()->ActiveSelf());
+    s.H().StepSeconds(0.35);
+    EXPECT_NEAR(blob->_renderer->GetColor().a, 1.0f, 1e-3f);
+}
+
+}  // namespace
