@@ -66,8 +66,16 @@ void ApplyUnit(const std::optional<UnitJson>& in, AdUnitBehaviour& out, const ch
 MediationSettings MediationSettings::FromJson(const std::string& text, std::vector<std::string>& errors) {
     MediationSettings s;
     std::string error;
+    engine::io::Json doc;
+    if (!engine::io::JsonUtility::TryParse(text, doc, &error)) {
+        errors.push_back(error);
+        return s;
+    }
+    // Either the settings themselves or the game's settings file with them under
+    // "mediation", so one --settings file can carry both.
+    if (doc.is_object() && doc.contains("mediation") && doc["mediation"].is_object()) doc = doc["mediation"];
     SettingsJson j;
-    if (!engine::io::JsonUtility::FromJsonOverwrite(text, j, &error)) {
+    if (!engine::io::JsonUtility::FromJsonValue(doc, j, &error)) {
         errors.push_back(error);
         return s;
     }

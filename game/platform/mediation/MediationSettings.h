@@ -9,6 +9,7 @@
 //                   "reward_after_hidden": false },
 //     "auto_close": true }
 //
+// The same object may also sit under "mediation" in the game's settings file.
 // Outcomes: "complete", "closed early", "no fill", "display failure". Delays are seconds
 // of unscaled time; a delay of 0 still delivers on a later frame.
 #include <filesystem>

@@ -168,6 +168,9 @@ TEST_F(MediationSdkTest, SettingsFileChoosesOutcomesAndVariables) {
     MediationSettings::FromJson(R"({"rewarded": {"outcome": "sometimes"}, "consent_dialog_state": 9})", errors);
     EXPECT_EQ(errors, (std::vector<std::string>{"consent_dialog_state", "rewarded.outcome"}));
     errors.clear();
+    auto nested = MediationSettings::FromJson(R"({"application_key": "x", "mediation": {"rewarded": {"outcome": "no fill"}}})", errors);
+    EXPECT_EQ(nested.Rewarded.Outcome, AdOutcome::NoFill) << "inside the game's settings file";
+    EXPECT_TRUE(errors.empty());
     MediationSettings::FromJson("not json", errors);
     EXPECT_EQ(errors.size(), 1u);
 }
