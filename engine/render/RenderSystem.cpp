@@ -257,15 +257,15 @@ std::shared_ptr<Overlay> RenderSystem::CreateOverlay(int sortingOrder) {
 }
 
 void RenderSystem::Register(Renderer* r) {
+    auto it = std::find(_renderers.begin(), _renderers.end(), r);
+    if (it != _renderers.end()) _renderers.erase(it);
     r->_sequence = ++_sequence;
-    if (std::find(_renderers.begin(), _renderers.end(), r) == _renderers.end()) _renderers.push_back(r);
+    _renderers.push_back(r);
 }
 void RenderSystem::Unregister(Renderer* r) {
+    // Kept in enabling order: passes then often need no sorting at all.
     auto it = std::find(_renderers.begin(), _renderers.end(), r);
-    if (it != _renderers.end()) {
-        *it = _renderers.back();
-        _renderers.pop_back();
-    }
+    if (it != _renderers.end()) _renderers.erase(it);
     r->_system = nullptr;
 }
 void RenderSystem::Register(SpriteMask* m) {
@@ -333,6 +333,7 @@ void RenderSystem::BuildPass(Camera& camera, int width, int height, Pass& pass) 
               [](const MaskInfo& a, const MaskInfo& b) { return a.mask->_sequence < b.mask->_sequence; });
 
     pass.entries.clear();
+    pass.entries.reserve(_renderers.size());
     pass.maskSets.clear();
     std::vector<std::pair<SortingPosition, int>> setByPos;
     for (Renderer* r : _renderers) {
@@ -376,11 +377,13 @@ void RenderSystem::BuildPass(Camera& camera, int width, int height, Pass& pass) 
         }
         pass.entries.push_back(e);
     }
-    std::sort(pass.entries.begin(), pass.entries.end(), [](const Entry& a, const Entry& b) {
+    auto before = [](const Entry& a, const Entry& b) {
         if (a.pos != b.pos) return a.pos < b.pos;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.sequence < b.sequence;
-    });
+    };
+    if (!std::is_sorted(pass.entries.begin(), pass.entries.end(), before))
+        std::sort(pass.entries.begin(), pass.entries.end(), before);
 }
 
 void RenderSystem::DrawList(const render::DrawList& list, const Affine2D& toRaster, pixman_image_t* dst,

@@ -41,14 +41,26 @@ void SpriteMask::SetCustomRangeActive(bool on) {
 }
 
 void SpriteMask::SetBackRange(std::string_view layerName, int order) {
-    if (SortingLayer::NameToID(layerName) < 0) Log::Warning("Unknown sorting layer: " + std::string(layerName), this);
-    _back = {SortingLayer::GetLayerValueFromName(layerName), order};
-    Touch();
+    int id = SortingLayer::NameToID(layerName);
+    if (id < 0) Log::Warning("Unknown sorting layer: " + std::string(layerName), this);
+    SetBackRangeID(id < 0 ? SortingLayer::DEFAULT_ID : id, order);
 }
 
 void SpriteMask::SetFrontRange(std::string_view layerName, int order) {
-    if (SortingLayer::NameToID(layerName) < 0) Log::Warning("Unknown sorting layer: " + std::string(layerName), this);
-    _front = {SortingLayer::GetLayerValueFromName(layerName), order};
+    int id = SortingLayer::NameToID(layerName);
+    if (id < 0) Log::Warning("Unknown sorting layer: " + std::string(layerName), this);
+    SetFrontRangeID(id < 0 ? SortingLayer::DEFAULT_ID : id, order);
+}
+
+void SpriteMask::SetBackRangeID(int sortingLayerId, int order) {
+    _backLayer = sortingLayerId;
+    _backOrder = order;
+    Touch();
+}
+
+void SpriteMask::SetFrontRangeID(int sortingLayerId, int order) {
+    _frontLayer = sortingLayerId;
+    _frontOrder = order;
     Touch();
 }
 

@@ -30,9 +30,12 @@ public:
     // Back bound (exclusive) and front bound (inclusive).
     void SetBackRange(std::string_view layerName, int order);
     void SetFrontRange(std::string_view layerName, int order);
-    SortingPosition Back() const { return _back; }
-    SortingPosition Front() const { return _front; }
-    bool Affects(SortingPosition p) const { return !_customRange || (_back < p && p <= _front); }
+    void SetBackRangeID(int sortingLayerId, int order);
+    void SetFrontRangeID(int sortingLayerId, int order);
+    // Positions by the current layer order (layers added later keep ranges right).
+    SortingPosition Back() const { return {SortingLayer::GetLayerValueFromID(_backLayer), _backOrder}; }
+    SortingPosition Front() const { return {SortingLayer::GetLayerValueFromID(_frontLayer), _frontOrder}; }
+    bool Affects(SortingPosition p) const { return !_customRange || (Back() < p && p <= Front()); }
 
     Rect WorldBounds() const;
     Affine2D QuadTransform() const;
@@ -48,7 +51,8 @@ private:
     std::shared_ptr<Sprite> _sprite;
     float _alphaCutoff = 0.2f;
     bool _customRange = false;
-    SortingPosition _back{}, _front{};
+    int _backLayer = SortingLayer::DEFAULT_ID, _backOrder = 0;
+    int _frontLayer = SortingLayer::DEFAULT_ID, _frontOrder = 0;
     uint64_t _contentStamp = 1;
     uint64_t _sequence = 0;
     RenderSystem* _system = nullptr;

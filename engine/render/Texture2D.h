@@ -50,6 +50,7 @@ public:
     // New size (and format); the pixels become transparent black. False for a bad size.
     bool Reinitialize(int width, int height, TextureFormat format);
     bool Reinitialize(int width, int height) { return Reinitialize(width, height, _format); }
+    bool Resize(int width, int height) { return Reinitialize(width, height, _format); }
 
     // Pixel (x, y) with y = 0 the bottom row. Out of range reads transparent black and
     // writes are ignored. RGB8 textures keep alpha at 255.
