@@ -8,10 +8,21 @@ namespace engine::ui {
 
 Graphic* Button::Target() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    RectTransform* rt = GetComponent<RectTransform>();
+    return rt ? rt->parts.graphic : GetComponent<Graphic>();
 }
 
-bool Button::IsInteractable() const { return _interactable && CanvasGroup::Of(GetGameObject()).interactable; }
+bool Button::IsInteractable() const {
+    if (!_interactable) return false;
+    // Transform stamps move on reparenting too, so a button moved under another group notices.
+    uint64_t version = CanvasGroup::Version(), stamp = GetTransform()->ChangeStamp();
+    if (version != _groupVersion || stamp != _groupStamp) {
+        _groupVersion = version;
+        _groupStamp = stamp;
+        _groupsAllow = CanvasGroup::Of(GetGameObject()).interactable;
+    }
+    return _groupsAllow;
+}
 
 Color Button::StateColor() const {
     Color c = !IsInteractable() ? colors.disabledColor : _pressed ? colors.pressedColor : colors.normalColor;

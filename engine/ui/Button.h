@@ -50,6 +50,9 @@ private:
 
     bool _interactable = true;
     bool _pressed = false;
+    // What the canvas groups above allow, kept until a group or the parent chain changes.
+    mutable uint64_t _groupVersion = 0, _groupStamp = 0;
+    mutable bool _groupsAllow = true;
     Color _from, _to;
     float _fade = 1;  // progress of the running tint fade, 1 = done
 };

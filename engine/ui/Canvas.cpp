@@ -50,6 +50,9 @@ bool Canvas::IsDrawRoot() const {
     return overrideSorting || !p->GetGameObject()->GetComponentInParent<Canvas>();
 }
 
+void Canvas::Awake() { RectTransform::Attach<Canvas>(GetGameObject(), &RectTransform::Parts::canvas, this); }
+void Canvas::OnDestroy() { RectTransform::Detach<Canvas>(GetGameObject(), &RectTransform::Parts::canvas, this); }
+
 void Canvas::OnEnable() {
     GetRect(GetGameObject());
     UISystem::Get().Register(this);
@@ -81,18 +84,21 @@ void Canvas::FitToScreen() {
 
 void Canvas::Walk(GameObject* go, float alpha, bool blocks, int clip, bool root) {
     if (!go->ActiveSelf()) return;
-    if (!root)
-        if (Canvas* c = go->GetComponent<Canvas>(); c && c->IsDrawRoot()) return;  // draws on its own
-    if (auto* g = go->GetComponent<CanvasGroup>()) {
-        alpha = g->ignoreParentGroups ? g->GetAlpha() : alpha * g->GetAlpha();
-        blocks = g->ignoreParentGroups ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
-    }
-    if (auto* gr = go->GetComponent<Graphic>(); gr && gr->Enabled()) _entries.push_back({gr, alpha, blocks, clip});
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->Enabled()) {
-        render::Rect r = mask->ClipRect();
-        if (clip >= 0) r = Intersect(r, _clips[clip]);
-        _clips.push_back(r);
-        clip = static_cast<int>(_clips.size()) - 1;
+    // Objects without a rect hold no UI parts, but their children may.
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+        const RectTransform::Parts& p = rt->parts;
+        if (!root && p.canvas && p.canvas->IsDrawRoot()) return;  // draws on its own
+        if (CanvasGroup* g = p.group) {
+            alpha = g->ignoreParentGroups ? g->GetAlpha() : alpha * g->GetAlpha();
+            blocks = g->ignoreParentGroups ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
+        }
+        if (p.graphic && p.graphic->Enabled()) _entries.push_back({p.graphic, rt, alpha, blocks, clip});
+        if (RectMask2D* mask = p.mask; mask && mask->Enabled()) {
+            render::Rect r = mask->ClipRect();
+            if (clip >= 0) r = Intersect(r, _clips[clip]);
+            _clips.push_back(r);
+            clip = static_cast<int>(_clips.size()) - 1;
+        }
     }
     for (Transform* c : go->GetTransform()->Children()) Walk(c->GetGameObject(), alpha, blocks, clip, false);
 }
@@ -112,7 +118,7 @@ uint64_t Canvas::Signature() const {
         Mix(h, reinterpret_cast<uintptr_t>(e.graphic));
         Mix(h, e.graphic->Stamp());
         Mix(h, go->GetTransform()->ChangeStamp());
-        Mix(h, GetRect(go)->Stamp());
+        Mix(h, e.rect->Stamp());
         Mix(h, static_cast<uint64_t>(e.alpha * 65535.0f));
         Mix(h, static_cast<uint64_t>(e.clip + 1));
     }

@@ -38,6 +38,7 @@ public:
     // One entry per drawn graphic in drawing order, with what the tree above it says.
     struct Entry {
         Graphic* graphic;
+        RectTransform* rect;
         float alpha;
         bool blocksRaycasts;
         int clip;  // index into Clips(), -1 for none
@@ -56,6 +57,8 @@ public:
     uint64_t Order() const { return _order; }
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -2,7 +2,10 @@
 // Alpha, interactability and raycast blocking for a whole subtree. Alphas multiply down
 // the tree; a false interactable or blocks-raycasts flag holds for everything below,
 // until a group that ignores its parents.
+#include <cstdint>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Tweenable.h"
 
 namespace engine::ui {
@@ -12,9 +15,9 @@ public:
     float GetAlpha() const override { return _alpha; }
     void SetAlpha(float alpha) override;
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool v) { _interactable = v; }
+    void SetInteractable(bool v);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
+    void SetBlocksRaycasts(bool v);
     bool ignoreParentGroups = false;
     uint64_t Stamp() const { return _stamp; }
 
@@ -25,6 +28,14 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect Of(const GameObject* go);
+    // Moves whenever any group changes a flag or its alpha, or comes or goes.
+    static uint64_t Version();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     float _alpha = 1;

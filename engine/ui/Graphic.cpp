@@ -14,7 +14,14 @@ void Graphic::SetTint(const Color& tint) {
     MarkChanged();
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetRect(GetGameObject()); }
+RectTransform* Graphic::GetRectTransform() const {
+    RectTransform* rt = _rect.Get();
+    if (!rt) {
+        rt = GetRect(GetGameObject());
+        _rect.Reset(rt);
+    }
+    return rt;
+}
 
 bool Graphic::HitTest(Vector2 world) const { return GetRectTransform()->ContainsWorldPoint(world); }
 

@@ -32,10 +32,13 @@ public:
     uint64_t Stamp() const { return _stamp; }
 
 protected:
+    void Awake() override { RectTransform::Attach<Graphic>(GetGameObject(), &RectTransform::Parts::graphic, this); }
+    void OnDestroy() override { RectTransform::Detach<Graphic>(GetGameObject(), &RectTransform::Parts::graphic, this); }
     void MarkChanged() { _stamp = NextUiStamp(); }
     Color DrawColor(float alpha) const;
 
 private:
+    mutable Ref<RectTransform> _rect;
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;

@@ -104,22 +104,23 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 
 namespace {
 
-void Collect(GameObject* go, std::vector<GameObject*>& order) {
+void Collect(GameObject* go, std::vector<RectTransform*>& order) {
     if (!go->ActiveSelf()) return;
-    order.push_back(go);
+    if (auto* rt = go->GetComponent<RectTransform>())
+        if (rt->parts.fitter || rt->parts.layoutGroup) order.push_back(rt);
     for (Transform* c : go->GetTransform()->Children()) Collect(c->GetGameObject(), order);
 }
 
 }  // namespace
 
 void RunLayout(GameObject* root) {
-    std::vector<GameObject*> order;
+    std::vector<RectTransform*> order;
     Collect(root, order);
     // Leaves first for fitters, so an outer fitter sees its inner ones' sizes.
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (auto* f = (*it)->GetComponent<ContentSizeFitter>(); f && f->Enabled()) f->Fit();
-    for (GameObject* go : order)
-        if (auto* g = go->GetComponent<LayoutGroup>(); g && g->Enabled()) g->Arrange();
+        if (auto* f = (*it)->parts.fitter; f && f->Enabled()) f->Fit();
+    for (RectTransform* rt : order)
+        if (auto* g = rt->parts.layoutGroup; g && g->Enabled()) g->Arrange();
 }
 
 }  // namespace engine::ui

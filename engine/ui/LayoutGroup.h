@@ -28,6 +28,10 @@ public:
     virtual void Arrange() = 0;
 
 protected:
+    void Awake() override { RectTransform::Attach<LayoutGroup>(GetGameObject(), &RectTransform::Parts::layoutGroup, this); }
+    void OnDestroy() override {
+        RectTransform::Detach<LayoutGroup>(GetGameObject(), &RectTransform::Parts::layoutGroup, this);
+    }
     std::vector<RectTransform*> LaidOutChildren() const;
     // Alignment as a fraction along an axis (0 = left/top, 1 = right/bottom).
     float AlignmentFraction(Axis axis) const;

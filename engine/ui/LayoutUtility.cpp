@@ -11,7 +11,7 @@ namespace engine::ui {
 
 namespace {
 LayoutElement* Element(RectTransform* rt) {
-    auto* e = rt->GetComponent<LayoutElement>();
+    auto* e = rt->parts.element;
     return e && e->Enabled() ? e : nullptr;
 }
 }  // namespace
@@ -27,7 +27,7 @@ float LayoutUtility::GetMinSize(RectTransform* rt, Axis axis) {
         float v = axis == Axis::Horizontal ? e->minWidth : e->minHeight;
         if (v >= 0) return v;
     }
-    if (auto* g = rt->GetComponent<LayoutGroup>(); g && g->Enabled()) return g->MinSize(axis);
+    if (auto* g = rt->parts.layoutGroup; g && g->Enabled()) return g->MinSize(axis);
     return 0;
 }
 
@@ -35,11 +35,12 @@ float LayoutUtility::GetPreferredSize(RectTransform* rt, Axis axis) {
     float pref = -1;
     if (LayoutElement* e = Element(rt)) pref = axis == Axis::Horizontal ? e->preferredWidth : e->preferredHeight;
     if (pref < 0) {
-        if (auto* g = rt->GetComponent<LayoutGroup>(); g && g->Enabled())
+        Graphic* graphic = rt->parts.graphic && rt->parts.graphic->Enabled() ? rt->parts.graphic : nullptr;
+        if (auto* g = rt->parts.layoutGroup; g && g->Enabled())
             pref = g->PreferredSize(axis);
-        else if (auto* t = rt->GetComponent<Text>(); t && t->Enabled())
+        else if (auto* t = dynamic_cast<Text*>(graphic))
             pref = t->PreferredSize()[static_cast<int>(axis)];
-        else if (auto* img = rt->GetComponent<Image>(); img && img->Enabled())
+        else if (auto* img = dynamic_cast<Image*>(graphic))
             pref = img->NativeSize()[static_cast<int>(axis)];
         else
             pref = 0;

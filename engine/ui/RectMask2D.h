@@ -10,6 +10,10 @@ class RectMask2D : public Behaviour {
 public:
     // The world-space rectangle that clips (axis-aligned box of the corners).
     render::Rect ClipRect() const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine::ui

@@ -21,9 +21,20 @@ GameObject* CreateUIObject(const std::string& name, Transform* parent) {
 
 RectTransform* GetRect(GameObject* go) { return go ? go->GetOrAddComponent<RectTransform>() : nullptr; }
 
+RectTransform* RectTransform::GetRectOf(GameObject* go, bool add) {
+    if (!go) return nullptr;
+    return add ? go->GetOrAddComponent<RectTransform>() : go->GetComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = GetTransform()->Parent();
-    return p ? p->GetGameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    // A parent is destroyed with its children, so a remembered rect of the same parent
+    // transform is still that parent's.
+    if (p == _parentTransform && _parentRect && _parentRect->IsAlive()) return _parentRect;
+    _parentTransform = p;
+    _parentRect = p->GetGameObject()->GetComponent<RectTransform>();
+    return _parentRect;
 }
 
 Vector2 RectTransform::Size() const {

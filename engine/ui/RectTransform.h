@@ -13,6 +13,14 @@
 
 namespace engine::ui {
 
+class Graphic;
+class CanvasGroup;
+class RectMask2D;
+class Canvas;
+class LayoutGroup;
+class ContentSizeFitter;
+class LayoutElement;
+
 enum class Axis { Horizontal = 0, Vertical = 1 };
 enum class Edge { Left, Right, Top, Bottom };
 
@@ -58,6 +66,31 @@ public:
     // Moves on every change of the box (shape or position).
     uint64_t Stamp() const { return _stamp; }
 
+    // The UI components on this object, entered by each one when it wakes and cleared when
+    // it is destroyed: canvases walk and lay out their trees every frame, and looking the
+    // parts up by type each time would cost more than the rest of the walk.
+    struct Parts {
+        Graphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        RectMask2D* mask = nullptr;
+        Canvas* canvas = nullptr;
+        LayoutGroup* layoutGroup = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        LayoutElement* element = nullptr;
+    } parts;
+    // Enters or clears one part (clearing only when it is still the one entered).
+    template <typename T>
+    static void Attach(GameObject* go, T* Parts::*slot, T* self) {
+        RectTransform* rt = GetRectOf(go, true);
+        if (rt && !(rt->parts.*slot)) rt->parts.*slot = self;
+    }
+    template <typename T>
+    static void Detach(GameObject* go, T* Parts::*slot, T* self) {
+        RectTransform* rt = GetRectOf(go, false);
+        if (rt && rt->parts.*slot == self) rt->parts.*slot = nullptr;
+    }
+    static RectTransform* GetRectOf(GameObject* go, bool add);
+
 protected:
     void Awake() override { Apply(false); }
 
@@ -67,6 +100,9 @@ private:
     Vector2 _anchorMin{0.5f, 0.5f}, _anchorMax{0.5f, 0.5f}, _pivot{0.5f, 0.5f};
     Vector2 _anchoredPosition{0, 0}, _sizeDelta{100, 100};
     uint64_t _stamp = 1;
+    // The parent's rect, remembered for the parent transform it belongs to.
+    mutable Transform* _parentTransform = nullptr;
+    mutable RectTransform* _parentRect = nullptr;
 };
 
 // A stamp source shared by the UI's components, so a canvas can tell that anything
