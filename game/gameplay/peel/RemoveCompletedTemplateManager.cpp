@@ -1,0 +1,135 @@
+#include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
+
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameEngineConstants.h"
+#include "game/gameplay/background/BackgroundCanvas.h"
+#include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/peel/CurlEffectController.h"
+#include "game/gameplay/snapshot/CameraCapture.h"
+#include "game/gameplay/tutorial/TutorialController.h"
+
+namespace Game::Gameplay::Peel {
+
+namespace {
+
+// The back of the sheet seen from the front is a mirror image: rows reversed, so that
+// under the handle's turn the back lands exactly where the lifted part folds to.
+std::shared_ptr<engine::render::Texture2D> MirroredRows(const engine::render::Texture2D& source) {
+    auto out = engine::render::Texture2D::Create(source.Width(), source.Height());
+    const auto& px = source.GetPixels32();
+    std::vector<engine::render::Color32> flipped(px.size());
+    const size_t w = static_cast<size_t>(source.Width());
+    const size_t h = static_cast<size_t>(source.Height());
+    for (size_t y = 0; y < h; ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y * w), w,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
+    out->SetPixels32(flipped);
+    out->Apply();
+    return out;
+}
+
+}  // namespace
+
+void RemoveCompletedTemplateManager::Awake() {
+    if (_frontCamera) _frontCamera->SetEnabled(false);
+    if (_backCamera) _backCamera->SetEnabled(false);
+}
+
+Background::BackgroundCanvas* RemoveCompletedTemplateManager::Canvas() const {
+    return _canvas ? _canvas.Get() : Background::BackgroundCanvas::Main();
+}
+
+Background::GameCamera2D* RemoveCompletedTemplateManager::Camera() const {
+    return _gameCamera ? _gameCamera.Get() : Core::GameEngine::GameCamera2D();
+}
+
+void RemoveCompletedTemplateManager::BlockUIInput(float seconds) const {
+    if (_blockUIInput) _blockUIInput(seconds);
+}
+
+void RemoveCompletedTemplateManager::SetPeelTutorialActive(bool active) const {
+    if (_setPeelTutorialActive) {
+        _setPeelTutorialActive(active);
+        return;
+    }
+    if (Tutorial::TutorialController* t = Core::GameEngine::TutorialController()) t->SetPeelTutorialActive(active);
+}
+
+engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Vector2 cameraPosition, float cameraSize,
+                                                                      int resWidth, int resHeight) {
+    if (Peel::CurlEffectController* live = CurlEffectController.Get()) engine::Object::Destroy(live->GetGameObject());
+
+    engine::render::Camera* front = _frontCamera.Get();
+    engine::render::Camera* back = _backCamera.Get();
+    if (!front || !back || resWidth <= 0 || resHeight <= 0) {
+        engine::Log::Error("RemoveCompletedTemplateManager: cannot photograph the stencil (" +
+                           std::to_string(resWidth) + " x " + std::to_string(resHeight) + ")");
+        co_return;
+    }
+    front->SetEnabled(true);
+    back->SetEnabled(true);
+    GetTransform()->SetPosition({cameraPosition.x, cameraPosition.y, 0});
+    for (engine::render::Camera* cam : {front, back}) {
+        cam->orthographic = true;
+        cam->SetOrthographicSize(cameraSize);
+    }
+
+    _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
+    _screenShotPart = engine::render::Texture2D::CopyOf(*_screenShot);
+    _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
+
+    _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
+    _screenShotPart = MirroredRows(*_screenShot);
+    _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
+
+    front->SetEnabled(false);
+    back->SetEnabled(false);
+
+    CreateCurlEffect();
+    co_await engine::NextFrame();
+}
+
+void RemoveCompletedTemplateManager::CreateCurlEffect() {
+    Background::BackgroundCanvas* canvas = Canvas();
+    if (!canvas || !_curlEffectController) {
+        engine::Log::Error("RemoveCompletedTemplateManager: no canvas or peel effect template");
+        return;
+    }
+    engine::Vector3 min = canvas->CanvasMinPosition();
+    engine::Vector3 corner{min.x, min.y, 0};
+    engine::GameObject* go = engine::Instantiate(_curlEffectController, corner, engine::math::Identity());
+    Peel::CurlEffectController* effect = go ? go->GetComponent<Peel::CurlEffectController>() : nullptr;
+    if (!effect) {
+        engine::Log::Error("The peel effect template has no CurlEffectController");
+        if (go) engine::Object::Destroy(go);
+        return;
+    }
+    CurlEffectController.Reset(effect);
+    effect->_manager.Reset(this);
+
+    // The photographs are the canvas's on-screen pixel size at 100 pixels a unit: scaled
+    // by the screen's height against the layout's reference height (and by any widening
+    // of the view for a narrow screen) they cover the canvas exactly. The paths keep
+    // their authored world size.
+    Background::GameCamera2D* cam = Camera();
+    float deviceHeight = cam && cam->DeviceResolution.y > 0 ? cam->DeviceResolution.y
+                                                            : static_cast<float>(engine::Screen::Height());
+    float ratio = Core::GameEngineConstants::IPhoneXResolution.y / deviceHeight;
+    if (cam) ratio *= cam->ZoomFactor();
+    go->GetTransform()->SetLocalScale({ratio, ratio, ratio});
+    if (engine::Transform* paths = effect->PathContainer())
+        paths->SetLocalScale({1.0f / ratio, 1.0f / ratio, 1.0f / ratio});
+
+    effect->Set({corner.x, corner.y}, _frontSprite, _backSprite);
+}
+
+void RemoveCompletedTemplateManager::Clear() {
+    _screenShot.reset();
+    _screenShotPart.reset();
+    _frontSprite.reset();
+    _backSprite.reset();
+}
+
+}  // namespace Game::Gameplay::Peel

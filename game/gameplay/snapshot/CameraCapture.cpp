@@ -1,0 +1,22 @@
+#include "game/gameplay/snapshot/CameraCapture.h"
+
+#include "engine/render/RenderTexture.h"
+
+namespace Game::Gameplay::Snapshot {
+
+std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera& camera, int width, int height) {
+    using namespace engine::render;
+    if (width <= 0 || height <= 0) return nullptr;
+    auto target = RenderTexture::Create(width, height, 24);
+    camera.SetTargetTexture(target);
+    camera.Render();
+    RenderTexture::SetActive(target.get());
+    auto texture = Texture2D::Create(width, height, TextureFormat::RGBA8);
+    texture->ReadPixels({0, 0, width, height}, 0, 0);
+    texture->Apply();
+    camera.SetTargetTexture(nullptr);
+    RenderTexture::SetActive(nullptr);
+    return texture;
+}
+
+}  // namespace Game::Gameplay::Snapshot

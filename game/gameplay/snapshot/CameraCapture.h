@@ -1,0 +1,16 @@
+#pragma once
+// Renders a camera into a fresh target of the given size and copies the result into a
+// new texture: the photograph step shared by the snapshot, the share picture and the
+// peel photographs.
+#include <memory>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Texture2D.h"
+
+namespace Game::Gameplay::Snapshot {
+
+// Null for a size that is not positive. The camera's own target is cleared afterwards
+// and the screen is the active target again.
+std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera& camera, int width, int height);
+
+}  // namespace Game::Gameplay::Snapshot
