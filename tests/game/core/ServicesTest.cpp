@@ -2,6 +2,9 @@
 // stand-in, as the game runs them.
 #include "SpineFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "game/persistence/PrefsManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/sdk/ads/networks/AdsNetworkApplovinMaxSdk.h"
@@ -12,8 +15,34 @@ using platform::mediation::MediationSdk;
 using platform::mediation::MediationSettings;
 using vantor::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk;
 
+namespace {
+
+// Steps frames until pred holds, letting real time pass too: the services SDK's
+// configuration request is a real (refused) connection.
+bool StepUntilReal(engine::app::Harness& h, const std::function<bool()>& pred, double realSeconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (pred()) return true;
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
+
+// No configuration server: a loopback port where nothing listens refuses at once.
+BuildSettings OfflineSettings() {
+    BuildSettings s = BuildSettings::Defaults();
+    s.ConfigServerBaseUrl = "http://127.0.0.1:9";
+    s.ContentServerBaseUrl = "http://127.0.0.1:9";
+    s.TestServerBaseUrl = "http://127.0.0.1:9";
+    return s;
+}
+
+}  // namespace
+
 TEST_F(SpineTest, TheStandInsCarryTheRemoteValuesAndTheConsentSituation) {
     realServices = true;
+    BuildSettings::Set(OfflineSettings());
     MediationSettings m;
     m.InitDelay = 0.1f;
     m.ConsentDialog = ConsentDialogState::Applies;
@@ -26,7 +55,7 @@ TEST_F(SpineTest, TheStandInsCarryTheRemoteValuesAndTheConsentSituation) {
     EXPECT_EQ(AdsNetworkApplovinMaxSdk::RewardedAdUnitIdentifier(), settings.RewardedAdUnitId);
     EXPECT_EQ(AdsNetworkApplovinMaxSdk::BannerAdUnitIdentifier(), settings.BannerAdUnitId);
 
-    ASSERT_TRUE(harness->StepUntil([] { return MediationSdk::Get().IsInitialized(); }, 20.0));
+    ASSERT_TRUE(StepUntilReal(*harness, [] { return MediationSdk::Get().IsInitialized(); }, 20.0));
     harness->Step();
     EXPECT_EQ(Engine()->Order, 1);
     EXPECT_EQ(Engine()->Peel, 0);
@@ -41,6 +70,7 @@ TEST_F(SpineTest, TheStandInsCarryTheRemoteValuesAndTheConsentSituation) {
 
 TEST_F(SpineTest, TheCrossPromotionViewOfTheStandInFollowsHome) {
     realServices = true;
+    BuildSettings::Set(OfflineSettings());
     PrefsManager::FirstBoot::Set_FirstBoot();
     PrefsManager::Stats::Set_LastCollectedDailyRewardDate(10, 3, 2026);
     Launch();

@@ -21,6 +21,7 @@
 #include "engine/io/StoredPrefs.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
+#include "game/platform/BuildSettings.h"
 #include "game/platform/mediation/MediationSdk.h"
 #include "game/scene/MainScene.h"
 #include "game/sdk/Vantor.h"
@@ -144,6 +145,7 @@ protected:
         harness.reset();
         Game::Scene::MainScene::BeforeStartUp().Clear();
         vantor::Vantor::Reset();
+        BuildSettings::Set(BuildSettings::Defaults());
         platform::mediation::MediationSdk::SetDefaultSettings({});
         engine::Clock::ResetSource();
         engine::Resources::UnloadAll();
