@@ -90,6 +90,26 @@ void SteadyFrame(benchmark::State& state) {
     state.counters["damagedPx"] = double(damaged) / std::max(1, frames);
 }
 
+// A frame as in play: a new blob that grows in over 0.3 s (so about 18 are growing at
+// any time), the can moving, the frame's update and render.
+void PlayFrame(benchmark::State& state) {
+    Scene scene(int(state.range(0)), int(state.range(1)));
+    float t = 0;
+    for (auto _ : state) {
+        if (scene.demo->BlobCount() > BLOBS + 200) {
+            state.PauseTiming();
+            scene.demo->TrimBlobs(BLOBS);
+            scene.runtime.Step(1.0 / 60);
+            state.ResumeTiming();
+        }
+        t += 1.0f / 60;
+        Vector2 p = scene.demo->RandomPaintPoint();
+        scene.demo->SpawnBlob(p, false);
+        scene.demo->MoveCan(p - Vector2(0.2f, 0.6f + 0.1f * std::sin(t)));
+        scene.runtime.Step(1.0 / 60);
+    }
+}
+
 // In play: a measurement every 0.15 s, that is about nine new blobs since the last one.
 void MeasuringRender(benchmark::State& state) {
     Scene scene(472, 1024);
@@ -133,6 +153,7 @@ BENCHMARK(FullRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kM
 BENCHMARK(Recompose)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(SteadyFrame)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayFrame)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(MeasuringRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MeasuringRenderCold)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -50,12 +50,14 @@ struct RenderSystem::Pass {
     std::vector<int> runOf;
     std::vector<RunLayer*> runs;
     std::vector<size_t> runEnd;
+    std::vector<size_t> runLive;  // first entry of the run not in its layer
 };
 
 struct RenderSystem::RunLayer {
     pixman_image_t* image = nullptr;
     int width = 0, height = 0;
-    std::vector<PrevRecord> members;
+    std::vector<PrevRecord> members;  // the run as of the last frame
+    size_t settled = 0;               // members [0, settled) are composed into the image
     uint64_t lastFrame = 0;
     ~RunLayer() {
         if (image) pixman_image_unref(image);
@@ -497,30 +499,40 @@ void RenderSystem::PrepareRunLayers(Pass& pass) {
             layer->image = NewImage(PIXMAN_a8r8g8b8, pass.width, pass.height);
         }
         layer->lastFrame = _frame;
-        std::vector<Entry> members(es.begin() + long(i), es.begin() + long(j));
-        std::vector<size_t> added;
-        static const std::vector<MaskInfo> noMasks;
-        static const std::vector<PrevRecord> noPrev;
-        if (fresh) {
-            DrawEntries(pass, layer->image, target, i, j);
-        } else if (AppendOnly(members, layer->members, noMasks, noPrev, added)) {
-            for (size_t k : added) DrawList(*members[k].items, pass.toRaster, layer->image, target, {0, 0});
-        } else {
-            std::vector<RectInt> damage;
-            Diff(members, layer->members, [&](const RectInt& r0) {
-                RectInt r = r0.Intersect(target);
-                if (!r.Empty()) damage.push_back(r);
-            });
-            for (const RectInt& r : DamageRects(&damage, pass.width, pass.height, false)) {
-                Compositor::Fill(layer->image, r, Color::Clear());
-                for (size_t k = i; k < j; ++k)
-                    if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer->image, r, {0, 0});
+        // The layer holds the run's settled members: those that have not changed since the
+        // last frame, up to the first that has. Later ones (growing, just added) are live
+        // and drawn over the layer where needed.
+        const size_t n = j - i;
+        size_t f = 0;
+        if (!fresh) {
+            const auto& rec = layer->members;
+            while (f < n && f < rec.size() && es[i + f].id == rec[f].id && es[i + f].signature == rec[f].signature &&
+                   es[i + f].bounds == rec[f].bounds)
+                ++f;
+            if (f < layer->settled) {
+                // Settled members changed or went: take them out where they were.
+                std::vector<RectInt> damage;
+                for (size_t k = f; k < layer->settled; ++k) {
+                    RectInt r = rec[k].bounds.Intersect(target);
+                    if (!r.Empty()) damage.push_back(r);
+                }
+                for (const RectInt& r : DamageRects(&damage, pass.width, pass.height, false)) {
+                    Compositor::Fill(layer->image, r, Color::Clear());
+                    for (size_t k = i; k < i + f; ++k)
+                        if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer->image, r, {0, 0});
+                }
+                layer->settled = f;
             }
         }
+        for (size_t k = layer->settled; k < f; ++k)
+            DrawList(*es[i + k].items, pass.toRaster, layer->image, target, {0, 0});
+        layer->settled = f;
+        std::vector<Entry> members(es.begin() + long(i), es.begin() + long(j));
         Remember(members, layer->members);
         int index = int(pass.runs.size());
         pass.runs.push_back(layer.get());
         pass.runEnd.push_back(j);
+        pass.runLive.push_back(i + layer->settled);
         for (size_t k = i; k < j; ++k) pass.runOf[k] = index;
         i = j;
     }
@@ -581,8 +593,18 @@ void RenderSystem::DrawEntries(const Pass& pass, pixman_image_t* dst, const Rect
         pixman_image_t* layer = nullptr;
         int lx = 0, ly = 0;
         if (cached >= 0) {
-            layer = pixman_image_ref(pass.runs[cached]->image);
-            lx = r.x, ly = r.y;
+            bool live = false;
+            for (size_t k = pass.runLive[cached]; k < j && !live; ++k) live = es[k].bounds.Overlaps(r);
+            if (!live) {
+                layer = pixman_image_ref(pass.runs[cached]->image);
+                lx = r.x, ly = r.y;
+            } else {
+                layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0,
+                                         0, r.width, r.height);
+                for (size_t k = pass.runLive[cached]; k < j; ++k)
+                    if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+            }
         } else {
             layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
             for (size_t k = i; k < j; ++k)

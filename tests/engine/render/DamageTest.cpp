@@ -76,6 +76,11 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
     StepAndCompare("overlay removed");
     runtime.DestroyImmediate(blobs[7]->GetGameObject());
     StepAndCompare("destroyed");
+    // The newest blob grows over some frames, then stays: drawn live, then settled.
+    for (float scale : {0.3f, 0.6f, 1.0f, 1.0f, 1.0f}) {
+        blobs[19]->GetTransform()->SetLocalScale({scale, scale, 1});
+        StepAndCompare("growing");
+    }
 
     // A moved small object damages about its own area, old and new place.
     runtime.Step(1.0 / 60);
