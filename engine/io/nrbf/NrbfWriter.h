@@ -38,6 +38,9 @@ public:
     void Double(double v);
 
     const std::vector<uint8_t>& Bytes() const { return _out; }
+    // Hands the buffer over (no copy of large payloads).
+    std::vector<uint8_t> Take() { return std::move(_out); }
+    void Reserve(size_t bytes) { _out.reserve(bytes); }
 
 private:
     void Record(RecordType t) { _out.push_back(static_cast<uint8_t>(t)); }

@@ -108,6 +108,10 @@ int32_t ContentIndexCodec::CapacityFor(size_t count) {
 
 std::vector<uint8_t> ContentIndexCodec::Encode(const std::vector<ContentAsset>& assets, int32_t version) {
     Writer w;
+    size_t payload = 1024;
+    for (const auto& a : assets)
+        payload += 128 + a.Id.size() + a.FilePath.size() + a.TargetUrl.size() + (a.Bytes ? a.Bytes->size() : 0);
+    w.Reserve(payload);  // file bytes dominate; one allocation instead of repeated growth
     int32_t nextId = 3;
     const int32_t rootId = 1, arrayId = nextId++;
     w.Header(rootId);
@@ -166,7 +170,7 @@ std::vector<uint8_t> ContentIndexCodec::Encode(const std::vector<ContentAsset>& 
     }
     for (auto& [id, bytes] : deferred) w.ByteArray(id, *bytes);
     w.End();
-    return w.Bytes();
+    return w.Take();
 }
 
 ContentIndexCodec::Result ContentIndexCodec::Decode(std::span<const uint8_t> bytes, std::vector<ContentAsset>& assets,
