@@ -15,6 +15,7 @@
 #include "engine/io/ProtectedPrefs.h"
 #include "game/persistence/PrefsManager.h"
 #include "game/rewards/extracolor/ExtraColorManager.h"
+#include "tests/game/extracolor/RewardFixture.h"
 
 namespace fs = std::filesystem;
 using engine::io::ProtectedPrefs;
@@ -31,29 +32,6 @@ void Unlock(ExtraColorType type, std::initializer_list<int> patterns) {
 void UnlockGiftPatternsOfAllBut(std::initializer_list<ExtraColorType> except) {
     for (ExtraColorType t : EXTRA_COLOR_TYPES)
         if (std::find(except.begin(), except.end(), t) == except.end()) Unlock(t, {0, 1, 2});
-}
-
-// A small PNG of one colour, so each image of an asset can be told apart.
-void WritePng(const fs::path& file, uint8_t r, uint8_t g, uint8_t b) {
-    auto tex = engine::render::Texture2D::Create(4, 4);
-    tex->Fill({r, g, b, 255});
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(tex->WritePNGFile(file.string()));
-}
-
-void WriteAsset(const fs::path& root, const std::string& name) {
-    const fs::path dir = root / "Game/ExtraColor" / name;
-    nlohmann::json j;
-    j["Type"] = name;
-    const char* kinds[] = {"Pattern", "Spray", "Mini"};
-    const char* keys[] = {"Patterns", "SprayPatterns", "MiniPatterns"};
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 4; ++i) {
-            std::string file = std::string(kinds[k]) + "_" + std::to_string(i);
-            WritePng(dir / (file + ".png"), static_cast<uint8_t>(10 * k), static_cast<uint8_t>(i), 200);
-            j[keys[k]].push_back("Game/ExtraColor/" + name + "/" + file);
-        }
-    std::ofstream(root / "Game/ExtraColor" / (name + ".json")) << j.dump();
 }
 
 class ExtraColorTest : public ::testing::Test {
@@ -145,8 +123,8 @@ TEST_F(ExtraColorTest, RandomLockedColourOnlyAmongColoursWithLockedGiftPatterns)
 }
 
 TEST_F(ExtraColorTest, AssetImagesByKindAndIndex) {
-    WriteAsset(Assets(), "Red");
-    WriteAsset(Assets(), "Blue");
+    reward_test::WriteExtraColorAsset(Assets(), "Red");
+    reward_test::WriteExtraColorAsset(Assets(), "Blue");
     ExtraColorManager& manager = Manager();
 
     auto red = manager.GetExtraColor(ExtraColorType::Red);
@@ -174,7 +152,7 @@ TEST_F(ExtraColorTest, AssetImagesByKindAndIndex) {
 }
 
 TEST_F(ExtraColorTest, MissingOrDamagedAssetsGiveNothingAndSayWhy) {
-    WriteAsset(Assets(), "Red");
+    reward_test::WriteExtraColorAsset(Assets(), "Red");
     fs::create_directories(Assets() / "Game/ExtraColor");
     std::ofstream(Assets() / "Game/ExtraColor/Green.json") << "{\"Type\": \"Green\", \"Patterns\": [1, 2]";
     std::ofstream(Assets() / "Game/ExtraColor/Gray.json") << R"({"Type":"Gray","Patterns":["a","b","c"],

@@ -1,0 +1,63 @@
+#include "game/rewards/strip/RewardedVideoRequest.h"
+
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameEngine.h"
+#include "game/core/Level.h"
+#include "game/sdk/ads/VantorAdsManager.h"
+#include "game/ui/screens/UIController.h"
+
+namespace Game::Rewards {
+
+namespace {
+void SetMuteMaster(bool value) {
+    if (auto* audio = Game::Core::GameEngine::AudioSystem()) audio->SetMuteMaster(value);
+}
+
+// Unmutes when the request's routine ends early (its owner went away mid-wait).
+struct MuteGuard {
+    bool Active = false;
+    ~MuteGuard() {
+        if (Active) SetMuteMaster(false);
+    }
+};
+
+void Report(const std::function<void(int, int)>& fn, int placementIndex) {
+    if (fn) fn(RewardedVideoRequest::CurrentLevelIndex(), placementIndex);
+}
+}  // namespace
+
+int RewardedVideoRequest::CurrentLevelIndex() {
+    Game::Core::GameData* data = Game::Core::GameEngine::GameData();
+    return data && data->CurrentLevel ? data->CurrentLevel->Index() : -1;
+}
+
+engine::Routine RewardedVideoRequest::Watch(int placementIndex, std::shared_ptr<Outcome> outcome,
+                                            std::function<void()> onCompleted) {
+    *outcome = Outcome{};
+    vantor::VantorAdsManager::ShowRewardedVideo(
+        [outcome, placementIndex, onCompleted] {
+            if (outcome->Finished) return;  // exactly one callback counts
+            outcome->Finished = true;
+            outcome->Completed = true;
+            if (onCompleted) onCompleted();
+            Report(Reports.LogCompleteRewardedVideo, placementIndex);
+        },
+        [outcome, placementIndex] {
+            if (outcome->Finished) return;
+            outcome->Finished = true;
+            Report(Reports.LogFailRewardedVideo, placementIndex);
+        });
+    MuteGuard guard;
+    SetMuteMaster(true);
+    guard.Active = true;
+    Report(Reports.LogRewardedVideo, placementIndex);
+
+    co_await engine::Until([outcome] { return outcome->Finished; });
+
+    if (Reports.CheckRewardedVideoEvent) Reports.CheckRewardedVideoEvent();
+    if (auto* ui = Game::Core::GameEngine::UIController()) ui->BlockUIInput(1.0f);
+    guard.Active = false;
+    SetMuteMaster(false);
+}
+
+}  // namespace Game::Rewards
