@@ -43,6 +43,12 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm));
 }
 
+namespace {
+// Registered as soon as this file is linked in, so clips load even before the audio
+// service exists.
+const bool g_loaderRegistered = (AudioClip::RegisterResourceLoader(), true);
+}  // namespace
+
 void AudioClip::RegisterResourceLoader() {
     Resources::RegisterLoader<AudioClip>([](const std::filesystem::path&, const std::string& path) -> std::shared_ptr<AudioClip> {
         std::filesystem::path file = Resources::Resolve(path + ".wav");

@@ -65,6 +65,14 @@ void Canvas::OnDisable() {
     if (_worldRenderer) _worldRenderer->SetEnabled(false);
 }
 
+WorldCanvasRenderer* Canvas::GetWorldRenderer() {
+    if (!_worldRenderer) {
+        _worldRenderer = GetGameObject()->GetOrAddComponent<WorldCanvasRenderer>();
+        _worldRenderer->canvas = this;
+    }
+    return _worldRenderer;
+}
+
 void Canvas::FitToScreen() {
     if (renderMode != RenderMode::ScreenSpaceOverlay || GetTransform()->Parent()) {
         _scale = 1;
@@ -145,11 +153,7 @@ void Canvas::UpdateCanvas() {
     }
     if (!overlay) {
         _overlay.reset();
-        if (!_worldRenderer) {
-            _worldRenderer = GetGameObject()->GetOrAddComponent<WorldCanvasRenderer>();
-            _worldRenderer->canvas = this;
-        }
-        _worldRenderer->SetEnabled(true);
+        GetWorldRenderer()->SetEnabled(true);
     }
     if (signature == _signature) return;
     _signature = signature;

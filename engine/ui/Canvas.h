@@ -16,6 +16,7 @@
 namespace engine::ui {
 
 class Graphic;
+class WorldCanvasRenderer;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -55,6 +56,9 @@ public:
     // How many times the draw list was rebuilt (it should stay put while nothing moves).
     int Rebuilds() const { return _rebuilds; }
     uint64_t Order() const { return _order; }
+    // The renderer that draws a world-space canvas (its sorting layer and order place the
+    // canvas among sprites); created on first use.
+    WorldCanvasRenderer* GetWorldRenderer();
 
 protected:
     void Awake() override;
@@ -70,7 +74,7 @@ private:
     int _sortingOrder = 0;
     float _scale = 1;
     std::shared_ptr<render::Overlay> _overlay;
-    class WorldCanvasRenderer* _worldRenderer = nullptr;
+    WorldCanvasRenderer* _worldRenderer = nullptr;
     render::DrawList _list;
     std::vector<Entry> _entries;
     std::vector<render::Rect> _clips;

@@ -1,11 +1,18 @@
 // WAVE decoding: the sample layouts we accept, and damaged files refused with a reason.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/WavDecoder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 using namespace engine;
 
@@ -135,4 +142,29 @@ TEST(WavDecoder, ReadsWhatIsThereOfAnOverlongDataChunk) {
     ASSERT_TRUE(DecodeWav(file, pcm, error, &warning));
     EXPECT_EQ(pcm.Frames(), 2);
     EXPECT_FALSE(warning.empty());
+}
+
+TEST(AudioClipResources, LoadsWavFilesAndRefusesBrokenOnes) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("audio-res-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Sounds");
+    auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(root / "Sounds" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    write("click.wav", Wav(1, 1, 22050, 16, Pcm16({0, 1000, 2000, 3000})));
+    auto broken = Wav(1, 1, 22050, 16, Pcm16({0, 1}));
+    broken[8] = 'X';  // not WAVE any more
+    write("broken.wav", broken);
+    Resources::SetRoot(root);
+
+    LogCapture log;
+    auto clip = Resources::Load<AudioClip>("Sounds/click");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples(), 4);
+    EXPECT_EQ(clip->Frequency(), 22050);
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/broken"), nullptr);
+    EXPECT_TRUE(log.Contains("not a RIFF WAVE file", LogLevel::Error));
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/missing"), nullptr);
+    Resources::UnloadAll();
+    fs::remove_all(root);
 }

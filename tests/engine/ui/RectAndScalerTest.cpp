@@ -203,3 +203,26 @@ TEST_F(UiTest, SlicedImageKeepsCornersAndStretchesCleanStrips) {
         }
     EXPECT_EQ(bad, 0);
 }
+
+TEST_F(UiTest, PreserveAspectFitsTheSpriteInsideTheRect) {
+    Canvas* canvas = MakeCanvas();
+    auto wide = render::Sprite::Create(render::Texture2D::Create(40, 20));
+    struct Case {
+        float w, h;
+        render::Rect drawn;  // in canvas pixels
+    };
+    for (Case c : {Case{100, 100, {0, 25, 100, 50}}, Case{100, 20, {30, 0, 40, 20}}}) {
+        Image* img = MakeImage(canvas, 0, 0, c.w, c.h);
+        img->SetSprite(wide);
+        img->SetPreserveAspect(true);
+        render::DrawList list;
+        img->Populate(list, render::Affine2D::Identity(), 1);
+        ASSERT_EQ(list.Items().size(), 1u);
+        render::Rect r = list.Items()[0].transform.MapRect({0, 0, 1, 1});
+        EXPECT_NEAR(r.x, c.drawn.x, 1e-4);
+        EXPECT_NEAR(r.y, c.drawn.y, 1e-4);
+        EXPECT_NEAR(r.width, c.drawn.width, 1e-4);
+        EXPECT_NEAR(r.height, c.drawn.height, 1e-4);
+        img->GetGameObject()->SetActive(false);
+    }
+}
