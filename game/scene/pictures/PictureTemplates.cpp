@@ -135,11 +135,23 @@ GameObject* Part(const char* name, Transform* parent) {
     return go;
 }
 
+// The number label: a dark badge with the stage number in white.
 GameObject* MakeLabel() {
     auto* go = GameObject::Create("NumberLabel");
-    auto* text = go->AddComponent<TextRenderer>();
+    auto* badgeGo = GameObject::Create("Badge", go->GetTransform());
+    auto* badge = badgeGo->AddComponent<SpriteRenderer>();
+    {
+        vector::VectorCanvas c(64, 64);
+        c.Fill(vector::CirclePath(32, 32, 30), vector::Paint(vector::Rgba8{255, 255, 255, 255}));
+        badge->SetSprite(Sprite::Create(ToTexture(c.Pixels(), true), Vector2{0.5f, 0.5f}, 64 / 2.6f));
+    }
+    badge->SetColor(Color(0.29f, 0.23f, 0.21f, 1));
+    badge->SetSortingLayerName("MiniTemplates_00");
+    badge->SetSortingOrder(99);
+    auto* textGo = GameObject::Create("Text", go->GetTransform());
+    auto* text = textGo->AddComponent<TextRenderer>();
     text->SetBoxSize({3.0f, 2.0f});
-    text->SetStyle({"League Spartan Bold", 1.8f, Color(0.29f, 0.23f, 0.21f, 1)});
+    text->SetStyle({"League Spartan Bold", 1.8f, Color::White()});
     text->SetSortingLayerName("MiniTemplates_00");
     text->SetSortingOrder(100);
     go->SetActive(false);  // shown when its mini stencil is selected
@@ -168,6 +180,8 @@ GameObject* MakeStars() {
 }
 
 }  // namespace
+
+std::shared_ptr<Sprite> PictureTemplates::CanvasSheetSprite() { return CanvasSheet(); }
 
 float PictureTemplates::CanvasPixelsPerUnit() {
     const int h = Screen::Height() > 0 ? Screen::Height() : 2436;

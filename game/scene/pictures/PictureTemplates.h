@@ -50,6 +50,9 @@ public:
     // Builds the picture hierarchy now (the body of ForPicture's template).
     static engine::GameObject* BuildPicture(const PictureData& data);
 
+    // The blank sheet the stencils are cut from, canvas-sized.
+    static std::shared_ptr<engine::render::Sprite> CanvasSheetSprite();
+
     static engine::ObjectTemplate PaintBlob();
     static engine::ObjectTemplate SpraySmoke();
     // The "PaintMask" and "SpraySmoke" pools.

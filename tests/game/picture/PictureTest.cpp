@@ -113,7 +113,7 @@ TEST(PictureTemplate, StageNamesAndNumberLabels) {
     }
     auto* label = pc->_picture_Frame->GetTransform()->GetChild(9)->Find("Frame/NumberLabel");
     ASSERT_TRUE(label);
-    EXPECT_EQ(label->GetGameObject()->GetComponent<TextRenderer>()->Text(), "10");
+    EXPECT_EQ(label->GetGameObject()->GetComponentInChildren<TextRenderer>(true)->Text(), "10");
 }
 
 TEST(PictureTemplate, BakedLevelPictureBindsPartsAndStagesInOrder) {

@@ -1,0 +1,126 @@
+// The painting hot paths: a gameplay frame while spraying with 1,500 blobs on the canvas,
+// the 50 x 65 measuring render with 1,500 blobs, and spawning a level's picture with all
+// its stage shapes rasterised. With PAINT_SCREENSHOT=file.png the sprayed scene is also
+// written as a picture before the benchmarks run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Harness.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/render/RenderSystem.h"
+#include "game/scene/pictures/PaintingDemo.h"
+#include "game/scene/pictures/PictureTemplates.h"
+
+namespace {
+
+using namespace engine;
+using Game::Scene::Pictures::PaintingDemo;
+using Game::Scene::Pictures::PictureTemplates;
+
+// The build's baked content: $STENCIL_BINARY_DIR/assets, else beside or above the program.
+void UseBakedAssets() {
+    std::vector<std::filesystem::path> dirs;
+    if (const char* b = std::getenv("STENCIL_BINARY_DIR")) dirs.push_back(std::filesystem::path(b) / "assets");
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    dirs.push_back(exe / "assets");
+    dirs.push_back(exe.parent_path() / "assets");
+    dirs.push_back("assets");
+    for (const auto& dir : dirs)
+        if (std::filesystem::exists(dir / "Game/Pictures")) {
+            Resources::SetRoot(dir);
+            return;
+        }
+}
+
+// A pinned stencil with `blobs` grown blobs sprayed through its hole.
+struct SprayedScene {
+    SprayedScene(int w, int h, int blobs) : harness(std::make_unique<app::Harness>(w, h)) {
+        UseBakedAssets();
+        PaintingDemo::Settings settings;
+        settings.PaintPoolSize = blobs + 64;
+        demo = PaintingDemo::Build(settings);
+        harness->StepSeconds(3.0);  // the stencil flies in, pins and is measured
+        for (int i = 0; i < blobs; ++i) {
+            demo.SprayAt(demo.RandomPointInStage());
+            if (i % 8 == 7) harness->Step();
+        }
+        harness->StepSeconds(0.5);  // every blob grown and kept in the paint layer
+    }
+    std::unique_ptr<app::Harness> harness;
+    PaintingDemo demo;
+};
+
+void BM_SprayFrame(benchmark::State& state) {
+    SprayedScene s(472, 1024, int(state.range(0)));
+    Vector2 p = s.demo.RandomPointInStage();
+    int frame = 0;
+    for (auto _ : state) {
+        // One blob a frame along a drag, a measurement every 9 frames (0.15 s).
+        p += Vector2(Random::Range(-0.15f, 0.15f), Random::Range(-0.15f, 0.15f));
+        if (++frame % 30 == 0) p = s.demo.RandomPointInStage();
+        s.demo.SprayAt(p);
+        if (frame % 9 == 0) s.demo.Painting.PaintSystemEngine->Capture(false);
+        s.harness->Step();
+    }
+    state.counters["baked"] = double(s.demo.Painting.PaintLayer->BakedCount());
+}
+BENCHMARK(BM_SprayFrame)->Arg(1500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MeasuringRender(benchmark::State& state) {
+    SprayedScene s(472, 1024, int(state.range(0)));
+    auto* paint = s.demo.Painting.PaintSystemEngine;
+    auto& rs = render::RenderSystem::Get();
+    for (auto _ : state) {
+        paint->Capture(false);
+        rs.RenderCamera(*s.demo.Painting.MeasuringCamera);  // render and read back
+    }
+    state.counters["share"] = paint->VisiblePercentPicture;
+}
+BENCHMARK(BM_MeasuringRender)->Arg(1500)->Unit(benchmark::kMicrosecond);
+
+void BM_SpawnPicture(benchmark::State& state) {
+    app::Harness h(int(state.range(0)), int(state.range(1)));
+    UseBakedAssets();
+    const std::string picture = "Game/Pictures/mushroom";
+    Object::Destroy(Instantiate(PictureTemplates::ForPicture(picture)));  // picture data read once
+    h.Step();
+    for (auto _ : state) {
+        GameObject* go = Instantiate(PictureTemplates::ForPicture(picture));
+        state.PauseTiming();
+        Runtime::Current()->DestroyImmediate(go);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SpawnPicture)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const char* shot = std::getenv("PAINT_SCREENSHOT")) {
+        SprayedScene s(1080, 2340, 30);
+        s.demo.Painting.PaintSystemEngine->Capture(false);
+        render::RenderSystem::Get().InvalidateAll();
+        s.harness->Step();
+        render::RenderSystem::Get().Framebuffer().ToTexture()->WritePNGFile(shot);
+        // What the measuring camera sees, beside it.
+        auto* paint = s.demo.Painting.PaintSystemEngine;
+        auto target = render::RenderTexture::Create(50, 65);
+        paint->_cameraComponent->SetTargetTexture(target);
+        render::RenderSystem::Get().RenderCamera(*paint->_cameraComponent);
+        paint->_cameraComponent->SetTargetTexture(nullptr);
+        target->ToTexture()->WritePNGFile(std::string(shot) + ".measure.png");
+        std::printf("share of the stage still unpainted: %.3f of %d\n", double(paint->VisiblePercentPicture),
+                    paint->FirstPixelsCount());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

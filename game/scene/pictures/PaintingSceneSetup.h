@@ -1,0 +1,30 @@
+#pragma once
+// The painting pieces of the scene, as scene data would lay them out: the measuring
+// camera framing the canvas at the 50 : 65 aspect (it sees the logic shapes, the paint
+// and the pattern, and the paint's shape mask), the coverage measurement, the paint and
+// smoke pools, and the paint layer over the canvas. The scene "Main" and the demos call
+// Install once.
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/paint/ObjectPooler.h"
+#include "game/gameplay/paint/PaintLayer.h"
+#include "game/gameplay/paint/PaintSystemEngine.h"
+
+namespace Game::Scene::Pictures {
+
+struct PaintingSceneSetup {
+    static constexpr uint32_t MEASURING_LAYERS = (1u << 8) | (1u << 9) | (1u << 12);
+    // The main view: everything but the logic shapes and the peel photograph's overlay.
+    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 13));
+
+    engine::render::Camera* MeasuringCamera = nullptr;
+    Gameplay::Paint::PaintSystemEngine* PaintSystemEngine = nullptr;
+    Gameplay::Paint::ObjectPooler* ObjectPooler = nullptr;
+    Gameplay::Paint::PaintLayer* PaintLayer = nullptr;
+
+    // Builds the pieces around a canvas centred on `canvasCenter` and registers them in
+    // the painting links.
+    static PaintingSceneSetup Install(engine::Vector3 canvasCenter, int paintPoolSize = 300);
+};
+
+}  // namespace Game::Scene::Pictures
