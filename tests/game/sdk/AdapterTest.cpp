@@ -54,7 +54,7 @@ protected:
         if (r) {
             EXPECT_TRUE(calls.empty()) << "an ad that started never ends inside the call";
         }
-        Frames(5);
+        Frames(45);  // past the grace for a late reward
         return calls;
     }
 };
@@ -69,7 +69,7 @@ TEST_F(AdapterTest, CallbackOfEachOutcome) {
     };
     const Case cases[] = {
         {"rewarded: reward then hidden", AdOutcome::Complete, false, true, {"completed"}},
-        {"rewarded: hidden then a late reward", AdOutcome::Complete, true, true, {"failed"}},
+        {"rewarded: hidden then a late reward", AdOutcome::Complete, true, true, {"completed"}},
         {"rewarded: closed early", AdOutcome::ClosedEarly, false, true, {"failed"}},
         {"rewarded: display failure", AdOutcome::DisplayFailure, false, true, {"failed"}},
         {"interstitial: closed", AdOutcome::Complete, false, false, {"completed"}},
@@ -86,6 +86,27 @@ TEST_F(AdapterTest, CallbackOfEachOutcome) {
         // Whatever happened, a new ad of the kind is loaded for the next show.
         EXPECT_TRUE(c.rewarded ? VantorAdsManager::HasRewardedVideo() : VantorAdsManager::HasInterstitial("home")) << c.what;
     }
+}
+
+TEST_F(AdapterTest, RewardedAdClosedWithoutRewardFailsAfterTheGraceOrAtTheNextShow) {
+    Start(Quick(AdOutcome::ClosedEarly));
+    std::vector<std::string> calls;
+    ASSERT_TRUE(VantorAdsManager::ShowRewardedVideo([&] { calls.push_back("first completed"); },
+                                                    [&] { calls.push_back("first failed"); }));
+    Frames(12);  // hidden has arrived; 0.2 s into the grace
+    EXPECT_TRUE(calls.empty());
+    Frames(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first failed"}));
+
+    calls.clear();
+    ASSERT_TRUE(VantorAdsManager::ShowRewardedVideo([&] { calls.push_back("second completed"); },
+                                                    [&] { calls.push_back("second failed"); }));
+    Frames(6);
+    ASSERT_TRUE(calls.empty());
+    VantorAdsManager::ShowRewardedVideo([&] { calls.push_back("third completed"); }, [&] { calls.push_back("third failed"); });
+    EXPECT_EQ(calls.front(), "second failed") << "a new show settles the previous one first";
+    Frames(45);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second failed", "third failed"}));
 }
 
 TEST_F(AdapterTest, NothingLoadedFailsAtOnceAndKeepsAskingForAnAd) {

@@ -1,6 +1,8 @@
 #include "game/sdk/ads/networks/AdsNetworkApplovinMaxSdk.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "game/platform/mediation/MediationSdk.h"
 
 namespace vantor::Ads::Networks::ApplovinMaxSdk {
@@ -20,8 +22,44 @@ void Take(AdCallback& slot) {
 }
 }  // namespace
 
+template <typename F>
+auto AdsNetworkApplovinMaxSdk::Guarded(F f) {
+    return [alive = std::weak_ptr<bool>(_alive), f](auto&&... args) {
+        if (alive.lock()) f(args...);
+    };
+}
+
 AdsNetworkApplovinMaxSdk::AdsNetworkApplovinMaxSdk() = default;
-AdsNetworkApplovinMaxSdk::~AdsNetworkApplovinMaxSdk() = default;
+
+AdsNetworkApplovinMaxSdk::~AdsNetworkApplovinMaxSdk() {
+    if (_graceSystem && _graceRuntime == engine::Runtime::Current() && _graceRuntime) _graceRuntime->RemoveSystem(_graceSystem);
+}
+
+void AdsNetworkApplovinMaxSdk::StartRewardGrace() {
+    _graceEndsAt = engine::Time::UnscaledTimePrecise() + REWARD_GRACE_SECONDS;
+    if (_graceSystem) return;
+    _graceRuntime = engine::Runtime::Current();
+    if (!_graceRuntime) {
+        EndRewardGrace(false);
+        return;
+    }
+    _graceSystem = _graceRuntime->AddSystem(engine::Phase::EarlyUpdate, Guarded([this] {
+        if (engine::Time::UnscaledTimePrecise() >= _graceEndsAt) EndRewardGrace(false);
+    }));
+}
+
+void AdsNetworkApplovinMaxSdk::EndRewardGrace(bool rewarded) {
+    if (_graceSystem && _graceRuntime) _graceRuntime->RemoveSystem(_graceSystem);
+    _graceSystem = 0;
+    _graceRuntime = nullptr;
+    if (rewarded) {
+        _onFailed = nullptr;
+        Take(_onCompleted);
+    } else {
+        _onCompleted = nullptr;
+        Take(_onFailed);
+    }
+}
 
 void AdsNetworkApplovinMaxSdk::ResetSettings() {
     _sdkKey.clear();
@@ -40,12 +78,6 @@ void AdsNetworkApplovinMaxSdk::SetIdForAdUnit(AdsUnits unit, const std::string& 
     }
 }
 
-template <typename F>
-auto AdsNetworkApplovinMaxSdk::Guarded(F f) {
-    return [alive = std::weak_ptr<bool>(_alive), f](auto&&... args) {
-        if (alive.lock()) f(args...);
-    };
-}
 
 void AdsNetworkApplovinMaxSdk::Initialize() {
     Sdk().OnSdkInitializedEvent.Add(
@@ -71,21 +103,16 @@ void AdsNetworkApplovinMaxSdk::OnSdkInitialized() {
     }));
     sdk.OnRewardedAdHiddenEvent.Add(Guarded([this](const std::string&) {
         PreloadRewardedVideos();
-        // Still holding the completion: no reward came for this show, so it failed. Both
-        // callbacks are dropped: a show ends with exactly one of them, and a reward that
-        // arrives after the advert was closed finds nothing to call.
-        if (_onCompleted) {
-            _onCompleted = nullptr;
-            Take(_onFailed);
-        }
+        // Still holding the completion: no reward came yet. The show fails unless the
+        // reward follows within the grace; either way exactly one callback runs.
+        if (_onCompleted) StartRewardGrace();
     }));
     sdk.OnRewardedAdReceivedRewardEvent.Add(Guarded([this](const std::string&, const platform::mediation::Reward&) {
         if (!_onCompleted) {
             engine::Log::Warning("Rewarded ad reward arrived after the ad had ended; ignored");
             return;
         }
-        _onFailed = nullptr;
-        Take(_onCompleted);
+        EndRewardGrace(true);
     }));
     sdk.OnInterstitialLoadFailedEvent.Add(Guarded([this](const std::string&, int code) {
         PreloadInterstitial();
@@ -118,6 +145,7 @@ bool AdsNetworkApplovinMaxSdk::HasInterstitial() { return Sdk().IsInterstitialRe
 
 bool AdsNetworkApplovinMaxSdk::ShowRewardedVideo(AdCallback onComplete, AdCallback onFailed) {
     engine::Log::Info("Rewarded video requested");
+    if (_graceSystem) EndRewardGrace(false);  // the previous show ended without its reward
     if (Sdk().IsRewardedAdReady(_rewardedAdUnitIdentifier)) {
         _onCompleted = std::move(onComplete);
         _onFailed = std::move(onFailed);

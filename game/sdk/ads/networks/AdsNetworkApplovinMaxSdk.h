@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace engine {
+class Runtime;
+}
+
 #include "game/sdk/ads/IAdsNetwork.h"
 
 namespace vantor::Ads::Networks::ApplovinMaxSdk {
@@ -49,8 +53,18 @@ private:
     static inline std::string _rewardedAdUnitIdentifier = "_rewarded_unit_";
     static inline std::string _bannerAdUnitIdentifier = "_banner_unit_";
 
+    // A rewarded ad closed without its reward fails only after this grace: mediation
+    // SDKs may deliver the reward just after the hidden notification.
+    static constexpr double REWARD_GRACE_SECONDS = 0.5;
+
+    void StartRewardGrace();
+    void EndRewardGrace(bool rewarded);
+
     AdCallback _onCompleted;
     AdCallback _onFailed;
+    int _graceSystem = 0;
+    engine::Runtime* _graceRuntime = nullptr;
+    double _graceEndsAt = 0;
     // Notification handlers hold this weakly, so a dropped adapter is never called.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
