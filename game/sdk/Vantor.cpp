@@ -70,6 +70,7 @@ void Vantor::Reset() {
     Ads::AdsManager::Reset();
     Logger::EnableInfos = true;
     Logger::EnableErrors = true;
+    Logger::ClearSecrets();
 }
 
 bool Vantor::EnableInfoLogs() { return Logger::EnableInfos; }

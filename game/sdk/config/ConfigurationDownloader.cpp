@@ -33,6 +33,8 @@ void ConfigurationDownloader::Reset() {
 }
 
 void ConfigurationDownloader::Download(const std::string& appKey) {
+    // The key is a secret of the build; the address and the echoed document carry it.
+    Logger::AddSecret(appKey);
     DownloadFromUrl(VantorSettings::Format(VantorSettings::ConfigUrlTemplate(), appKey));
 }
 

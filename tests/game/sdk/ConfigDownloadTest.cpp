@@ -53,7 +53,10 @@ TEST_F(ConfigDownloadTest, DownloadedDocumentIsParsedAndBackedUp) {
     EXPECT_TRUE(VantorAdsManager::Initialized());
     EXPECT_EQ(Backup(), doc);  // exactly as received
     EXPECT_EQ(order, (std::vector<std::string>{"content", "crosspromo", "logged", "completed(true)"}));
-    EXPECT_TRUE(log.Contains(PREFIX + "Downloading from: " + server.Base() + "/config/" + KEY + "/config.json", LogLevel::Info));
+    EXPECT_TRUE(log.Contains(PREFIX + "Downloading from: " + server.Base() + "/config/****/config.json", LogLevel::Info));
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.message.find(KEY), std::string::npos) << "the application key is never logged: " << line.message;
+    EXPECT_TRUE(log.Contains("\"app_id\": \"****\""));
 }
 
 TEST_F(ConfigDownloadTest, FailedDownloadUsesAGoodBackupWithoutRewritingIt) {
