@@ -1,0 +1,113 @@
+#include "game/rewards/daily/DailyRewardPopup.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "game/analytics/AnalyticsMilestones.h"
+#include "game/analytics/FacebookAnalytics.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameEngineConstants.h"
+#include "game/core/Level.h"
+#include "game/persistence/PrefsManager.h"
+#include "game/sdk/ads/VantorAdsManager.h"
+#include "game/ui/screens/UIController.h"
+
+namespace Game::Rewards {
+
+using Game::Core::GameEngine;
+
+namespace {
+std::string TwoDigits(int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+
+int CurrentLevelIndex() {
+    Game::Core::GameData* data = GameEngine::GameData();
+    return data && data->CurrentLevel ? data->CurrentLevel->Index() : 0;
+}
+
+void MuteMaster(bool value) {
+    if (auto* audio = GameEngine::AudioSystem()) audio->SetMuteMaster(value);
+}
+}  // namespace
+
+std::string DailyRewardPopup::NextText(const engine::DateTime& now) {
+    const int64_t remainingMs = now.Date().AddDays(1).TotalMilliseconds() - now.TotalMilliseconds();
+    if (remainingMs <= 0) return "NEXT READY";
+    const int64_t seconds = remainingMs / 1000;
+    return "NEXT " + TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+}
+
+void DailyRewardPopup::UpdateNextText() {
+    if (auto* text = _nextText.Get()) text->SetText(NextText(engine::Clock::Now()));
+}
+
+DailyRewardPopup::Prize DailyRewardPopup::RandomLockedPattern() {
+    std::vector<ExtraColorType> colors;
+    for (int c = 0; c < static_cast<int>(ExtraColorType::Null); ++c) {
+        auto type = static_cast<ExtraColorType>(c);
+        if (PrefsManager::ExtraColor::Get_ExtraColorStatus(type) != ExtraColorStatus::AllPatternsUnlocked)
+            colors.push_back(type);
+    }
+    Prize prize;
+    if (colors.empty()) return prize;
+    prize.Color = colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
+    std::vector<int32_t> locked;
+    for (int32_t i = 0; i < 3; ++i)
+        if (PrefsManager::ExtraColor::Get_ExtraColorPatternStatus(prize.Color, i) == ExtraColorPatternStatus::Locked)
+            locked.push_back(i);
+    if (!locked.empty())
+        prize.Index = locked.size() == 1 ? locked[0]
+                                         : locked[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
+    return prize;
+}
+
+void DailyRewardPopup::HandleGetButton() {
+    StopAllRoutines();
+    StartRoutine(TryGetIt());
+}
+
+void DailyRewardPopup::HandleSkipItButton() {
+    if (auto* gift = _dailyGift.Get()) gift->GetGameObject()->SetActive(false);
+    if (auto* ui = Game::UI::UIController::Current()) ui->HidePopups();
+    GameEngine::Instance()->ShowCrossPromo();
+}
+
+engine::Routine DailyRewardPopup::TryGetIt() {
+    constexpr int PLACEMENT = Game::Core::GameEngineConstants::GetDailyReward_EventIndex;
+    // Shared with the callbacks, which may outlive this routine.
+    auto flags = std::make_shared<std::pair<bool, bool>>(false, false);  // finished, completed
+    const int level = CurrentLevelIndex();
+    _requestOutstanding = true;
+    vantor::VantorAdsManager::ShowRewardedVideo(
+        [flags, level] {
+            flags->first = flags->second = true;
+            if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogCompleteRewardedVideo(level, PLACEMENT);
+        },
+        [flags, level] {
+            flags->first = true;
+            if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogFailRewardedVideo(level, PLACEMENT);
+        });
+    // A callback may already have run inside the request; muting still brackets the wait.
+    MuteMaster(true);
+    if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogRewardedVideo(level, PLACEMENT);
+    co_await engine::Until([flags] { return flags->first; });
+    _requestOutstanding = false;
+    Game::Analytics::AnalyticsMilestones::CheckRewardedVideoEvent(GameEngine::AdjustAnalytics());
+    if (auto* ui = Game::UI::UIController::Current()) ui->BlockUIInput(1.0f);
+    MuteMaster(false);
+    if (!flags->second) co_return;
+
+    const engine::DateTime today = engine::Clock::Now();
+    PrefsManager::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
+    Prize prize = PickLockedPattern ? PickLockedPattern() : RandomLockedPattern();
+    std::shared_ptr<engine::render::Sprite> image = GetSprayPattern ? GetSprayPattern(prize.Color, prize.Index) : nullptr;
+    PrefsManager::ExtraColor::Set_ExtraColorPatternStatus(prize.Color, prize.Index, ExtraColorPatternStatus::Unlocked);
+    if (DailyGift* gift = _dailyGift.Get()) {
+        gift->GetGameObject()->SetActive(true);
+        gift->SetSprayPattern(image);
+        gift->Show();
+    }
+}
+
+}  // namespace Game::Rewards

@@ -1,0 +1,58 @@
+#pragma once
+// The daily gift popup: a countdown to the next local midnight, a button that plays a
+// rewarded advert for a random locked extra-colour pattern, and skip/exit buttons. A
+// completed advert stores today as the collection date and plays the gift animation,
+// which closes the popup; a failed one leaves everything as it was.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/persistence/ExtraColorTypes.h"
+#include "game/rewards/daily/DailyGift.h"
+#include "game/ui/screens/ViewControllerBase.h"
+
+namespace Game::Rewards {
+
+class DailyRewardPopup : public Game::UI::ViewControllerBase {
+public:
+    struct Prize {
+        ExtraColorType Color = ExtraColorType::Null;
+        int32_t Index = 0;
+    };
+
+    // Scene references.
+    engine::Ref<DailyGift> _dailyGift;
+    engine::Ref<engine::ui::Text> _nextText;
+
+    // The pattern a completed advert wins; without one set, a random locked gift
+    // pattern (0-2) of a random colour that still has one.
+    std::function<Prize()> PickLockedPattern;
+    // The spray-can image of a pattern; none leaves the can's label plain.
+    std::function<std::shared_ptr<engine::render::Sprite>(ExtraColorType, int32_t)> GetSprayPattern;
+
+    void HandleGetButton();
+    void HandleSkipItButton();
+    void HandleExitButton() { HandleSkipItButton(); }
+    void UpdateNextText();
+
+    // "NEXT hh:mm:ss" until the next local midnight, or "NEXT READY".
+    static std::string NextText(const engine::DateTime& now);
+    static Prize RandomLockedPattern();
+
+    bool IsRequestOutstanding() const { return _requestOutstanding; }
+
+protected:
+    void Update() override { UpdateNextText(); }
+
+private:
+    engine::Routine TryGetIt();
+    bool _requestOutstanding = false;
+};
+
+}  // namespace Game::Rewards

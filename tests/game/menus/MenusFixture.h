@@ -1,0 +1,136 @@
+#pragma once
+// A launch of the real scene "Main" with the real screens and menus, the services SDK
+// and the mediation stand-in, a fresh data folder, a few level files, and a clock
+// standing still. Later launches are not first boots unless asked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/app/Harness.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/io/ProtectedPrefs.h"
+#include "engine/io/StoredPrefs.h"
+#include "engine/render/Texture2D.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameStatesManager.h"
+#include "game/core/LevelsManager.h"
+#include "game/persistence/PrefsManager.h"
+#include "game/platform/mediation/MediationSdk.h"
+#include "game/scene/MainScene.h"
+#include "game/scene/menus/MenusBuilder.h"
+#include "game/scene/screens/ScreensBuilder.h"
+#include "game/sdk/Vantor.h"
+
+namespace menus_test {
+
+class MenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderrEnabled(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "menus-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "assets");
+        engine::Application::SetPersistentDataPath(root / "data");
+        engine::io::ProtectedPrefs::Open(root / "data");
+        engine::io::StoredPrefs::Open(root / "data");
+        engine::Resources::SetRoot(root / "assets");
+        for (int i = 0; i < 6; ++i) WriteLevel(i);
+        engine::Clock::SetFixedLocal(engine::DateTime(2026, 3, 10, 12, 0, 0));
+        engine::Application::SetUrlOpener([](const std::string&) { return true; });
+        mediation.InitDelay = 0.1f;
+        mediation.Rewarded.LoadDelay = 0.05f;
+        mediation.Interstitial.LoadDelay = 0.05f;
+        Game::Scene::MainScene::Register();
+        Game::Scene::MainScene::BeforeStartUp().Reset([this](Game::Core::GameEngine& e) {
+            screens = Game::Scene::BuildScreens();
+            menus = Game::Scene::BuildMenus(screens.Controller);
+            Game::Scene::WireMenus(e, screens.Controller, menus);
+        });
+    }
+    void TearDown() override {
+        harness.reset();
+        Game::Scene::MainScene::BeforeStartUp().Clear();
+        vantor::Vantor::Reset();
+        platform::mediation::MediationSdk::SetDefaultSettings({});
+        engine::Clock::ResetSource();
+        engine::Application::SetUrlOpener(nullptr);
+        engine::Resources::UnloadAll();
+        engine::io::ProtectedPrefs::Close();
+        engine::io::StoredPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    void WriteLevel(int index) {
+        auto dir = root / "assets/Game/Levels_0";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / ("Level_" + std::to_string(index) + ".json"))
+            << R"({"Index": )" << index << R"(, "Picture": "Picture_)" << index
+            << R"(", "StageCount": 3, "NextLevelFirstStageExtraColorType": "Pink"})";
+    }
+    // A small photo of a finished level where the snapshot camera writes it.
+    static void WriteSnapshot(int index) {
+        auto texture = std::make_shared<engine::render::Texture2D>(8, 10);
+        auto png = texture->EncodeToPNG();
+        std::ofstream(Game::Core::LevelsManager::SnapshotFilePath(index), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    // Starts the game; unless firstBoot, the stored state says it ran before today.
+    void Launch(bool firstBoot = false) {
+        if (!firstBoot && PrefsManager::FirstBoot::Get_FirstBoot()) {
+            PrefsManager::FirstBoot::Set_FirstBoot();
+            if (!dailyGiftDue) {
+                auto today = engine::Clock::Now();
+                PrefsManager::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
+            }
+        }
+        harness.reset();
+        vantor::Vantor::Reset();  // a new process as far as the services can tell
+        engine::Resources::UnloadAll();
+        platform::mediation::MediationSdk::SetDefaultSettings(mediation);
+        harness = std::make_unique<engine::app::Harness>();
+        ASSERT_TRUE(harness->LoadScene("Main"));
+        harness->Step();
+    }
+
+    Game::Core::GameEngine* Engine() { return Game::Core::GameEngine::Instance(); }
+    Game::Core::GameStatesManager* States() { return Game::Core::GameStatesManager::Instance(); }
+    Game::UI::UIController* UI() { return screens.Controller; }
+    platform::mediation::MediationSdk& Sdk() { return platform::mediation::MediationSdk::Get(); }
+    std::string StateName() {
+        auto* s = States() ? States()->CurrentState() : nullptr;
+        return s ? s->Name() : "(none)";
+    }
+    // Names of the canvases up on a master canvas.
+    static std::string Visible(BUI::UIMasterCanvas* master) {
+        std::string out;
+        for (auto* c : master->FindVisibleCanvases()) out += (out.empty() ? "" : ",") + c->CanvasName();
+        return out;
+    }
+    int CountCalls(const std::string& prefix) {
+        int n = 0;
+        for (auto& c : Sdk().Calls()) n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    std::filesystem::path root;
+    platform::mediation::MediationSettings mediation;
+    bool dailyGiftDue = false;
+    Game::Scene::Screens screens;
+    Game::Scene::Menus menus;
+    std::unique_ptr<engine::app::Harness> harness;
+};
+
+}  // namespace menus_test
