@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -57,8 +59,11 @@ bool AudioSystem::UseSdlDevice() {
 
 AudioDevice& AudioSystem::Device() {
     if (!_device) {
+        // The sound card only for a windowed run (the window backend has SDL's video up);
+        // headless runs and tests mix deterministically on the null device.
         const char* forced = std::getenv("STENCIL_AUDIO");
-        bool wantNull = Application::IsHeadless() || (forced && std::strcmp(forced, "null") == 0);
+        bool wantNull = Application::IsHeadless() || (forced && std::strcmp(forced, "null") == 0) ||
+                        SDL_WasInit(SDL_INIT_VIDEO) == 0;
         if (wantNull)
             UseNullDevice();
         else

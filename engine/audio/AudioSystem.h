@@ -29,8 +29,9 @@ public:
     AudioMixerGroup* MusicGroup() const { return _mixer->FindGroup("Music"); }
     AudioMixerGroup* SfxGroup() const { return _mixer->FindGroup("SFX"); }
 
-    // Replaces the device. Headless runs pick the null device, windowed runs SDL (falling
-    // back to the null device when no sound card opens), unless one is chosen first.
+    // Replaces the device. Windowed runs pick SDL (falling back to the null device when no
+    // sound card opens); headless runs, tests and STENCIL_AUDIO=null pick the null device,
+    // unless one is chosen first.
     void UseNullDevice(int sampleRate = 48000);
     bool UseSdlDevice();
     AudioDevice& Device();

@@ -166,3 +166,9 @@ TEST_F(MixerTest, StopAndDeactivationSilenceEverything) {
     EXPECT_EQ(Last(), std::make_pair(0.0f, 0.0f));
     EXPECT_FALSE(s->IsPlaying());
 }
+
+TEST(AudioDeviceChoice, WithoutAWindowTheNullDeviceIsUsed) {
+    Runtime rt;
+    AudioSystem& audio = rt.GetService<AudioSystem>();
+    EXPECT_NE(audio.GetNullDevice(), nullptr);  // deterministic tests need no setup
+}
