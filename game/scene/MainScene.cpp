@@ -20,6 +20,7 @@
 #include "game/core/LevelSpawner.h"
 #include "game/core/SuccessState.h"
 #include "game/platform/BuildSettings.h"
+#include "game/platform/mediation/MediationSdk.h"
 
 namespace Game::Scene {
 
@@ -84,10 +85,13 @@ void MainScene::Build(engine::Runtime&) {
     // measurement, the object pools, the peel manager, the tutorial, the snapshot
     // camera, the extra-colour manager and popup, the consent popup and analytics.
 
-    // The game's run reads its build settings (--settings FILE, else the defaults) once,
-    // before start-up hands them to the services.
+    // The game's run reads its settings file (--settings FILE, else the defaults) once,
+    // before start-up hands them to the services: the build settings, and the mediation
+    // stand-in's outcomes under "mediation".
     if (engine::app::App* app = engine::app::App::Current(); app && !SettingsLoaded()) {
-        BuildSettings::Load(app->GetOptions().settings);
+        const std::string& file = app->GetOptions().settings;
+        BuildSettings::Load(file);
+        if (!file.empty()) platform::mediation::MediationSdk::SetDefaultSettingsFile(file);
         SettingsLoaded() = true;
     }
     WireServices(gameEngine->Services);
