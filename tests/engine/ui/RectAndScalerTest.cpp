@@ -43,6 +43,12 @@ TEST_F(UiTest, RectFollowsAnchorsPivotAndParentSize) {
     EXPECT_NEAR(corners[0].y, 160, 1e-3);
     EXPECT_NEAR(corners[2].x, 80, 1e-3);
     EXPECT_NEAR(corners[2].y, 240, 1e-3);
+
+    // A graphic put on a plain object brings its own rect and is drawn.
+    Image* plain = GameObject::Create("plain", canvas->GetTransform())->AddComponent<Image>();
+    ASSERT_NE(plain->GetComponent<RectTransform>(), nullptr);
+    Frame();
+    EXPECT_EQ(canvas->Entries().back().graphic, plain);
 }
 
 TEST_F(UiTest, ScalerMatchesWidthOrHeightByAspect) {
