@@ -23,10 +23,7 @@ engine::Routine VantorDataDownloader::GetData(std::string dataId, std::string ur
         co_return;
     }
     req = engine::web::WebRequest::Get(url);
-    // A raw pointer, not a copy of the shared pointer: a capturing temporary inside a
-    // co_await is destroyed twice by GCC 12.
-    engine::web::WebRequest* pending = req.get();
-    co_await engine::Until([pending] { return pending->IsDone(); });
+    co_await req->UntilDone();
     // Named results, not temporaries: temporaries inside coroutine bodies have been
     // destroyed too early by some compilers.
     DownloadedData result;

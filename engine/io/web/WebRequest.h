@@ -1,13 +1,18 @@
 #pragma once
 // One HTTP(S) GET driven by the runtime's WebRequests service. Created through
-// WebRequest::Get; a routine waits with co_await Until([&] { return req->IsDone(); }).
-// The result is read once IsDone() is true.
+// WebRequest::Get; a routine keeps the shared pointer and waits with
+// co_await req->UntilDone(). The result is read once IsDone() is true.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
+
 namespace engine::web {
+
+using engine::PredicateAwaiter;
+using engine::Until;
 
 enum class WebResult {
     InProgress,
@@ -27,6 +32,12 @@ public:
 
     const std::string& Url() const { return _url; }
     bool IsDone() const { return _result != WebResult::InProgress; }
+    // Awaitable in a routine. Captures a plain pointer: GCC 12 destroys a capturing
+    // temporary inside co_await twice, which a shared-pointer capture does not survive.
+    PredicateAwaiter UntilDone() const {
+        const WebRequest* self = this;
+        return Until([self] { return self->IsDone(); });
+    }
     WebResult Result() const { return _result; }
     bool Succeeded() const { return _result == WebResult::Success; }
     // HTTP status code, 0 when no response arrived.

@@ -136,7 +136,7 @@ public:
     std::string got;
     Routine Fetch(std::string url) {
         auto req = WebRequest::Get(url);
-        co_await Until([&] { return req->IsDone(); });
+        co_await req->UntilDone();
         got = req->BodyText();
     }
 };
