@@ -41,6 +41,7 @@ struct RenderSystem::MaskInfo {
 struct RenderSystem::Pass {
     Camera* camera = nullptr;
     int width = 0, height = 0;
+    bool screen = false;  // drawing into the framebuffer
     Affine2D toRaster;
     uint64_t signature = 0;
     std::vector<Entry> entries;
@@ -309,6 +310,7 @@ std::shared_ptr<Texture2D> RenderSystem::CutoffTexture(const Sprite& sprite, flo
 
 void RenderSystem::BuildPass(Camera& camera, int width, int height, Pass& pass) {
     pass.camera = &camera;
+    pass.screen = !camera.TargetTexture();
     pass.width = width;
     pass.height = height;
     Affine2D toPixels = camera.WorldToPixels();
@@ -541,7 +543,8 @@ void RenderSystem::PrepareRunLayers(Pass& pass) {
 void RenderSystem::DrawPass(const Pass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
     Camera& cam = *pass.camera;
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
-        Compositor::Fill(dst, rect, cam.backgroundColor);
+        // The screen shows the clear colour whatever its alpha, as a display would.
+        Compositor::Fill(dst, rect, pass.screen ? cam.backgroundColor.WithAlpha(1) : cam.backgroundColor);
     } else if (clearBlack) {
         Compositor::Fill(dst, rect, Color::Clear());
     }

@@ -168,6 +168,16 @@ TEST_F(RenderTest, FramebufferCamerasByDepthThenOverlaysThenAfterRender) {
     EXPECT_EQ(seen, std::vector<Color32>{(Color32{0, 255, 0, 255})});
 }
 
+TEST_F(RenderTest, ClearColourAlphaCountsInTargetsButNotOnTheScreen) {
+    Screen::SetSize(10, 10);
+    Camera* screenCam = MakeCamera(10, 10, 0, Color(0, 0, 1, 0));
+    screenCam->SetTargetTexture(nullptr);
+    Camera* targetCam = MakeCamera(10, 10, 0, Color(0, 0, 1, 0));
+    runtime.Step(1.0 / 60);
+    EXPECT_EQ(System().Framebuffer().GetPixel32(5, 5), BLUE);
+    EXPECT_EQ(targetCam->TargetTexture()->GetPixel32(5, 5), (Color32{0, 0, 0, 0}));
+}
+
 TEST(RenderTextureTest, TemporariesAreReusedOnlyAfterRelease) {
     auto a = RenderTexture::GetTemporary(50, 65, 16);
     auto b = RenderTexture::GetTemporary(50, 65, 16);
