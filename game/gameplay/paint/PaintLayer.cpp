@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
+#include "game/gameplay/paint/PaintSystemEngine.h"
 
 namespace Game::Gameplay::Paint {
 
@@ -53,10 +55,10 @@ void PaintLayer::OnDestroy() {
         if (reg->layer.Get() == this) reg->layer.Reset();
 }
 
-void PaintLayer::Setup(const Rect& area, float pixelsPerUnit) {
-    for (Tile& t : _tiles)
-        if (auto* r = t.renderer.Get()) Object::Destroy(r->GetGameObject());
+void PaintLayer::Setup(const Rect& area, float pixelsPerUnit, Camera* measuringCamera) {
+    Clear();
     _tiles.clear();
+    _measuringCamera.Reset(measuringCamera);
     _area = area;
     _ppu = std::max(1.0f, pixelsPerUnit);
     _pixelWidth = std::max(1, int(std::ceil(area.width * _ppu)));
@@ -154,9 +156,103 @@ bool PaintLayer::Bake(const PaintMask& blob) {
             if (touched) ApplyTile(tile);
         }
     }
+    _baked.push_back({sprite.GetTexture(), src, unitToWorld});
+    if (_measuringCamera) {
+        EnsureMeasureObjects();
+        if (MeasuringSignature() != _measureSignature) RedrawForMeasuring();
+        else DrawForMeasuring(_baked.back());
+        ApplyMeasure();
+    }
     RefreshColors();
     ++_bakedCount;
     return true;
+}
+
+// The measuring camera's view of the layer, drawn as the camera would draw the blobs
+// into its 50 x 65 target.
+uint64_t PaintLayer::MeasuringSignature() const {
+    const Camera* cam = _measuringCamera.Get();
+    if (!cam) return 0;
+    const Vector3 p = cam->GetTransform()->Position();
+    uint64_t h = 1469598103934665603ull;
+    for (float f : {p.x, p.y, cam->OrthographicSize()}) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+void PaintLayer::EnsureMeasureObjects() {
+    if (!_measureTarget) {
+        _measureTarget = RenderTexture::Create(PaintSystemEngine::X, PaintSystemEngine::Y);
+        _measureTexture = Texture2D::Create(PaintSystemEngine::X, PaintSystemEngine::Y);
+        _compositor = std::make_unique<Compositor>();
+    }
+    if (!_measureRenderer) {
+        auto* go = GameObject::Create("PaintMeasureCopy", GetTransform());
+        go->SetLayer(MeasureLayer);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSortingLayerName(SortingLayerName);
+        r->SetSortingOrder(SortingOrder);
+        r->SetMaskInteraction(MaskInteraction);
+        _measureRenderer.Reset(r);
+        auto* maskGo = GameObject::Create("PaintMeasureCopy_ExtraColorMask", go->GetTransform());
+        maskGo->SetLayer(MeasureLayer);
+        auto* m = maskGo->AddComponent<SpriteMask>();
+        m->SetAlphaCutoff(ExtraMaskAlphaCutoff);
+        m->SetCustomRangeActive(true);
+        m->SetBackRange(ExtraMaskBackLayer, ExtraMaskBackOrder);
+        m->SetFrontRange(ExtraMaskFrontLayer, ExtraMaskFrontOrder);
+        _measureMask.Reset(maskGo);
+    }
+}
+
+void PaintLayer::RedrawForMeasuring() {
+    EnsureMeasureObjects();
+    _measureTarget->Clear({0, 0, 0, 0});
+    _measureSignature = MeasuringSignature();
+    for (const BakedBlob& b : _baked) DrawForMeasuring(b);
+}
+
+void PaintLayer::DrawForMeasuring(const BakedBlob& blob) {
+    const Camera* cam = _measuringCamera.Get();
+    if (!cam || !_measureTarget) return;
+    const int W = PaintSystemEngine::X, H = PaintSystemEngine::Y;
+    const Vector3 c = cam->GetTransform()->Position();
+    const float ppu = float(H) / (2.0f * cam->OrthographicSize());
+    const Affine2D toPixels{ppu, 0, 0, ppu, float(W) * 0.5f - c.x * ppu, float(H) * 0.5f - c.y * ppu};
+    const Affine2D toRaster = Affine2D{1, 0, 0, -1, 0, float(H)} * toPixels;
+    const Texture2D& tex = *blob.texture;
+    const Rect& src = blob.source;
+    const Affine2D imageToUnit{1.0f / src.width, 0, 0, -1.0f / src.height, -src.x / src.width,
+                               (float(tex.Height()) - src.y) / src.height};
+    const Rect sourceRaster{src.x, float(tex.Height()) - src.YMax(), src.width, src.height};
+    _compositor->DrawTexture(_measureTarget->Image(), {0, 0, W, H}, tex, sourceRaster,
+                             toRaster * blob.unitToWorld * imageToUnit, Color::White());
+}
+
+void PaintLayer::ApplyMeasure() {
+    const int W = PaintSystemEngine::X, H = PaintSystemEngine::Y;
+    std::vector<Color32> px(size_t(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            px[size_t(y) * W + x] = {255, 255, 255, uint8_t(_measureTarget->PixelPremultiplied(x, y) >> 24)};
+    _measureTexture->SetPixels32(px);
+    _measureTexture->Apply();
+    const Camera* cam = _measuringCamera.Get();
+    const Vector3 c = cam->GetTransform()->Position();
+    const float ppu = float(H) / (2.0f * cam->OrthographicSize());
+    auto sprite = Sprite::Create(_measureTexture, Vector2{0, 0}, ppu);
+    _measureRenderer->GetTransform()->SetPosition({c.x - float(W) * 0.5f / ppu, c.y - float(H) * 0.5f / ppu, 0});
+    if (_measureRenderer->GetSprite() != nullptr && _measureRenderer->GetSprite()->GetTexture() == _measureTexture &&
+        _measureRenderer->GetSprite()->PixelsPerUnit() == ppu) {
+        return;  // same sprite: the texture's new version shows by itself
+    }
+    _measureRenderer->SetSprite(sprite);
+    if (auto* m = _measureMask->GetComponent<SpriteMask>()) m->SetSprite(sprite);
+    _measureMask->SetActive(_state == PaintMask::PaintMaskState::ExtraColor);
+    _measureRenderer->SetColor(_color.WithAlpha(_alpha));
 }
 
 void PaintLayer::Clear() {
@@ -165,6 +261,11 @@ void PaintLayer::Clear() {
         if (auto* r = t.renderer.Get()) Object::Destroy(r->GetGameObject());
         t = Tile{};
     }
+    _baked.clear();
+    if (auto* r = _measureRenderer.Get()) Object::Destroy(r->GetGameObject());
+    _measureRenderer.Reset();
+    _measureMask.Reset();
+    if (_measureTarget) _measureTarget->Clear({0, 0, 0, 0});
     _bakedCount = 0;
     _alpha = 1;
     _state = PaintMask::PaintMaskState::Default;
@@ -173,15 +274,18 @@ void PaintLayer::Clear() {
 void PaintLayer::RefreshColors() {
     for (Tile& t : _tiles)
         if (auto* r = t.renderer.Get()) r->SetColor(_color.WithAlpha(_alpha));
+    if (auto* r = _measureRenderer.Get()) r->SetColor(_color.WithAlpha(_alpha));
 }
 
 void PaintLayer::Transform(PaintMask::PaintMaskState state) {
     _state = state;
     _fade.Kill();
     const bool extra = state == PaintMask::PaintMaskState::ExtraColor;
-    if (extra)
+    if (extra) {
         for (Tile& t : _tiles)
             if (auto* m = t.maskObject.Get()) m->SetActive(true);
+        if (auto* m = _measureMask.Get()) m->SetActive(true);
+    }
     _fade = Tweens::Float(_alpha, extra ? 0.0f : 1.0f, PaintMask::FADE_SECONDS, [this](float a) {
         _alpha = a;
         RefreshColors();
@@ -190,6 +294,7 @@ void PaintLayer::Transform(PaintMask::PaintMaskState state) {
         _fade.OnComplete([this] {
             for (Tile& t : _tiles)
                 if (auto* m = t.maskObject.Get()) m->SetActive(false);
+            if (auto* m = _measureMask.Get()) m->SetActive(false);
         });
     }
 }

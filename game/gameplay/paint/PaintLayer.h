@@ -3,15 +3,21 @@
 // into tiles that cover the canvas, and the blobs stop drawing themselves. So a frame
 // with 1,500 blobs on the canvas composites a few dozen tiles instead of 1,500 sprites,
 // and baking one blob damages only the tiles it touches. Tiles hold the blobs' shape
-// as white coverage; they draw it tinted with the stage colour where the blobs would
-// (same render layer, sorting position and mask interaction) and carry a matching mask
-// that reveals the stage's pattern in extra-colour mode.
+// as white coverage; they draw it tinted with the stage colour at the blobs' sorting
+// position and mask interaction, and carry a matching mask that reveals the stage's
+// pattern in extra-colour mode. The tiles are for the main view (render layer 14); the
+// measuring camera gets its own copy at its 50 x 65 resolution (render layer 15), drawn
+// through the same compositing as live blobs, so that a blob counts the same before
+// and after it is kept here.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Compositor.h"
 #include "engine/render/Rect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -22,7 +28,8 @@ namespace Game::Gameplay::Paint {
 class PaintLayer : public engine::Behaviour {
 public:
     // Drawing settings of the tiles; the scene sets them like the blob template's.
-    int RenderLayer = 9;
+    int RenderLayer = 14;
+    int MeasureLayer = 15;
     std::string SortingLayerName = "PaintMask";
     int SortingOrder = 0;
     engine::render::SpriteMaskInteraction MaskInteraction = engine::render::SpriteMaskInteraction::VisibleInsideMask;
@@ -35,8 +42,10 @@ public:
     // The live layer of the current runtime, if any.
     static PaintLayer* Current();
 
-    // Covers the world rectangle `area` with tiles at `pixelsPerUnit`; clears any paint.
-    void Setup(const engine::render::Rect& area, float pixelsPerUnit);
+    // Covers the world rectangle `area` with tiles at `pixelsPerUnit`, and keeps the
+    // measuring camera's copy when one is given; clears any paint.
+    void Setup(const engine::render::Rect& area, float pixelsPerUnit,
+               engine::render::Camera* measuringCamera = nullptr);
     bool IsSetUp() const { return _columns > 0; }
     const engine::render::Rect& Area() const { return _area; }
     float PixelsPerUnit() const { return _ppu; }
@@ -73,6 +82,16 @@ private:
     void EnsureTexture(Tile& tile, int col, int row);
     void ApplyTile(Tile& tile);
     void RefreshColors();
+    struct BakedBlob {
+        std::shared_ptr<engine::render::Texture2D> texture;
+        engine::render::Rect source;
+        engine::render::Affine2D unitToWorld;
+    };
+    void DrawForMeasuring(const BakedBlob& blob);
+    void RedrawForMeasuring();
+    void ApplyMeasure();
+    uint64_t MeasuringSignature() const;
+    void EnsureMeasureObjects();
 
     engine::render::Rect _area;
     float _ppu = 100;
@@ -85,6 +104,15 @@ private:
     float _alpha = 1;
     PaintMask::PaintMaskState _state = PaintMask::PaintMaskState::Default;
     engine::Tween _fade;
+
+    engine::Ref<engine::render::Camera> _measuringCamera;
+    std::vector<BakedBlob> _baked;
+    std::shared_ptr<engine::render::RenderTexture> _measureTarget;
+    std::shared_ptr<engine::render::Texture2D> _measureTexture;
+    std::unique_ptr<engine::render::Compositor> _compositor;
+    engine::Ref<engine::render::SpriteRenderer> _measureRenderer;
+    engine::Ref<engine::GameObject> _measureMask;
+    uint64_t _measureSignature = 0;
 };
 
 }  // namespace Game::Gameplay::Paint

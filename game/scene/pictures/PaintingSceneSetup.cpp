@@ -35,7 +35,7 @@ PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPo
     poolerGo->SetActive(true);
 
     s.PaintLayer = GameObject::Create("PaintLayer")->AddComponent<Gameplay::Paint::PaintLayer>();
-    s.PaintLayer->Setup({canvasCenter.x - w / 2, canvasCenter.y - h / 2, w, h}, ppu);
+    s.PaintLayer->Setup({canvasCenter.x - w / 2, canvasCenter.y - h / 2, w, h}, ppu, s.MeasuringCamera);
 
     auto& links = Gameplay::GameplayLinks::Get();
     links.PaintSystemEngine.Reset(s.PaintSystemEngine);

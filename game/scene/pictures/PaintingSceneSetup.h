@@ -13,9 +13,12 @@
 namespace Game::Scene::Pictures {
 
 struct PaintingSceneSetup {
-    static constexpr uint32_t MEASURING_LAYERS = (1u << 8) | (1u << 9) | (1u << 12);
-    // The main view: everything but the logic shapes and the peel photograph's overlay.
-    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 13));
+    // Logic shapes 8, live paint and pattern 9, the paint's shape mask 12, and the
+    // measuring copy of the kept paint 15.
+    static constexpr uint32_t MEASURING_LAYERS = (1u << 8) | (1u << 9) | (1u << 12) | (1u << 15);
+    // The main view: everything but the logic shapes, the peel photograph's overlay and
+    // the measuring copy; the kept paint's tiles are on 14.
+    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 13) | (1u << 15));
 
     engine::render::Camera* MeasuringCamera = nullptr;
     Gameplay::Paint::PaintSystemEngine* PaintSystemEngine = nullptr;

@@ -16,6 +16,7 @@
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/paint/PaintLayer.h"
 #include "game/gameplay/paint/PaintSystemEngine.h"
+#include "game/scene/pictures/PaintingSceneSetup.h"
 #include "game/scene/pictures/PictureTemplates.h"
 
 namespace painting_test {
@@ -30,8 +31,6 @@ inline std::filesystem::path BakedAssets() {
     return assets;
 }
 
-constexpr uint32_t Bit(int layer) { return 1u << layer; }
-
 struct PaintingScene {
     explicit PaintingScene(int width = 472, int height = 1024, int paintPool = 50)
         : harness(std::make_unique<engine::app::Harness>(width, height)) {
@@ -43,39 +42,15 @@ struct PaintingScene {
         mainCamera = camGo->AddComponent<render::Camera>();
         mainCamera->SetOrthographicSize(PictureTemplates::CAMERA_HALF_HEIGHT);
         mainCamera->backgroundColor = Color(0.99f, 0.91f, 0.78f, 1);
-        mainCamera->cullingMask = ~(Bit(8) | Bit(13));
+        mainCamera->cullingMask = Game::Scene::Pictures::PaintingSceneSetup::MAIN_VIEW_LAYERS;
 
-        auto* measureGo = GameObject::Create("Measuring Camera");
-        measureGo->GetTransform()->SetPosition({0, 0, -10});
-        measuringCamera = measureGo->AddComponent<render::Camera>();
-        measuringCamera->SetOrthographicSize(PictureTemplates::CANVAS_HEIGHT / 2);
-        measuringCamera->backgroundColor = Color::Black();
-        measuringCamera->cullingMask = Bit(8) | Bit(9) | Bit(12);
-        measuringCamera->SetEnabled(false);
-
-        auto* engineGo = GameObject::Create("PaintSystemEngine");
-        engineGo->SetActive(false);
-        paint = engineGo->AddComponent<Game::Gameplay::Paint::PaintSystemEngine>();
-        paint->_cameraComponent.Reset(measuringCamera);
-        const float ppu = PictureTemplates::CanvasPixelsPerUnit();
-        paint->DefaultCanvas = Game::Gameplay::Paint::CanvasArea::Around(
-            {0, 0, 0}, {PictureTemplates::CANVAS_WIDTH, PictureTemplates::CANVAS_HEIGHT}, ppu);
-        engineGo->SetActive(true);
-
-        auto* poolerGo = GameObject::Create("ObjectPooler");
-        poolerGo->SetActive(false);
-        pooler = poolerGo->AddComponent<Game::Gameplay::Paint::ObjectPooler>();
-        pooler->PoolsList = PictureTemplates::Pools(paintPool, 4);
-        poolerGo->SetActive(true);
-
-        layer = GameObject::Create("PaintLayer")->AddComponent<Game::Gameplay::Paint::PaintLayer>();
-        layer->Setup({-PictureTemplates::CANVAS_WIDTH / 2, -PictureTemplates::CANVAS_HEIGHT / 2,
-                      PictureTemplates::CANVAS_WIDTH, PictureTemplates::CANVAS_HEIGHT},
-                     ppu);
+        auto setup = Game::Scene::Pictures::PaintingSceneSetup::Install({0, 0, 0}, paintPool);
+        measuringCamera = setup.MeasuringCamera;
+        paint = setup.PaintSystemEngine;
+        pooler = setup.ObjectPooler;
+        layer = setup.PaintLayer;
 
         auto& links = Game::Gameplay::GameplayLinks::Get();
-        links.PaintSystemEngine.Reset(paint);
-        links.ObjectPooler.Reset(pooler);
         links.CurrentTemplateColor = Color(0.86f, 0.18f, 0.27f, 1);
     }
 
