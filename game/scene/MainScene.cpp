@@ -1,5 +1,7 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/ServicesWiring.h"
+#include "game/scene/ScreensWiring.h"
+#include "game/scene/screens/ScreensBuilder.h"
 
 #include <memory>
 
@@ -79,9 +81,11 @@ void MainScene::Build(engine::Runtime&) {
     engine::GameObject* spawnerGo = engine::GameObject::Create("LevelSpawner");
     gameplay->_levelSpawner.Reset(spawnerGo->AddComponent<LevelSpawner>());
 
-    // Still to come, each wired into the engine component when it lands: the screen
-    // controller with its master canvases (and the settings switches of the audio
-    // system), the camera, background and easel, the player controller, the paint
+    // The screen controller with its four master canvases and every canvas on them.
+    WireScreens(*gameEngine, *manager, BuildScreens());
+
+    // Still to come, each wired into the engine component when it lands: the settings
+    // switches of the audio system, the camera, background and easel, the player controller, the paint
     // measurement, the object pools, the peel manager, the tutorial, the snapshot
     // camera, the extra-colour manager and popup, the consent popup and analytics.
 

@@ -1,0 +1,43 @@
+#include "game/scene/ScreensWiring.h"
+
+#include "game/core/GameEngine.h"
+#include "game/core/GameOverState.h"
+#include "game/core/GameStatesManager.h"
+#include "game/core/HomeState.h"
+
+namespace Game::Scene {
+
+using namespace Game::Core;
+
+namespace {
+
+// A button handler that does nothing once its target is gone.
+template <typename T, typename Method>
+void Bind(BUI::UIButton* button, T* target, Method method) {
+    if (!button || !target) return;
+    engine::Ref<T> ref(target);
+    button->OnClick.Add([ref, method] {
+        if (T* t = ref.Get()) (t->*method)();
+    });
+}
+
+}  // namespace
+
+void WireScreens(GameEngine& gameEngine, GameStatesManager& states, const Screens& screens) {
+    Game::UI::UIController* controller = screens.Controller;
+    if (!controller) return;
+    gameEngine._uiController.Reset(controller);
+
+    engine::Ref<Game::UI::UIController> ui(controller);
+    GameScreens& hooks = gameEngine.Screens;
+    hooks.Show = [ui](const std::string& name) { return ui && ui->Show(name) != nullptr; };
+    hooks.HidePopups = [ui] {
+        if (ui) ui->HidePopups();
+    };
+
+    Bind(screens.HomePlay, states.GetComponent<HomeState>(), &HomeState::HandlePlayButton);
+    Bind(screens.HomeSettings, states.GetComponent<HomeState>(), &HomeState::HandleSettingsButton);
+    Bind(screens.GameOverHome, states.GetComponent<GameOverState>(), &GameOverState::HandleResetLevelButton);
+}
+
+}  // namespace Game::Scene
