@@ -138,7 +138,10 @@ void Texture2D::Apply() {
         for (int x = 0; x < _width; ++x) {
             Color32 c = row[x];
             if (alphaOnly && c.a != 0 && (c.r != 255 || c.g != 255 || c.b != 255)) alphaOnly = false;
-            out[x] = Premultiply(c);
+            // Clear and opaque pixels (most of a shape's box) need no multiply.
+            if (c.a == 0) out[x] = 0;
+            else if (c.a == 255) out[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+            else out[x] = Premultiply(c);
         }
     }
     _alphaOnly = alphaOnly;
