@@ -88,7 +88,8 @@ BENCHMARK(BM_MeasuringRender)->Arg(1500)->Unit(benchmark::kMicrosecond);
 void BM_SpawnPicture(benchmark::State& state) {
     app::Harness h(int(state.range(0)), int(state.range(1)));
     UseBakedAssets();
-    const std::string picture = "Game/Pictures/mushroom";
+    // One of the largest pictures: eight stages covering the grid three times over.
+    const std::string picture = "Game/Pictures/birthday-cake";
     Object::Destroy(Instantiate(PictureTemplates::ForPicture(picture)));  // picture data read once
     h.Step();
     for (auto _ : state) {
