@@ -223,6 +223,7 @@ private:
                 if (I32() != 1) Fail("unsupported array rank");
                 int32_t len = I32();
                 if (len < 0) Fail("negative array length");
+                if (len > _limits.MaxArrayLength) Fail("array of " + std::to_string(len) + " elements exceeds the limit");
                 // Every element takes at least one byte (a run of nulls at least two for
                 // many), so a length beyond the bytes left is a lie.
                 if (static_cast<size_t>(len) > _in.size() - _pos) Fail("array longer than the stream");

@@ -21,6 +21,8 @@ struct ReadLimits {
     size_t MaxStringBytes = 1u * 1024u * 1024u;
     int32_t MaxMembers = 256;
     int32_t MaxRecords = 1'000'000;
+    // Elements of one class array; a run of nulls is one record but many elements.
+    int32_t MaxArrayLength = 1'000'000;
     int MaxDepth = 32;
 };
 

@@ -15,7 +15,7 @@ namespace engine::web {
 struct WebSettings {
     // Whole-request limit; a server that never answers would otherwise stall its caller
     // for the rest of the run.
-    double TimeoutSeconds = 30.0;
+    double TimeoutSeconds = 30.0;  // 0 or less: no limit
     size_t MaxBodyBytes = 32u * 1024u * 1024u;
     int MaxRedirects = 8;
 };

@@ -102,6 +102,8 @@ TEST(NrbfReader, DamagedAndForeignStreamsAreRefused) {
     fewMembers.MaxMembers = 2;
     ReadLimits fewRecords;
     fewRecords.MaxRecords = 5;
+    ReadLimits shortArrays;
+    shortArrays.MaxArrayLength = 2;
     const Case cases[] = {
         {"empty", [] { return std::vector<uint8_t>{}; }, {}, "empty"},
         {"text file", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'}; }, {}, "header"},
@@ -110,6 +112,19 @@ TEST(NrbfReader, DamagedAndForeignStreamsAreRefused) {
         {"string over the limit", [&] { return good; }, shortStrings, "exceeds the limit"},
         {"too many members", [&] { return good; }, fewMembers, "member count"},
         {"too many records", [&] { return good; }, fewRecords, "too many records"},
+        {"array over the element limit", [&] { return good; }, shortArrays, "elements exceeds the limit"},
+        {"a null run claims more than the array holds", [] {
+             Writer w;
+             w.Header(1);
+             w.Library(2, "L");
+             std::vector<MemberDef> m = {{"Items", MemberType::ClassIn("Item[]", 2)}};
+             w.ClassWithMembersAndTypes(1, "Box", m, 2);
+             w.Reference(3);
+             w.BinaryArrayOfClass(3, 2, "Item", 2);
+             w.NullMultiple(200);
+             w.End();
+             return w.Bytes();
+         }, {}, "null run out of range"},
         {"string claims 2 GiB", [&] {
              auto b = good;
              size_t at = Find(b, "box name") - 1;  // its one-byte length
@@ -117,12 +132,12 @@ TEST(NrbfReader, DamagedAndForeignStreamsAreRefused) {
              b.insert(b.begin() + static_cast<long>(at) + 1, {0xFF, 0xFF, 0xFF, 0x07});
              return b;
          }, {}, ""},
-        {"array claims a billion items", [&] {
+        {"array claims more items than the stream holds", [&] {
              auto b = good;
              size_t at = Find(b, "Item[]") + 6 + 4;  // after the box's member types and library id
              // The array record: type, id, shape, rank, then the length.
              while (b[at] != static_cast<uint8_t>(RecordType::BinaryArray)) ++at;
-             PutI32(b, at + 1 + 4 + 1 + 4, 1'000'000'000);
+             PutI32(b, at + 1 + 4 + 1 + 4, 500'000);
              return b;
          }, {}, "longer than the stream"},
         {"dangling reference", [&] {
