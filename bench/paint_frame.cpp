@@ -119,6 +119,18 @@ int main(int argc, char** argv) {
         target->ToTexture()->WritePNGFile(std::string(shot) + ".measure.png");
         std::printf("share of the stage still unpainted: %.3f of %d\n", double(paint->VisiblePercentPicture),
                     paint->FirstPixelsCount());
+        // The next stage, sprayed with a pattern.
+        s.demo.AdvanceStage();
+        s.harness->StepSeconds(1.2);
+        s.demo.UsePattern(1);
+        for (int i = 0; i < 14; ++i) {
+            s.demo.SprayAt(s.demo.RandomPointInStage());
+            s.harness->Step();
+        }
+        s.harness->StepSeconds(0.5);
+        render::RenderSystem::Get().InvalidateAll();
+        s.harness->Step();
+        render::RenderSystem::Get().Framebuffer().ToTexture()->WritePNGFile(std::string(shot) + ".pattern.png");
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

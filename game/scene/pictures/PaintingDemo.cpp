@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/paint/GameplayLinks.h"
 #include "game/scene/pictures/PictureTemplates.h"
@@ -21,6 +22,7 @@ PaintingDemo PaintingDemo::Build(const Settings& settings) {
     d.MainCamera->SetOrthographicSize(PictureTemplates::CAMERA_HALF_HEIGHT);
     d.MainCamera->backgroundColor = Color(0.99f, 0.91f, 0.78f, 1);
     d.MainCamera->cullingMask = PaintingSceneSetup::MAIN_VIEW_LAYERS;
+    PaintingSceneSetup::AddMiniStencilCamera(*d.MainCamera);
 
     // The easel and the blank canvas under the picture.
     auto* sheet = GameObject::Create("BackgroundCanvas")->AddComponent<SpriteRenderer>();
@@ -47,6 +49,37 @@ PaintingDemo PaintingDemo::Build(const Settings& settings) {
     }
     d.Painting.PaintSystemEngine->Setup();
     return d;
+}
+
+bool PaintingDemo::AdvanceStage() {
+    if (!Picture || !Picture->CanGoNextTemplate()) return false;
+    auto& links = Gameplay::GameplayLinks::Get();
+    links.SetStageUsesExtraColor(false);
+    Picture->EnableFinishedTemplate();
+    Picture->FadePictureVisual();
+    Painting.ObjectPooler->DisablePool(Gameplay::Paint::ObjectPooler::PAINT_MASK_TAG);
+    if (GameObject* stencil = Picture->CurrentPictureTemplate.Get()) stencil->SetActive(false);
+    Picture->GoNextTemplate();
+    Painting.PaintSystemEngine->Setup();
+    links.CurrentTemplateColor = Picture->CurrentStageColor();
+    return true;
+}
+
+void PaintingDemo::UsePattern(int index) {
+    auto& links = Gameplay::GameplayLinks::Get();
+    if (!links.GetPattern) {
+        links.GetPattern = [](ExtraColorType type, int i) -> std::shared_ptr<Sprite> {
+            static const char* names[] = {"Black", "Gray",   "Brown", "Beige",  "Violet", "Green",
+                                          "Blue",  "Yellow", "Pink",  "Orange", "Red",    "White"};
+            const int t = int(type);
+            if (t < 0 || t >= 12) return nullptr;
+            auto path = Resources::Resolve(std::string("Game/ExtraColor/") + names[t] + "/Pattern_" + std::to_string(i) + ".png");
+            auto tex = path.empty() ? nullptr : Texture2D::LoadPNGFile(path.string());
+            if (!tex) return nullptr;
+            return Sprite::Create(tex, Vector2{0.5f, 0.5f}, float(tex->Width()) / PictureTemplates::CANVAS_WIDTH);
+        };
+    }
+    if (Picture) Picture->TransformStageToExtra(index);
 }
 
 GameObject* PaintingDemo::SprayAt(Vector2 world) {

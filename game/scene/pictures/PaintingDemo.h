@@ -27,6 +27,13 @@ struct PaintingDemo {
     // picture (its first mini stencil pins about 2.75 s later).
     static PaintingDemo Build(const Settings& settings);
 
+    // Ends the current stage the way the gameplay state does (reveal, paint off, next
+    // stencil); false on the last stage. The next stencil pins about 1 s later.
+    bool AdvanceStage();
+    // Sprays the stage with pattern `index` of its family (patterns from the baked
+    // extra colours).
+    void UsePattern(int index);
+
     // One blob of paint at a world point, as the spray lands it.
     engine::GameObject* SprayAt(engine::Vector2 world);
     // A point inside the current stage's shape (or the canvas when it has none).

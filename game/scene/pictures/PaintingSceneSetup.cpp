@@ -8,6 +8,17 @@ namespace Game::Scene::Pictures {
 
 using namespace engine;
 
+render::Camera* PaintingSceneSetup::AddMiniStencilCamera(render::Camera& mainCamera) {
+    auto* go = GameObject::Create("MiniStencilCamera", mainCamera.GetTransform());
+    go->GetTransform()->SetLocalPosition({0, 0, 0});
+    auto* cam = go->AddComponent<render::Camera>();
+    cam->SetOrthographicSize(mainCamera.OrthographicSize());
+    cam->cullingMask = MINI_STENCIL_LAYERS;
+    cam->clearFlags = render::CameraClearFlags::Nothing;
+    cam->depth = mainCamera.depth + 1;
+    return cam;
+}
+
 PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPoolSize) {
     PaintingSceneSetup s;
     const float ppu = PictureTemplates::CanvasPixelsPerUnit();

@@ -16,14 +16,20 @@ struct PaintingSceneSetup {
     // Logic shapes 8, live paint and pattern 9, the paint's shape mask 12, and the
     // measuring copy of the kept paint 15.
     static constexpr uint32_t MEASURING_LAYERS = (1u << 8) | (1u << 9) | (1u << 12) | (1u << 15);
-    // The main view: everything but the logic shapes, the peel photograph's overlay and
-    // the measuring copy; the kept paint's tiles are on 14.
-    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 13) | (1u << 15));
+    // The main view: everything but the logic shapes, the overlay sheets and mini
+    // stencils (11), the peel photograph's overlay and the measuring copy; the kept
+    // paint's tiles are on 14. The overlay sheet's hole would otherwise reveal a later
+    // stage's whole pattern, so the mini stencils get a camera of their own on top.
+    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 11) | (1u << 13) | (1u << 15));
+    static constexpr uint32_t MINI_STENCIL_LAYERS = 1u << 11;
 
     engine::render::Camera* MeasuringCamera = nullptr;
     Gameplay::Paint::PaintSystemEngine* PaintSystemEngine = nullptr;
     Gameplay::Paint::ObjectPooler* ObjectPooler = nullptr;
     Gameplay::Paint::PaintLayer* PaintLayer = nullptr;
+
+    // A camera drawing the mini stencils over the main view, following it.
+    static engine::render::Camera* AddMiniStencilCamera(engine::render::Camera& mainCamera);
 
     // Builds the pieces around a canvas centred on `canvasCenter` and registers them in
     // the painting links.

@@ -43,6 +43,7 @@ struct PaintingScene {
         mainCamera->SetOrthographicSize(PictureTemplates::CAMERA_HALF_HEIGHT);
         mainCamera->backgroundColor = Color(0.99f, 0.91f, 0.78f, 1);
         mainCamera->cullingMask = Game::Scene::Pictures::PaintingSceneSetup::MAIN_VIEW_LAYERS;
+        Game::Scene::Pictures::PaintingSceneSetup::AddMiniStencilCamera(*mainCamera);
 
         auto setup = Game::Scene::Pictures::PaintingSceneSetup::Install({0, 0, 0}, paintPool);
         measuringCamera = setup.MeasuringCamera;
