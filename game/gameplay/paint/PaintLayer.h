@@ -5,10 +5,11 @@
 // and baking one blob damages only the tiles it touches. Tiles hold the blobs' shape
 // as white coverage; they draw it tinted with the stage colour at the blobs' sorting
 // position and mask interaction, and carry a matching mask that reveals the stage's
-// pattern in extra-colour mode. The tiles are for the main view (render layer 14); the
-// measuring camera gets its own copy at its 50 x 65 resolution (render layer 15), drawn
-// through the same compositing as live blobs, so that a blob counts the same before
-// and after it is kept here.
+// pattern in extra-colour mode. The tiles are for the main view and the peel's front
+// photograph (render layer 10, which the measuring camera does not see); the measuring
+// camera gets its own copy at its 50 x 65 resolution (render layer 8, which only it
+// sees), drawn through the same compositing as live blobs, so that a blob counts the
+// same before and after it is kept here.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ namespace Game::Gameplay::Paint {
 class PaintLayer : public engine::Behaviour {
 public:
     // Drawing settings of the tiles; the scene sets them like the blob template's.
-    int RenderLayer = 14;
-    int MeasureLayer = 15;
+    int RenderLayer = 10;
+    int MeasureLayer = 8;
     std::string SortingLayerName = "PaintMask";
     int SortingOrder = 0;
     engine::render::SpriteMaskInteraction MaskInteraction = engine::render::SpriteMaskInteraction::VisibleInsideMask;

@@ -13,14 +13,14 @@
 namespace Game::Scene::Pictures {
 
 struct PaintingSceneSetup {
-    // Logic shapes 8, live paint and pattern 9, the paint's shape mask 12, and the
-    // measuring copy of the kept paint 15.
-    static constexpr uint32_t MEASURING_LAYERS = (1u << 8) | (1u << 9) | (1u << 12) | (1u << 15);
+    // Logic shapes and the measuring copy of the kept paint 8, live paint and pattern 9,
+    // the paint's shape mask 12.
+    static constexpr uint32_t MEASURING_LAYERS = (1u << 8) | (1u << 9) | (1u << 12);
     // The main view: everything but the logic shapes, the overlay sheets and mini
-    // stencils (11), the peel photograph's overlay and the measuring copy; the kept
-    // paint's tiles are on 14. The overlay sheet's hole would otherwise reveal a later
+    // stencils (11) and the peel photograph's overlay; the kept paint's tiles are on 10
+    // with the stencil sheets. The overlay sheet's hole would otherwise reveal a later
     // stage's whole pattern, so the mini stencils get a camera of their own on top.
-    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 11) | (1u << 13) | (1u << 15));
+    static constexpr uint32_t MAIN_VIEW_LAYERS = ~((1u << 8) | (1u << 11) | (1u << 13));
     static constexpr uint32_t MINI_STENCIL_LAYERS = 1u << 11;
 
     engine::render::Camera* MeasuringCamera = nullptr;
