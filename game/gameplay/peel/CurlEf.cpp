@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/gameplay/peel/CurlEffectHandler.h"
+#include "game/gameplay/peel/FoldedSpriteRenderer.h"
 
 namespace Game::Gameplay::Peel {
 
@@ -31,6 +32,10 @@ void CurlEf::LateUpdate() {
         if (engine::Transform* mask = _Mask.Get()) {
             mask->SetPosition((self->Position() + handle->Position()) * 0.5f);
             mask->SetRotation(engine::math::Euler(0, 0, (90.0f - theta) * -1.0f));
+            engine::Vector2 point(mask->Position());
+            engine::Vector2 normal(mask->Up());
+            if (FoldedSpriteRenderer* f = _FrontFold.Get()) f->SetFold(point, normal);
+            if (FoldedSpriteRenderer* b = _BackFold.Get()) b->SetFold(point, normal);
         }
         self->SetPositionAndRotation(_Pos, engine::math::Identity());
         engine::Vector3 hp = handle->Position();

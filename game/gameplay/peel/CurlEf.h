@@ -9,12 +9,17 @@
 namespace Game::Gameplay::Peel {
 
 class CurlEffectHandler;
+class FoldedSpriteRenderer;
 
 class CurlEf : public engine::Behaviour {
 public:
     engine::Ref<engine::render::SpriteRenderer> _FrontSprite;
     engine::Ref<engine::Transform> _Handler;
+    // The fold's edge: the images show only on its +y side (towards the handle).
     engine::Ref<engine::Transform> _Mask;
+    // The images clipped by the fold (the front one is _FrontSprite's own renderer).
+    engine::Ref<FoldedSpriteRenderer> _FrontFold;
+    engine::Ref<FoldedSpriteRenderer> _BackFold;
     engine::Vector3 _Pos{-2.4f, -4.7f, 0.0f};
     engine::Ref<CurlEffectHandler> _curlEffectHandler;
 

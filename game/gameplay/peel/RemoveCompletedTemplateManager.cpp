@@ -125,6 +125,11 @@ void RemoveCompletedTemplateManager::CreateCurlEffect() {
     effect->Set({corner.x, corner.y}, _frontSprite, _backSprite);
 }
 
+bool RemoveCompletedTemplateManager::IsPeelingCompleted() const {
+    Peel::CurlEffectController* effect = CurlEffectController.Get();
+    return !effect || effect->PeelingCompleted;
+}
+
 void RemoveCompletedTemplateManager::Clear() {
     _screenShot.reset();
     _screenShotPart.reset();

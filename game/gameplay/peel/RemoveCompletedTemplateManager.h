@@ -34,6 +34,9 @@ public:
                                           int resHeight);
     void CreateCurlEffect();
     void Clear();
+    // What a caller waiting for the peel asks: the live effect has completed, or it is
+    // gone (an automatic peel destroys its effect in the frame it completes).
+    bool IsPeelingCompleted() const;
 
     const std::shared_ptr<engine::render::Sprite>& FrontSprite() const { return _frontSprite; }
     const std::shared_ptr<engine::render::Sprite>& BackSprite() const { return _backSprite; }

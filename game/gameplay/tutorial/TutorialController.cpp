@@ -18,8 +18,14 @@ void TutorialController::SetFirstLevelTutorialActive(bool value, bool lastStage)
         hand->SetActive(true);
         // The trigger is set after activation: enabling the animator starts it over.
         if (engine::Animator* a = _firstLevelTutorialAnimator.Get()) {
-            if (lastStage) a->SetTrigger(LAST_STAGE_TRIGGER);
-            else a->ResetTrigger(LAST_STAGE_TRIGGER);
+            if (lastStage) {
+                a->SetTrigger(LAST_STAGE_TRIGGER);
+            } else {
+                a->ResetTrigger(LAST_STAGE_TRIGGER);
+                // A hand still showing the last-stage variant goes back to the normal one.
+                const engine::AnimatorState* normal = a->controller ? a->controller->DefaultState() : nullptr;
+                if (normal && !a->IsInState(normal->name)) a->Play(normal->name);
+            }
         }
     }
     ScaleHand(value);

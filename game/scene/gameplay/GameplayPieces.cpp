@@ -28,6 +28,7 @@
 #include "game/gameplay/peel/CurlEf.h"
 #include "game/gameplay/peel/CurlEffectController.h"
 #include "game/gameplay/peel/CurlEffectHandler.h"
+#include "game/gameplay/peel/FoldedSpriteRenderer.h"
 #include "game/gameplay/peel/PathFollower.h"
 #include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 #include "game/gameplay/player/DragMouseMove.h"
@@ -254,8 +255,9 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         rootAudio->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
 
         GameObject* front = GameObject::Create("Front", root->GetTransform());
-        auto* frontR = AddSprite(front, nullptr, TOP_LAYER, 0);
-        frontR->SetMaskInteraction(engine::render::SpriteMaskInteraction::VisibleInsideMask);
+        auto* frontR = front->AddComponent<FoldedSpriteRenderer>();
+        frontR->SetSortingLayerName(TOP_LAYER);
+        frontR->SetSortingOrder(0);
 
         GameObject* efGo = GameObject::Create("CurlEf", root->GetTransform());
         auto* ef = efGo->AddComponent<CurlEf>();
@@ -267,19 +269,14 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         handlerAudio->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
         auto* handler = handle->AddComponent<CurlEffectHandler>();
         GameObject* back = GameObject::Create("Back", handle->GetTransform());
-        auto* backR = AddSprite(back, nullptr, TOP_LAYER, 1, backTint);
-        backR->SetMaskInteraction(engine::render::SpriteMaskInteraction::VisibleInsideMask);
+        auto* backR = back->AddComponent<FoldedSpriteRenderer>();
+        backR->SetSortingLayerName(TOP_LAYER);
+        backR->SetSortingOrder(1);
+        backR->SetColor(backTint);
 
-        // The half-plane on the handle's side of the fold: what still lies flat, and where
-        // the turned-over part lands.
+        // The fold's edge: both images show on its +y side, the handle's side, which is
+        // what still lies flat of the front and where the turned-over back lands.
         GameObject* maskGo = GameObject::Create("Mask", root->GetTransform());
-        maskGo->GetTransform()->SetLocalScale({200, 200, 1});
-        auto* mask = maskGo->AddComponent<engine::render::SpriteMask>();
-        mask->SetSprite(SolidSprite({0.5f, 0.0f}));
-        mask->SetAlphaCutoff(0.5f);
-        mask->SetCustomRangeActive(true);
-        mask->SetBackRange(TOP_LAYER, -1);
-        mask->SetFrontRange(TOP_LAYER, 10);
 
         GameObject* container = GameObject::Create("Paths", root->GetTransform());
         for (size_t i = 0; i < paths.size(); ++i) {
@@ -302,6 +299,8 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         ef->_FrontSprite.Reset(frontR);
         ef->_Handler.Reset(handle->GetTransform());
         ef->_Mask.Reset(maskGo->GetTransform());
+        ef->_FrontFold.Reset(frontR);
+        ef->_BackFold.Reset(backR);
         ef->_curlEffectHandler.Reset(handler);
         handler->_controller.Reset(controller);
         handler->_audioSource.Reset(handlerAudio);
