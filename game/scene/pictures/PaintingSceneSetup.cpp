@@ -19,7 +19,7 @@ render::Camera* PaintingSceneSetup::AddMiniStencilCamera(render::Camera& mainCam
     return cam;
 }
 
-PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPoolSize) {
+PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPoolSize, ObjectTemplate smokeTemplate) {
     PaintingSceneSetup s;
     const float ppu = PictureTemplates::CanvasPixelsPerUnit();
     const float w = PictureTemplates::CANVAS_WIDTH, h = PictureTemplates::CANVAS_HEIGHT;
@@ -43,6 +43,9 @@ PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPo
     poolerGo->SetActive(false);
     s.ObjectPooler = poolerGo->AddComponent<Gameplay::Paint::ObjectPooler>();
     s.ObjectPooler->PoolsList = PictureTemplates::Pools(paintPoolSize, 10);
+    if (smokeTemplate)
+        for (auto& pool : s.ObjectPooler->PoolsList)
+            if (pool->Tag == Gameplay::Paint::ObjectPooler::SPRAY_SMOKE_TAG) pool->ObjectTemplate = smokeTemplate;
     poolerGo->SetActive(true);
 
     s.PaintLayer = GameObject::Create("PaintLayer")->AddComponent<Gameplay::Paint::PaintLayer>();

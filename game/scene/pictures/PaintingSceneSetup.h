@@ -5,6 +5,7 @@
 // smoke pools, and the paint layer over the canvas. The scene "Main" and the demos call
 // Install once.
 #include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/paint/PaintLayer.h"
@@ -32,8 +33,10 @@ struct PaintingSceneSetup {
     static engine::render::Camera* AddMiniStencilCamera(engine::render::Camera& mainCamera);
 
     // Builds the pieces around a canvas centred on `canvasCenter` and registers them in
-    // the painting links.
-    static PaintingSceneSetup Install(engine::Vector3 canvasCenter, int paintPoolSize = 300);
+    // the painting links. The smoke pool uses `smokeTemplate` when given (the player's
+    // own puff), else a plain puff.
+    static PaintingSceneSetup Install(engine::Vector3 canvasCenter, int paintPoolSize = 300,
+                                      engine::ObjectTemplate smokeTemplate = {});
 };
 
 }  // namespace Game::Scene::Pictures
