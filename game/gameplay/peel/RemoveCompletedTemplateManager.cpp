@@ -15,17 +15,31 @@ namespace Game::Gameplay::Peel {
 namespace {
 
 // The back of the sheet seen from the front is a mirror image: rows reversed, so that
-// under the handle's turn the back lands exactly where the lifted part folds to.
-std::shared_ptr<engine::render::Texture2D> MirroredRows(const engine::render::Texture2D& source) {
-    auto out = engine::render::Texture2D::Create(source.Width(), source.Height());
-    const auto& px = source.GetPixels32();
-    std::vector<engine::render::Color32> flipped(px.size());
-    const size_t w = static_cast<size_t>(source.Width());
-    const size_t h = static_cast<size_t>(source.Height());
-    for (size_t y = 0; y < h; ++y)
-        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y * w), w,
-                    flipped.begin() + static_cast<std::ptrdiff_t>((h - 1 - y) * w));
-    out->SetPixels32(flipped);
+// under the handle's turn the back lands exactly where the lifted part folds to. Under it
+// goes the paper, in the shape of the front photograph (the sheet with its hole).
+std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Texture2D& back,
+                                                     const engine::render::Texture2D& front, engine::Color paper) {
+    using engine::render::Color32;
+    const int w = back.Width(), h = back.Height();
+    auto out = engine::render::Texture2D::Create(w, h);
+    const auto& bp = back.GetPixels32();
+    const auto& fp = front.GetPixels32();
+    const Color32 pc = Color32::From(paper);
+    std::vector<Color32> px(bp.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t src = size_t(y) * w + x, dst = size_t(h - 1 - y) * w + x;
+            Color32 b = bp[src];
+            float pa = pc.a / 255.0f * (fp[src].a / 255.0f);
+            float ba = b.a / 255.0f;
+            float a = ba + pa * (1 - ba);
+            if (a <= 0) continue;
+            auto mix = [&](uint8_t bc, uint8_t pcc) {
+                return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
+            };
+            px[dst] = {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
+        }
+    out->SetPixels32(px);
     out->Apply();
     return out;
 }
@@ -79,9 +93,10 @@ engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Ve
     _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
     _screenShotPart = engine::render::Texture2D::CopyOf(*_screenShot);
     _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
+    auto frontPhoto = _screenShotPart;
 
     _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
-    _screenShotPart = MirroredRows(*_screenShot);
+    _screenShotPart = BackImage(*_screenShot, *frontPhoto, _backPaperColor);
     _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
 
     front->SetEnabled(false);

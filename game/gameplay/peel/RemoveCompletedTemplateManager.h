@@ -29,6 +29,9 @@ public:
     // (the hint falls back to GameEngine's tutorial controller).
     std::function<void(float seconds)> _blockUIInput;
     std::function<void(bool active)> _setPeelTutorialActive;
+    // The paper of the sheet's back, laid under the back photograph in the sheet's own
+    // shape so the turned-over part reads as paper. Transparent: the photograph alone.
+    engine::Color _backPaperColor{0, 0, 0, 0};
 
     engine::Routine TakeCompletedTemplate(engine::Vector2 cameraPosition, float cameraSize, int resWidth,
                                           int resHeight);

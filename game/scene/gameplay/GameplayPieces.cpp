@@ -56,6 +56,7 @@ std::shared_ptr<Sprite> SolidSprite(Vector2 pivot = {0.5f, 0.5f}) {
     auto tex = cache.lock();
     if (!tex) {
         tex = Texture2D::Create(4, 4);
+        tex->filterMode = engine::render::FilterMode::Point;  // crisp edges when stretched
         tex->Fill({255, 255, 255, 255});
         tex->Apply();
         cache = tex;
@@ -235,7 +236,6 @@ engine::ObjectTemplate StarsTemplate(const GameplayLayout& layout) {
 
 engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
     Vector2 rest = layout.Vec2("/Peel/HandleRest", {0.05f, 0.05f});
-    engine::Color backTint = layout.ColorOf("/Peel/BackTint", engine::Color::White());
     std::vector<std::vector<Vector2>> paths;
     for (int i = 0;; ++i) {
         auto pts = layout.Points("/Peel/Paths/" + std::to_string(i));
@@ -272,7 +272,6 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         auto* backR = back->AddComponent<FoldedSpriteRenderer>();
         backR->SetSortingLayerName(TOP_LAYER);
         backR->SetSortingOrder(1);
-        backR->SetColor(backTint);
 
         // The fold's edge: both images show on its +y side, the handle's side, which is
         // what still lies flat of the front and where the turned-over back lands.
@@ -579,6 +578,7 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     out.Peel->_frontCamera.Reset(frontCam);
     out.Peel->_backCamera.Reset(backCam);
     out.Peel->_curlEffectController = CurlEffectTemplate(layout);
+    out.Peel->_backPaperColor = layout.ColorOf("/Peel/BackTint", {0.96f, 0.94f, 0.9f, 1});
     out.Peel->_canvas.Reset(out.Canvas);
     out.Peel->_gameCamera.Reset(out.Camera);
 
