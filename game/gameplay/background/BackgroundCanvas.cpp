@@ -1,11 +1,16 @@
 #include "game/gameplay/background/BackgroundCanvas.h"
 
 #include "engine/core/Runtime.h"
+#include "game/gameplay/background/GameCamera2D.h"
 
 namespace Game::Gameplay::Background {
 
 void BackgroundCanvas::Awake() {
     if (!_collider) _collider.Reset(GetComponent<engine::BoxCollider2D>());
+    if (GameCamera2D* screen = _screenCamera.Get()) {
+        screen->Refresh();
+        if (engine::render::Camera* cam = screen->CameraComponent()) Setup(*cam);
+    }
 }
 
 engine::Vector3 BackgroundCanvas::CanvasMinPosition() const {

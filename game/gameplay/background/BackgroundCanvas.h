@@ -10,9 +10,15 @@
 
 namespace Game::Gameplay::Background {
 
+class GameCamera2D;
+
 class BackgroundCanvas : public engine::Behaviour {
 public:
     engine::Ref<engine::BoxCollider2D> _collider;
+    // When set, the pixel size is measured through this camera at creation: the peel
+    // photographs and the share picture need the canvas's size on the screen, which the
+    // measuring camera (drawing into its small grid target) cannot tell.
+    engine::Ref<GameCamera2D> _screenCamera;
 
     int32_t ObjectWidth_Pixel = 0;
     int32_t ObjectHeight_Pixel = 0;

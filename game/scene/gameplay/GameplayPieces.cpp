@@ -25,6 +25,7 @@
 #include "game/gameplay/background/Easel.h"
 #include "game/gameplay/background/GameCamera2D.h"
 #include "game/gameplay/paint/IPooledObject.h"
+#include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/peel/CurlEf.h"
 #include "game/gameplay/peel/CurlEffectController.h"
 #include "game/gameplay/peel/CurlEffectHandler.h"
@@ -490,7 +491,7 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     camGo->GetTransform()->SetPosition(layout.Vec3("/Camera/Position", {0, 0, -10}));
-    uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers", {GameplayLayers::LOGIC, GameplayLayers::PEEL_OVERLAY});
+    uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers", {GameplayLayers::LOGIC, GameplayLayers::OVERLAY, GameplayLayers::PEEL_OVERLAY});
     auto* mainCam = MakeCamera(camGo, layout.Float("/Camera/HalfHeight", 12.18f), ~hidden,
                                layout.ColorOf("/Camera/ClearColor", {0.99f, 0.91f, 0.78f, 1}), 0);
     out.Camera = camGo->AddComponent<Background::GameCamera2D>();
@@ -507,6 +508,7 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     collider->isTrigger = true;
     out.Canvas = canvasGo->AddComponent<Background::BackgroundCanvas>();
     out.Canvas->_collider.Reset(collider);
+    out.Canvas->_screenCamera.Reset(out.Camera);
     Vector3 canvasCenter{center.x, center.y, 0};
     Vector3 canvasMin{center.x - size.x * 0.5f, center.y - size.y * 0.5f, 0};
 
@@ -539,9 +541,12 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     out.Player->_canvas.Reset(out.Canvas);
     out.Player->_gameCamera.Reset(out.Camera);
     out.SmokeTemplate = SmokeTemplate(layout);
-    // A small pool of its own until the scene's object pooler takes the smoke over.
+    // The scene's "SpraySmoke" pool; a small pool of its own where the scene has none.
     auto puffs = std::make_shared<std::vector<engine::Ref<GameObject>>>();
     out.Player->_spawnSmokeFromPool = [puffs, make = out.SmokeTemplate](const Vector3& position) -> GameObject* {
+        if (Core::GameEngine::HasInstance())
+            if (auto* pooler = Core::GameEngine::ObjectPooler())
+                return pooler->SpawnFromPool(Paint::ObjectPooler::SPRAY_SMOKE_TAG, position, engine::math::Identity());
         GameObject* puff = nullptr;
         for (auto& p : *puffs)
             if (p && !p->ActiveSelf()) {

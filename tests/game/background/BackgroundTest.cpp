@@ -67,6 +67,9 @@ TEST_F(LayoutTest, CanvasStaysWholeAndCentredOnPhoneScreens) {
         EXPECT_GE(lo.y, 0.0f);
         EXPECT_LE(hi.y, float(c.h));
         EXPECT_NEAR((lo.x + hi.x) / 2, c.w / 2.0f, 0.5f);
+        // Measured on the screen at creation, as the peel photographs need it.
+        EXPECT_EQ(pieces.Canvas->ObjectWidth_Pixel, int(hi.x) - int(lo.x));
+        EXPECT_EQ(pieces.Canvas->ObjectHeight_Pixel, int(hi.y) - int(lo.y));
         // 50:65, like the measuring grid and the snapshot.
         EXPECT_NEAR((hi.x - lo.x) / (hi.y - lo.y), 50.0f / 65.0f, 0.002f);
         engine::render::Rect view = pieces.Camera->WorldRect();

@@ -25,7 +25,6 @@ protected:
         PiecesTest::SetUp();
         if (BakedAssets().empty()) GTEST_SKIP() << "needs the baked art (STENCIL_ASSETS or the build's assets)";
         Build(1080, 2340);
-        pieces.Canvas->Setup(MainCamera());
         engine->_gameData->CurrentTemplateColor = paint;
         pieces.Background->PrepareEasel([this] { pieces.SprayCan->ChangeColor(paint); });
         harness->StepSeconds(1.7);

@@ -24,7 +24,6 @@ protected:
     // The screen, the canvas measured on it, a painted stencil sheet, and its peel effect.
     void Prepare(int width = 720, int height = 1280) {
         Build(width, height);
-        pieces.Canvas->Setup(MainCamera());
         auto tex = engine::render::Texture2D::Create(4, 4);
         tex->Fill({30, 160, 90, 255});
         tex->Apply();

@@ -91,7 +91,6 @@ TEST_F(SnapshotTest, AFailedWriteIsLoggedAndNothingIsHandedOver) {
 }
 
 TEST_F(SnapshotTest, SharePhotographsTheCanvasAndASecondPressReplacesTheFirst) {
-    pieces.Canvas->Setup(MainCamera());
     std::vector<std::shared_ptr<Texture2D>> shared;
     pieces.Share->_share = [&](const std::shared_ptr<Texture2D>& t) { shared.push_back(t); };
 
@@ -117,6 +116,7 @@ TEST_F(SnapshotTest, SharePhotographsTheCanvasAndASecondPressReplacesTheFirst) {
 }
 
 TEST_F(SnapshotTest, ShareWithoutAMeasuredCanvasLogsThatThereIsNoPicture) {
+    pieces.Canvas->ObjectWidth_Pixel = pieces.Canvas->ObjectHeight_Pixel = 0;
     int shares = 0;
     pieces.Share->_share = [&](const std::shared_ptr<Texture2D>&) { ++shares; };
     harness->Logs().Clear();
