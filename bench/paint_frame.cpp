@@ -58,7 +58,7 @@ struct SprayedScene {
 };
 
 void BM_SprayFrame(benchmark::State& state) {
-    SprayedScene s(472, 1024, int(state.range(0)));
+    SprayedScene s(int(state.range(1)), int(state.range(2)), int(state.range(0)));
     Vector2 p = s.demo.RandomPointInStage();
     int frame = 0;
     for (auto _ : state) {
@@ -71,7 +71,7 @@ void BM_SprayFrame(benchmark::State& state) {
     }
     state.counters["baked"] = double(s.demo.Painting.PaintLayer->BakedCount());
 }
-BENCHMARK(BM_SprayFrame)->Arg(1500)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SprayFrame)->Args({1500, 472, 1024})->Args({1500, 1080, 2340})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_MeasuringRender(benchmark::State& state) {
     SprayedScene s(472, 1024, int(state.range(0)));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
 namespace Game::Gameplay::Paint {
@@ -51,6 +52,9 @@ void PaintSystemEngine::TakeScreenShot(int32_t width, int32_t height) {
     if (cam) {
         cam->SetTargetTexture(_pendingTarget);
         cam->SetEnabled(true);
+    } else {
+        // Nothing will ever be read back: say so rather than leave the stage unmeasured quietly.
+        Log::Error("The coverage measurement has no measuring camera.", this);
     }
     _takeScreenShot = true;
 }
