@@ -8,6 +8,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/paint/PaintMask.h"
+#include "game/gameplay/picture/PictureController.h"
 
 namespace {
 
@@ -175,6 +176,61 @@ TEST(Coverage, MatrixIsOrderedByColumnThenUpwards) {
     EXPECT_EQ(p.GetRemainingPixelsCountInTexture(m, img), 3);
     img.SetPixel32(0, 2, {0, 255, 0, 255});  // green again: never re-counted
     EXPECT_EQ(p.GetRemainingPixelsCountInTexture(m, img), 3);
+}
+
+}  // namespace
+
+namespace {
+
+using Game::Scene::Pictures::PictureData;
+
+PictureData Rects(std::initializer_list<const char*> paths) {
+    PictureData d;
+    d.Name = "rects";
+    for (const char* p : paths) {
+        PictureData::Stage st;
+        st.Paths.push_back({p, false});
+        st.Color = Color(0.2f, 0.3f, 0.9f, 1);
+        d.Stages.push_back(st);
+    }
+    return d;
+}
+
+constexpr const char* BIG = "M40 40 L460 40 L460 610 L40 610 Z";
+constexpr const char* SMALL = "M150 200 L350 200 L350 450 L150 450 Z";
+
+// The denominator of the last stage, measured when its stencil lands.
+int LastStageDenominator(const PictureData& d) {
+    PaintingScene s;
+    GameObject* go = Instantiate([d] { return PictureTemplates::BuildPicture(d); });
+    auto* pc = go->GetComponent<Game::Gameplay::Picture::PictureController>();
+    pc->InitializePicture();
+    s.H().StepSeconds(3.0);
+    while (pc->CanGoNextTemplate()) {
+        // Paint the stage, then end it as the gameplay state does: the finished stage
+        // shows in its colour under the next stencil.
+        for (int i = 0; i < 40; ++i)
+            s.pooler->SpawnFromPool("PaintMask", {float(i % 8) - 3.5f, float(i / 8) * 1.4f - 3.0f, 0},
+                                    Quaternion(1, 0, 0, 0));
+        s.H().StepSeconds(0.4);
+        pc->EnableFinishedTemplate();
+        pc->FadePictureVisual();
+        s.H().StepSeconds(0.3);
+        s.pooler->DisablePool("PaintMask");
+        pc->CurrentPictureTemplate->SetActive(false);
+        pc->GoNextTemplate();
+        s.paint->Setup();
+        s.H().StepSeconds(1.2);
+    }
+    EXPECT_TRUE(s.paint->FirstCaptureFinished());
+    return s.paint->FirstPixelsCount();
+}
+
+TEST(Coverage, MeasuringCameraSeesOnlyTheLogicShapeAndPaint) {
+    // The revealed stage below, the stencil sheets and the mini stencils cover nothing.
+    const int alone = LastStageDenominator(Rects({SMALL}));
+    EXPECT_GT(alone, 200);
+    EXPECT_EQ(LastStageDenominator(Rects({BIG, SMALL})), alone);
 }
 
 }  // namespace
