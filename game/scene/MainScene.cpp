@@ -23,6 +23,8 @@
 #include "game/core/SuccessState.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/mediation/MediationSdk.h"
+#include "game/platform/mediation/screens/AdvertScreens.h"
+#include "game/scene/menus/MenusBuilder.h"
 
 namespace Game::Scene {
 
@@ -83,6 +85,9 @@ void MainScene::Build(engine::Runtime&) {
 
     // The screen controller with its four master canvases and every canvas on them.
     WireScreens(*gameEngine, *manager, BuildScreens());
+    // The menus inside those canvases, and the mediation stand-in's adverts above all.
+    WireMenus(*gameEngine, gameEngine->_uiController.Get(), BuildMenus(gameEngine->_uiController.Get()));
+    platform::mediation::AdvertScreens::Create();
 
     // Still to come, each wired into the engine component when it lands: the settings
     // switches of the audio system, the camera, background and easel, the player controller, the paint

@@ -205,6 +205,12 @@ void MediationSdk::DestroyBanner(const std::string& adUnitId) {
     _banners.erase(adUnitId);
 }
 
+bool MediationSdk::IsAnyBannerShowing() const {
+    for (const auto& [unit, showing] : _banners)
+        if (showing) return true;
+    return false;
+}
+
 bool MediationSdk::IsBannerShowing(const std::string& adUnitId) const {
     auto it = _banners.find(adUnitId);
     return it != _banners.end() && it->second;
@@ -225,6 +231,7 @@ void MediationSdk::ShowCrossPromo(float x, float y, float width, float height, f
     s << "ShowCrossPromo(" << x << "," << y << "," << width << "," << height << "," << rotation << ")";
     Record(s.str());
     if (_crossPromoInstance) _crossPromoShowing = true;
+    _crossPromoPlacement = {x, y, width, height, rotation};
 }
 
 void MediationSdk::HideCrossPromo() {

@@ -100,6 +100,7 @@ public:
     void HideBanner(const std::string& adUnitId);
     void DestroyBanner(const std::string& adUnitId);
     bool IsBannerShowing(const std::string& adUnitId) const;
+    bool IsAnyBannerShowing() const;
 
     void InitializeCrossPromo();
     bool HasCrossPromoInstance() const { return _crossPromoInstance; }
@@ -107,6 +108,11 @@ public:
     void ShowCrossPromo(float x, float y, float width, float height, float rotation);
     void HideCrossPromo();
     bool IsCrossPromoShowing() const { return _crossPromoShowing; }
+    // Where the last show placed the view, in percent of the screen from its top left.
+    struct Placement {
+        float X = 0, Y = 0, Width = 0, Height = 0, Rotation = 0;
+    };
+    const Placement& CrossPromoPlacement() const { return _crossPromoPlacement; }
 
     void ShowMediationDebugger();
 
@@ -158,6 +164,7 @@ private:
     bool _crossPromoInstance = false;
     bool _crossPromoInitializing = false;
     bool _crossPromoShowing = false;
+    Placement _crossPromoPlacement;
     std::vector<std::string> _calls;
     std::deque<Pending> _pending;
 };

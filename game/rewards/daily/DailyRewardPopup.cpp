@@ -62,6 +62,17 @@ DailyRewardPopup::Prize DailyRewardPopup::RandomLockedPattern() {
     return prize;
 }
 
+void DailyRewardPopup::EndRequest() {
+    if (!_requestOutstanding) return;
+    _requestOutstanding = false;
+    MuteMaster(false);
+}
+
+void DailyRewardPopup::OnDisable() {
+    // A popup closed while its advert is out must not leave the game silent.
+    EndRequest();
+}
+
 void DailyRewardPopup::HandleGetButton() {
     StopAllRoutines();
     StartRoutine(TryGetIt());
@@ -75,28 +86,31 @@ void DailyRewardPopup::HandleSkipItButton() {
 
 engine::Routine DailyRewardPopup::TryGetIt() {
     constexpr int PLACEMENT = Game::Core::GameEngineConstants::GetDailyReward_EventIndex;
-    // Shared with the callbacks, which may outlive this routine.
-    auto flags = std::make_shared<std::pair<bool, bool>>(false, false);  // finished, completed
-    const int level = CurrentLevelIndex();
-    _requestOutstanding = true;
-    vantor::VantorAdsManager::ShowRewardedVideo(
-        [flags, level] {
-            flags->first = flags->second = true;
-            if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogCompleteRewardedVideo(level, PLACEMENT);
-        },
-        [flags, level] {
-            flags->first = true;
-            if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogFailRewardedVideo(level, PLACEMENT);
-        });
-    // A callback may already have run inside the request; muting still brackets the wait.
-    MuteMaster(true);
-    if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogRewardedVideo(level, PLACEMENT);
-    co_await engine::Until([flags] { return flags->first; });
-    _requestOutstanding = false;
+    // The flags live with the popup (the callbacks hold them too and may outlive this
+    // routine); only the popup's copy is read across the wait.
+    _request = std::make_shared<RequestFlags>();
+    {
+        std::shared_ptr<RequestFlags> flags = _request;
+        const int level = CurrentLevelIndex();
+        _requestOutstanding = true;
+        vantor::VantorAdsManager::ShowRewardedVideo(
+            [flags, level] {
+                flags->Finished = flags->Completed = true;
+                if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogCompleteRewardedVideo(level, PLACEMENT);
+            },
+            [flags, level] {
+                flags->Finished = true;
+                if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogFailRewardedVideo(level, PLACEMENT);
+            });
+        // A callback may already have run inside the request; muting still brackets the wait.
+        MuteMaster(true);
+        if (auto* fb = GameEngine::FacebookAnalytics()) fb->LogRewardedVideo(level, PLACEMENT);
+    }
+    co_await engine::Until([this] { return _request->Finished; });
+    EndRequest();
     Game::Analytics::AnalyticsMilestones::CheckRewardedVideoEvent(GameEngine::AdjustAnalytics());
     if (auto* ui = Game::UI::UIController::Current()) ui->BlockUIInput(1.0f);
-    MuteMaster(false);
-    if (!flags->second) co_return;
+    if (!_request->Completed) co_return;
 
     const engine::DateTime today = engine::Clock::Now();
     PrefsManager::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());

@@ -49,10 +49,16 @@ public:
 
 protected:
     void Update() override { UpdateNextText(); }
+    void OnDisable() override;
 
 private:
+    struct RequestFlags {
+        bool Finished = false, Completed = false;
+    };
     engine::Routine TryGetIt();
+    void EndRequest();
     bool _requestOutstanding = false;
+    std::shared_ptr<RequestFlags> _request;
 };
 
 }  // namespace Game::Rewards

@@ -173,10 +173,13 @@ public:
         std::vector<GameObject*> drop;
         for (Transform* child : panel->Children())
             if (child->GetGameObject()->name != "Header") drop.push_back(child->GetGameObject());
-        for (GameObject* go : drop) {
-            go->SetActive(false);
-            engine::Object::Destroy(go);
+        // Parked, not destroyed: objects built in this scene load still wait for their
+        // activation, and the canvas must not collect them as its elements.
+        if (!_parking) {
+            _parking = GameObject::Create("MenusPlaceholders");
+            _parking->SetActive(false);
         }
+        for (GameObject* go : drop) go->GetTransform()->SetParent(_parking->GetTransform(), false);
         L.Place(ui::GetRect(panel->GetGameObject()), prefix + "/Panel");
         if (Transform* header = panel->Find("Header"))
             if (auto* text = header->GetGameObject()->GetComponentInChildren<ui::Text>(true))
@@ -185,6 +188,7 @@ public:
     }
 
     Menus& _out;
+    GameObject* _parking = nullptr;
 
 private:
     nlohmann::json _doc = nlohmann::json::object();

@@ -14,19 +14,21 @@
 #include "engine/app/Harness.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/io/ProtectedPrefs.h"
 #include "engine/io/StoredPrefs.h"
 #include "engine/render/Texture2D.h"
+#include "game/analytics/FacebookAnalytics.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/LevelsManager.h"
 #include "game/persistence/PrefsManager.h"
 #include "game/platform/mediation/MediationSdk.h"
+#include "game/platform/mediation/screens/AdvertScreens.h"
 #include "game/scene/MainScene.h"
 #include "game/scene/menus/MenusBuilder.h"
-#include "game/scene/screens/ScreensBuilder.h"
 #include "game/sdk/Vantor.h"
 
 namespace menus_test {
@@ -51,10 +53,11 @@ protected:
         mediation.Rewarded.LoadDelay = 0.05f;
         mediation.Interstitial.LoadDelay = 0.05f;
         Game::Scene::MainScene::Register();
-        Game::Scene::MainScene::BeforeStartUp().Reset([this](Game::Core::GameEngine& e) {
-            screens = Game::Scene::BuildScreens();
-            menus = Game::Scene::BuildMenus(screens.Controller);
-            Game::Scene::WireMenus(e, screens.Controller, menus);
+        Game::Scene::MainScene::BeforeStartUp().Reset([](Game::Core::GameEngine& e) {
+            // The analytics hooks, where the scene does not carry them yet.
+            if (!e._facebookAnalytics.Get())
+                e._facebookAnalytics.Reset(
+                    engine::GameObject::Create("FacebookAnalytics")->AddComponent<Game::Analytics::FacebookAnalytics>());
         });
     }
     void TearDown() override {
@@ -103,11 +106,24 @@ protected:
         harness = std::make_unique<engine::app::Harness>();
         ASSERT_TRUE(harness->LoadScene("Main"));
         harness->Step();
+        // The scene's own screens, menus and adverts.
+        controller = Engine()->_uiController.Get();
+        ASSERT_NE(controller, nullptr);
+        menus = {};
+        menus.Settings = engine::FindObjectOfType<Game::Menus::SettingsPopup>(true);
+        menus.LevelSelect = engine::FindObjectOfType<Game::Menus::LevelSelectPopup>(true);
+        menus.RateApp = engine::FindObjectOfType<Game::Menus::RateAppPopup>(true);
+        menus.Gdpr = engine::FindObjectOfType<Game::Menus::GDPRPopup>(true);
+        menus.Banner = engine::FindObjectOfType<Game::Menus::GDPR_MessagePopup>(true);
+        menus.DailyReward = engine::FindObjectOfType<Game::Rewards::DailyRewardPopup>(true);
+        adverts = engine::FindObjectOfType<platform::mediation::AdvertScreens>(true);
+        ASSERT_TRUE(menus.Settings && menus.LevelSelect && menus.RateApp && menus.Gdpr && menus.Banner &&
+                    menus.DailyReward && adverts);
     }
 
     Game::Core::GameEngine* Engine() { return Game::Core::GameEngine::Instance(); }
     Game::Core::GameStatesManager* States() { return Game::Core::GameStatesManager::Instance(); }
-    Game::UI::UIController* UI() { return screens.Controller; }
+    Game::UI::UIController* UI() { return controller; }
     platform::mediation::MediationSdk& Sdk() { return platform::mediation::MediationSdk::Get(); }
     std::string StateName() {
         auto* s = States() ? States()->CurrentState() : nullptr;
@@ -119,6 +135,11 @@ protected:
         for (auto* c : master->FindVisibleCanvases()) out += (out.empty() ? "" : ",") + c->CanvasName();
         return out;
     }
+    // A tap on the middle of a UI object (screen-overlay canvases work in pixels, y up).
+    void TapObject(engine::GameObject* go) {
+        auto c = engine::ui::GetRect(go)->WorldRect().Center();
+        harness->Tap(c.x, static_cast<float>(engine::Screen::Height()) - c.y);
+    }
     int CountCalls(const std::string& prefix) {
         int n = 0;
         for (auto& c : Sdk().Calls()) n += c.rfind(prefix, 0) == 0;
@@ -128,8 +149,9 @@ protected:
     std::filesystem::path root;
     platform::mediation::MediationSettings mediation;
     bool dailyGiftDue = false;
-    Game::Scene::Screens screens;
+    Game::UI::UIController* controller = nullptr;
     Game::Scene::Menus menus;
+    platform::mediation::AdvertScreens* adverts = nullptr;
     std::unique_ptr<engine::app::Harness> harness;
 };
 

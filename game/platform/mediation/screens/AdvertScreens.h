@@ -1,0 +1,54 @@
+#pragma once
+// The mediation stand-in's visible adverts, drawn on a screen overlay above every
+// other canvas: the placeholder advert while one shows, the bottom banner while a banner
+// unit shows, and the cross-promotion box where it was placed.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/platform/mediation/MediationSdk.h"
+
+namespace platform::mediation {
+
+class AdvertScreens : public engine::Behaviour {
+public:
+    static constexpr int SORTING_ORDER = 5000;
+    static constexpr float BANNER_HEIGHT_PERCENT = 7.0f;
+
+    // Builds the overlay into the current scene.
+    static AdvertScreens* Create();
+
+    bool AdvertShown() const { return _advert && _advert->ActiveSelf(); }
+    bool CloseButtonShown() const { return _close && _close->ActiveSelf(); }
+    bool BannerShown() const { return _banner && _banner->ActiveSelf(); }
+    bool CrossPromoShown() const { return _crossPromo && _crossPromo->ActiveSelf(); }
+    engine::GameObject* CloseButton() const { return _close; }
+    engine::GameObject* CrossPromoBox() const { return _crossPromo; }
+    engine::GameObject* Banner() const { return _banner; }
+    const std::string& CountdownText() const;
+    void HandleCloseButton();
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Build();
+    void OnShown(const AdvertInfo& info);
+    void OnClosed(const AdvertInfo& info);
+
+    engine::GameObject* _advert = nullptr;
+    engine::GameObject* _close = nullptr;
+    engine::GameObject* _banner = nullptr;
+    engine::GameObject* _crossPromo = nullptr;
+    engine::ui::Text* _title = nullptr;
+    engine::ui::Text* _countdown = nullptr;
+    AdvertInfo _info;
+    double _shownAt = 0;
+    int _shownToken = 0, _closedToken = 0;
+    MediationSdk* _sdk = nullptr;
+};
+
+}  // namespace platform::mediation

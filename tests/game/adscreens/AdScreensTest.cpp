@@ -1,0 +1,113 @@
+// The mediation stand-in's adverts on screen: a rewarded advert pays only when watched
+// to the end, an interstitial can be closed once its countdown has run, the banner sits
+// at the bottom and the cross-promotion box at its screen percentages.
+#include "MenusFixture.h"
+#include "game/platform/BuildSettings.h"
+#include "game/sdk/ads/VantorAdsManager.h"
+
+namespace menus_test {
+namespace {
+
+class AdScreensTest : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        mediation.AutoClose = false;  // adverts wait for their close button
+        mediation.Rewarded.ShowDuration = 2.0f;
+        mediation.Interstitial.ShowDuration = 2.0f;
+    }
+    bool WaitRewardedReady() {
+        return harness->StepUntil(
+            [&] { return Sdk().IsRewardedAdReady(BuildSettings::Current().RewardedAdUnitId); }, 5.0);
+    }
+};
+
+TEST_F(AdScreensTest, RewardedAdvertPaysOnlyWhenWatchedToTheEnd) {
+    struct Case {
+        double closeAfter;
+        bool paid;
+    };
+    for (Case c : {Case{0.5, false}, Case{1.9, false}, Case{2.2, true}}) {
+        SCOPED_TRACE(c.closeAfter);
+        Launch();
+        ASSERT_TRUE(WaitRewardedReady());
+        int completed = 0, failed = 0;
+        ASSERT_TRUE(vantor::VantorAdsManager::ShowRewardedVideo([&] { ++completed; }, [&] { ++failed; }));
+        ASSERT_TRUE(harness->StepUntil([&] { return adverts->AdvertShown(); }, 1.0));
+        // Leaving is possible at any time; it only forfeits the reward.
+        EXPECT_TRUE(adverts->CloseButtonShown());
+        harness->StepSeconds(c.closeAfter - harness->Dt());
+        TapObject(adverts->CloseButton());
+        ASSERT_TRUE(harness->StepUntil([&] { return completed + failed > 0; }, 1.0));
+        harness->Step(2);
+        EXPECT_FALSE(adverts->AdvertShown());
+        EXPECT_EQ(completed, c.paid ? 1 : 0);
+        EXPECT_EQ(failed, c.paid ? 0 : 1);
+    }
+}
+
+TEST_F(AdScreensTest, DailyGiftClosedEarlyWinsNothing) {
+    dailyGiftDue = true;
+    Launch();
+    harness->StepSeconds(1.0);
+    ASSERT_TRUE(WaitRewardedReady());
+    menus.DailyReward->HandleGetButton();
+    ASSERT_TRUE(harness->StepUntil([&] { return adverts->AdvertShown(); }, 1.0));
+    harness->StepSeconds(1.0);
+    TapObject(adverts->CloseButton());
+    ASSERT_TRUE(harness->StepUntil([&] { return !menus.DailyReward->IsRequestOutstanding(); }, 2.0));
+    EXPECT_EQ(PrefsManager::ExtraColor::Get_ExtraColorPatternsUnlockedCount(), 0);
+    EXPECT_EQ(PrefsManager::Stats::Get_LastCollectedDailyRewardDate().Year(), 2000);
+    EXPECT_EQ(Visible(UI()->PopupsCanvas()), "DailyReward");
+}
+
+TEST_F(AdScreensTest, InterstitialClosesOnlyAfterItsCountdown) {
+    Launch();
+    const std::string unit = BuildSettings::Current().InterstitialAdUnitId;
+    int hidden = 0;
+    Sdk().OnInterstitialHiddenEvent.Add([&](const std::string&) { ++hidden; });
+    ASSERT_TRUE(harness->StepUntil([&] { return Sdk().IsInterstitialReady(unit); }, 5.0));
+    Sdk().ShowInterstitial(unit);
+    ASSERT_TRUE(harness->StepUntil([&] { return adverts->AdvertShown(); }, 1.0));
+    EXPECT_FALSE(adverts->CloseButtonShown());
+    EXPECT_EQ(adverts->CountdownText(), "Close in 2 s");
+    harness->StepSeconds(1.5);
+    EXPECT_FALSE(adverts->CloseButtonShown());
+    EXPECT_EQ(adverts->CountdownText(), "Close in 1 s");
+    harness->StepSeconds(0.6);
+    ASSERT_TRUE(adverts->CloseButtonShown());
+    TapObject(adverts->CloseButton());
+    harness->Step(3);
+    EXPECT_FALSE(adverts->AdvertShown());
+    EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(AdScreensTest, BannerAtTheBottomAndCrossPromotionAtItsPercentages) {
+    Launch();
+    harness->StepSeconds(1.0);  // the cross-promotion plug-in has its instance
+    ASSERT_EQ(StateName(), "HomeState");
+    Engine()->ShowCrossPromo();
+    const std::string unit = BuildSettings::Current().BannerAdUnitId;
+    Sdk().CreateBanner(unit, platform::mediation::BannerPosition::BottomCenter);
+    Sdk().ShowBanner(unit);
+    harness->Step(2);
+    ASSERT_TRUE(adverts->CrossPromoShown());
+    ASSERT_TRUE(adverts->BannerShown());
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
+    auto box = engine::ui::GetRect(adverts->CrossPromoBox())->WorldRect();
+    EXPECT_NEAR(box.x, 0.02f * w, 2);
+    EXPECT_NEAR(h - box.YMax(), 0.30f * h, 2);  // from the top
+    EXPECT_NEAR(box.width, 0.35f * w, 2);
+    EXPECT_NEAR(box.height, 0.35f * h, 2);
+    auto banner = engine::ui::GetRect(adverts->Banner())->WorldRect();
+    EXPECT_NEAR(banner.y, 0, 1);
+    EXPECT_NEAR(banner.width, w, 1);
+    Engine()->HideCrossPromo();
+    Sdk().HideBanner(unit);
+    harness->Step(2);
+    EXPECT_FALSE(adverts->CrossPromoShown());
+    EXPECT_FALSE(adverts->BannerShown());
+}
+
+}  // namespace
+}  // namespace menus_test
