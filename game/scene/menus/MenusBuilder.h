@@ -36,7 +36,8 @@ inline constexpr const char* MENUS_LAYOUT_PATH = "Layout/menus.json";
 Menus BuildMenus(Game::UI::UIController* controller);
 
 // Points the spine's screen entries at the controller and the menus (entries already
-// set are kept) and hands the consent popup and the settings switches to the engine.
+// set are kept), hands the consent popup and the settings switches to the engine, and
+// puts up the diagnostics overlay with its gestures.
 void WireMenus(Game::Core::GameEngine& engine, Game::UI::UIController* controller, const Menus& menus);
 
 }  // namespace Game::Scene
