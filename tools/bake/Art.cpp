@@ -459,7 +459,11 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
                                    {"Warning", "warning", "warningDark"},
                                    {"Danger", "danger", "dangerDark"},
                                    {"Disabled", "switchOff", "metalDark"}})
-        emit("UI/Button" + name, bw, bh, [&](VectorCanvas& c) { ButtonFace(c, 4, 4, bw - 8.0, bh - 8.0, 36, P[face], P[lip]); }, bslice);
+    {
+        // Plain copies: structured bindings can't be captured by every compiler we build with.
+        const std::string faceKey = face, lipKey = lip;
+        emit("UI/Button" + name, bw, bh, [&](VectorCanvas& c) { ButtonFace(c, 4, 4, bw - 8.0, bh - 8.0, 36, P[faceKey], P[lipKey]); }, bslice);
+    }
     emit("UI/RoundButton", 144, 144, [&](VectorCanvas& c) {
         c.Fill(CirclePath(72, 78, 64), SHADOW);
         c.Fill(CirclePath(72, 74, 64), P["secondaryDark"]);

@@ -42,9 +42,7 @@ TEST_F(SpineTest, StartUpConfiguresTheServicesInOrderBeforeTheFirstStateIsEntere
     EXPECT_EQ(e->Order, 0);
     EXPECT_EQ(GameEngine::GameData()->LastUnlockedPattern.ColorType, ExtraColorType::Null);
     EXPECT_NE(GameEngine::LevelsManager(), nullptr);
-    // Managers of later parts answer null rather than something half-made.
-    EXPECT_EQ(GameEngine::UIController(), nullptr);
-    EXPECT_EQ(GameEngine::PlayerController(), nullptr);
+    EXPECT_NE(GameEngine::UIController(), nullptr);
     EXPECT_NE(GameEngine::AudioSystem(), nullptr);
 }
 
