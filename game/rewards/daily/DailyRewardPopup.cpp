@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/analytics/AnalyticsMilestones.h"
 #include "game/analytics/FacebookAnalytics.h"
 #include "game/audio/AudioSystem.h"
@@ -11,6 +10,7 @@
 #include "game/core/GameEngineConstants.h"
 #include "game/core/Level.h"
 #include "game/persistence/PrefsManager.h"
+#include "game/rewards/extracolor/ExtraColorManager.h"
 #include "game/sdk/ads/VantorAdsManager.h"
 #include "game/ui/screens/UIController.h"
 
@@ -40,26 +40,6 @@ std::string DailyRewardPopup::NextText(const engine::DateTime& now) {
 
 void DailyRewardPopup::UpdateNextText() {
     if (auto* text = _nextText.Get()) text->SetText(NextText(engine::Clock::Now()));
-}
-
-DailyRewardPopup::Prize DailyRewardPopup::RandomLockedPattern() {
-    std::vector<ExtraColorType> colors;
-    for (int c = 0; c < static_cast<int>(ExtraColorType::Null); ++c) {
-        auto type = static_cast<ExtraColorType>(c);
-        if (PrefsManager::ExtraColor::Get_ExtraColorStatus(type) != ExtraColorStatus::AllPatternsUnlocked)
-            colors.push_back(type);
-    }
-    Prize prize;
-    if (colors.empty()) return prize;
-    prize.Color = colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
-    std::vector<int32_t> locked;
-    for (int32_t i = 0; i < 3; ++i)
-        if (PrefsManager::ExtraColor::Get_ExtraColorPatternStatus(prize.Color, i) == ExtraColorPatternStatus::Locked)
-            locked.push_back(i);
-    if (!locked.empty())
-        prize.Index = locked.size() == 1 ? locked[0]
-                                         : locked[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(locked.size())))];
-    return prize;
 }
 
 void DailyRewardPopup::EndRequest() {
@@ -114,9 +94,12 @@ engine::Routine DailyRewardPopup::TryGetIt() {
 
     const engine::DateTime today = engine::Clock::Now();
     PrefsManager::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
-    Prize prize = PickLockedPattern ? PickLockedPattern() : RandomLockedPattern();
-    std::shared_ptr<engine::render::Sprite> image = GetSprayPattern ? GetSprayPattern(prize.Color, prize.Index) : nullptr;
-    PrefsManager::ExtraColor::Set_ExtraColorPatternStatus(prize.Color, prize.Index, ExtraColorPatternStatus::Unlocked);
+    // Offered only while a gift pattern is locked, so the colour is never Null here.
+    const ExtraColorType color = ExtraColorManager::GetRandomExtraColorType_Locked();
+    const int index = ExtraColorManager::GetIndexOfRandomPattern_Locked(color);
+    std::shared_ptr<engine::render::Sprite> image;
+    if (ExtraColorManager* manager = GameEngine::ExtraColorManager()) image = manager->GetSprayPattern(color, index);
+    PrefsManager::ExtraColor::Set_ExtraColorPatternStatus(color, index, ExtraColorPatternStatus::Unlocked);
     if (DailyGift* gift = _dailyGift.Get()) {
         gift->GetGameObject()->SetActive(true);
         gift->SetSprayPattern(image);

@@ -4,7 +4,6 @@
 // completed advert stores today as the collection date and plays the gift animation,
 // which closes the popup; a failed one leaves everything as it was.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,20 +20,9 @@ namespace Game::Rewards {
 
 class DailyRewardPopup : public Game::UI::ViewControllerBase {
 public:
-    struct Prize {
-        ExtraColorType Color = ExtraColorType::Null;
-        int32_t Index = 0;
-    };
-
     // Scene references.
     engine::Ref<DailyGift> _dailyGift;
     engine::Ref<engine::ui::Text> _nextText;
-
-    // The pattern a completed advert wins; without one set, a random locked gift
-    // pattern (0-2) of a random colour that still has one.
-    std::function<Prize()> PickLockedPattern;
-    // The spray-can image of a pattern; none leaves the can's label plain.
-    std::function<std::shared_ptr<engine::render::Sprite>(ExtraColorType, int32_t)> GetSprayPattern;
 
     void HandleGetButton();
     void HandleSkipItButton();
@@ -43,7 +31,6 @@ public:
 
     // "NEXT hh:mm:ss" until the next local midnight, or "NEXT READY".
     static std::string NextText(const engine::DateTime& now);
-    static Prize RandomLockedPattern();
 
     bool IsRequestOutstanding() const { return _requestOutstanding; }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "game/audio/AudioButton.h"
 #include "game/audio/AudioSystem.h"
+#include "game/core/GameplayState.h"
 #include "game/core/HomeState.h"
 #include "game/core/Level.h"
 #include "game/menus/RateAppPopup.h"
@@ -49,6 +50,41 @@ TEST_F(MenusTest, SettingsFromHomeDoWhatTheHomeStateSets) {
     menus.Settings->RemoveAllEventListeners();
     menus.Settings->HandleHomeButton();
     harness->Step();
+}
+
+TEST_F(MenusTest, SettingsFromGameplayDoWhatTheGameplayStateSets) {
+    struct Case {
+        const char* button;
+        const char* stateAfter;
+        const char* screenAfter;
+    };
+    const Case cases[] = {{"back", "GameplayState", "Gameplay"},
+                          {"home", "HomeState", "Home"},
+                          {"levels", "GameplayState", "LevelSelect"}};
+    PrefsManager::ExtraColor::Set_ExtraColorPatternsUnlockedCount(1);  // the strip is up during play
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Launch();
+        Engine()->GameData()->CurrentLevel = Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
+        States()->SwitchState("GameplayState");
+        UI()->ShowExtraColor<Game::UI::ViewControllerBase>("ExtraColors");
+        harness->StepSeconds(1.0);
+        auto* gameplay = dynamic_cast<Game::Core::GameplayState*>(States()->CurrentState());
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->HandleSettingsButton();
+        harness->StepSeconds(1.0);
+        ASSERT_EQ(Visible(UI()->PopupsCanvas()), "Settings");
+        std::string button = c.button;
+        if (button == "back") menus.Settings->HandleBackButton();
+        if (button == "home") menus.Settings->HandleHomeButton();
+        if (button == "levels") menus.Settings->HandleLevelsButton();
+        harness->StepSeconds(1.0);
+        EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");
+        EXPECT_EQ(StateName(), c.stateAfter);
+        EXPECT_EQ(Visible(UI()->MasterCanvas()), c.screenAfter);
+        // Only "back" leaves the extra-colour strip up.
+        EXPECT_EQ(Visible(UI()->ExtraColorCanvas()), button == "back" ? "ExtraColors" : "");
+    }
 }
 
 TEST_F(MenusTest, SwitchesFlipTheStoredMutesAndShowThem) {

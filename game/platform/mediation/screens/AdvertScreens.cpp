@@ -142,7 +142,7 @@ void AdvertScreens::Update() {
         if (_info.Kind == AdKind::Rewarded)
             _countdown->SetText(left > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!");
         else
-            _countdown->SetText(left > 0 ? "Close in " + std::to_string(seconds) + " s" : "");
+            _countdown->SetText(left > 0 ? "Close in " + std::to_string(seconds) + " s" : "Thanks for watching");
         if (left <= 0) _close->SetActive(true);
     }
     _banner->SetActive(_sdk->IsAnyBannerShowing());
