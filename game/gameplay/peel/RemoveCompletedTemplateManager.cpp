@@ -1,5 +1,7 @@
 #include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 
+#include <cmath>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEngine.h"
@@ -40,6 +42,9 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
             px[dst] = {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
         }
     out->SetPixels32(px);
+    // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
+    // and the paper's back has no fine detail to lose.
+    out->filterMode = engine::render::FilterMode::Point;
     out->Apply();
     return out;
 }
@@ -114,6 +119,15 @@ void RemoveCompletedTemplateManager::CreateCurlEffect() {
     }
     engine::Vector3 min = canvas->CanvasMinPosition();
     engine::Vector3 corner{min.x, min.y, 0};
+    Background::GameCamera2D* cam = Camera();
+    engine::render::Camera* screen = cam ? cam->CameraComponent() : nullptr;
+    if (screen) {
+        // On the screen pixel that the canvas's pixel size was counted from: the front
+        // photograph then lies pixel for pixel over the canvas.
+        engine::Vector3 s = screen->WorldToScreenPoint(corner);
+        engine::Vector3 w = screen->ScreenToWorldPoint({std::trunc(s.x), std::trunc(s.y), 0});
+        corner = {w.x, w.y, 0};
+    }
     engine::GameObject* go = engine::Instantiate(_curlEffectController, corner, engine::math::Identity());
     Peel::CurlEffectController* effect = go ? go->GetComponent<Peel::CurlEffectController>() : nullptr;
     if (!effect) {
@@ -128,7 +142,6 @@ void RemoveCompletedTemplateManager::CreateCurlEffect() {
     // by the screen's height against the layout's reference height (and by any widening
     // of the view for a narrow screen) they cover the canvas exactly. The paths keep
     // their authored world size.
-    Background::GameCamera2D* cam = Camera();
     float deviceHeight = cam && cam->DeviceResolution.y > 0 ? cam->DeviceResolution.y
                                                             : static_cast<float>(engine::Screen::Height());
     float ratio = Core::GameEngineConstants::IPhoneXResolution.y / deviceHeight;

@@ -259,6 +259,7 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         auto* frontR = front->AddComponent<FoldedSpriteRenderer>();
         frontR->SetSortingLayerName(TOP_LAYER);
         frontR->SetSortingOrder(0);
+        frontR->SetBands(16);
 
         GameObject* efGo = GameObject::Create("CurlEf", root->GetTransform());
         auto* ef = efGo->AddComponent<CurlEf>();

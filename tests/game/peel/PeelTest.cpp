@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PiecesFixture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/peel/CurlEf.h"
 #include "game/gameplay/peel/CurlEffectController.h"
@@ -25,6 +26,7 @@ protected:
     void Prepare(int width = 720, int height = 1280) {
         Build(width, height);
         auto tex = engine::render::Texture2D::Create(4, 4);
+        tex->filterMode = engine::render::FilterMode::Point;
         tex->Fill({30, 160, 90, 255});
         tex->Apply();
         auto* sheet = engine::GameObject::Create("StencilSheet");
@@ -46,7 +48,8 @@ protected:
     CurlEffectHandler* handler() { return effect->_curlEffectHandler.Get(); }
     engine::Transform* handle() { return handler()->GetTransform(); }
     Vector2 HandleAt() { return Vector2(handle()->Position()); }
-    Vector2 Corner() { return Vector2(CanvasMin()); }
+    // The lifted corner: the canvas's lower-left corner, on the screen pixel it falls in.
+    Vector2 Corner() { return Vector2(effect->GetTransform()->Position()); }
     // Shows the hem and waits until it can be dragged.
     void Hem() {
         effect->ShowHem();
@@ -126,6 +129,37 @@ TEST_F(PeelTest, TheFoldIsThePerpendicularBisectorOfCornerAndHandle) {
     harness->StepSeconds(0.55);
     EXPECT_NEAR(glm::distance(HandleAt(), handler()->StartPosition()), 0.0f, 1e-3f);
     EXPECT_FALSE(handler()->HandlerIsOutOfBounds);
+}
+
+TEST_F(PeelTest, TheFlatPartShowsWholeAndTheLiftedPartNotAtAll) {
+    Prepare();
+    effect->_backSpriteRenderer->SetEnabled(false);  // the front alone
+    handle()->SetPosition({Corner().x + 6, Corner().y + 8, 0});
+    harness->Step(2);
+    // The fold passes through the midpoint (3, 4) at right angles to the corner-handle
+    // line: points with 0.6 x + 0.8 y > 5 (relative to the corner) still lie flat.
+    auto& fb = engine::render::RenderSystem::Get().Framebuffer();
+    const engine::render::Color32 sheet{30, 160, 90, 255};
+    int flat = 0, lifted = 0;
+    for (float y = 0.3f; y < 13.6f; y += 0.137f) {
+        for (float x : {0.4f, 5.3f, 10.3f}) {
+            float side = 0.6f * x + 0.8f * y - 5.0f;
+            if (std::fabs(side) < 0.3f) continue;  // the fold's own soft edge
+            engine::Vector3 s = MainCamera().WorldToScreenPoint({Corner().x + x, Corner().y + y, 0});
+            engine::render::Color32 c = fb.GetPixel32(int(s.x), int(s.y));
+            auto near = [](int a, int b) { return std::abs(a - b) <= 2; };
+            bool isSheet = near(c.r, sheet.r) && near(c.g, sheet.g) && near(c.b, sheet.b) && c.a == 255;
+            if (side > 0) {
+                EXPECT_TRUE(isSheet) << x << ", " << y << ": no seam anywhere on the flat part";
+                ++flat;
+            } else {
+                EXPECT_FALSE(isSheet) << x << ", " << y << ": the lifted part is gone";
+                ++lifted;
+            }
+        }
+    }
+    EXPECT_GT(flat, 100);
+    EXPECT_GT(lifted, 5);
 }
 
 TEST_F(PeelTest, ReleasedBelowTheThresholdDropsBackAboveItFliesOff) {
