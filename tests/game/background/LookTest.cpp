@@ -10,9 +10,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/gameplay/background/BackgroundController.h"
 #include "game/gameplay/peel/CurlEffectController.h"
+#include "game/gameplay/peel/CurlEffectHandler.h"
 #include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 #include "game/gameplay/player/DragMouseMove.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/tutorial/TutorialController.h"
 
 namespace pieces_test {
 namespace {
@@ -73,6 +75,14 @@ TEST_F(LookTest, EaselSprayAndPeel) {
     EXPECT_GT(canvas.g, 240);
     Shot("easel.png");
 
+    // The first-level hand over the canvas.
+    pieces.Tutorial->SetFirstLevelTutorialActive(true, false);
+    harness->StepSeconds(0.5);
+    EXPECT_TRUE(pieces.Tutorial->_firstLevelTutorialGO->ActiveSelf());
+    Shot("hand.png");
+    pieces.Tutorial->SetFirstLevelTutorialActive(false, false);
+    harness->StepSeconds(0.3);
+
     SprayLikeTheGame();
     engine::Vector2 from{CanvasMin().x + 2, CanvasMin().y + 3};
     Press(from);
@@ -109,6 +119,20 @@ TEST_F(LookTest, EaselSprayAndPeel) {
     Color32 flat = PixelAt({CanvasMax().x - 1, CanvasMax().y - 1});
     EXPECT_LT(flat.r, 215) << "the photographed sheet";
     Shot("peel.png");
+
+    // The last stencil waiting at its hem for the player, with the peel hint.
+    harness->StepSeconds(3.0);
+    ASSERT_TRUE(pieces.Peel->IsPeelingCompleted());
+    sheet->SetActive(true);
+    harness->Step();
+    pieces.Peel->StartRoutine(pieces.Peel->TakeCompletedTemplate(
+        {CanvasCenter().x, CanvasCenter().y}, 6.96f, pieces.Canvas->ObjectWidth_Pixel, pieces.Canvas->ObjectHeight_Pixel));
+    sheet->SetActive(false);
+    pieces.Peel->CurlEffectController->ShowHem();
+    pieces.Tutorial->SetPeelTutorialActive(true);
+    harness->StepSeconds(0.6);
+    EXPECT_TRUE(pieces.Peel->CurlEffectController->_curlEffectHandler->CanBeDragged);
+    Shot("hem.png");
 }
 
 }  // namespace
