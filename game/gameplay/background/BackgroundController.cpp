@@ -13,13 +13,14 @@ engine::Transform* BackgroundController::CurrentEasel() const {
 
 engine::Vector3 BackgroundController::PictureSpawnPosition() const {
     if (!_pictureSpawnKnown && _easel) {
-        // Built once, read, and thrown away at once: the template is the source of truth.
-        engine::Runtime* rt = engine::Runtime::Current();
-        engine::GameObject* probe = rt->Instantiate(_easel);
+        // Built once, read, and thrown away (hidden at once, destroyed at the end of the
+        // frame): the template as stored is the source of truth.
+        engine::GameObject* probe = engine::Instantiate(_easel);
         if (probe) {
+            probe->SetActive(false);
             Easel* e = probe->GetComponent<Easel>();
             if (e && e->Canvas()) _pictureSpawnPosition = e->Canvas()->Position();
-            rt->DestroyImmediate(probe);
+            engine::Object::Destroy(probe);
         }
         _pictureSpawnKnown = true;
     }
