@@ -17,6 +17,26 @@ protected:
     bool Consent() { return Sdk().HasUserConsent(); }
 };
 
+TEST_F(ConsentTest, OpensOnTheFirstPageAtStartWhereConsentApplies) {
+    mediation.ConsentDialog = platform::mediation::ConsentDialogState::Applies;
+    Launch();
+    ASSERT_TRUE(harness->StepUntil([&] { return Sdk().IsInitialized(); }, 5.0));
+    harness->StepSeconds(1.0);
+    EXPECT_EQ(Visible(UI()->GDPRCanvas()), "GDPR");
+    EXPECT_EQ(menus.Gdpr->CurrentPage(), 0);
+    EXPECT_TRUE(Consent());  // given by default until the player says otherwise
+    EXPECT_FALSE(adverts->CrossPromoShown());
+    // The home screen's box stays away while the popup is up.
+    Engine()->ShowCrossPromo();
+    harness->Step();
+    EXPECT_FALSE(adverts->CrossPromoShown());
+    menus.Gdpr->HandleAcceptGDPRButton();
+    harness->StepSeconds(1.0);
+    Engine()->ShowCrossPromo();
+    harness->Step();
+    EXPECT_TRUE(adverts->CrossPromoShown());
+}
+
 TEST_F(ConsentTest, PathsThroughThePages) {
     struct Case {
         const char* name;
