@@ -1,20 +1,11 @@
 #include "game/menus/RateAppPopup.h"
 
 #include "engine/core/Application.h"
-#include "game/persistence/PrefsManager.h"
 #include "game/ui/screens/UIController.h"
 
 namespace Game::Menus {
 
 std::string RateAppPopup::StoreUrl() { return std::string(STORE_URL_PREFIX) + engine::Application::Identifier(); }
-
-bool RateAppPopup::ShouldAskAfterLevel(int levelIndex) {
-    if (levelIndex == 1 && PrefsManager::AppRate::Get_FirstShow()) {
-        PrefsManager::AppRate::Set_FirstShow(false);
-        return true;
-    }
-    return (levelIndex + 1) % 10 == 0;
-}
 
 void RateAppPopup::HandleYesButton() {
     engine::Application::OpenURL(StoreUrl());

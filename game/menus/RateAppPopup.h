@@ -12,9 +12,6 @@ public:
 
     // The store page of this application.
     static std::string StoreUrl();
-    // Whether to ask after finishing a level: after the second level the first time
-    // (clearing the stored first-show flag), then after every tenth.
-    static bool ShouldAskAfterLevel(int levelIndex);
 
     void HandleYesButton();
     void HandleNoButton();

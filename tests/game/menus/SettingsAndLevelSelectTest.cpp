@@ -1,7 +1,5 @@
 // The settings popup from the home screen, its privacy button, the level select's
 // buttons, photos and exits, and the rating prompt.
-#include <set>
-
 #include "MenusFixture.h"
 #include "engine/core/Application.h"
 #include "game/audio/AudioButton.h"
@@ -9,6 +7,7 @@
 #include "game/core/GameplayState.h"
 #include "game/core/HomeState.h"
 #include "game/core/Level.h"
+#include "game/core/states/SuccessState.h"
 #include "game/menus/RateAppPopup.h"
 
 namespace menus_test {
@@ -271,13 +270,28 @@ TEST_F(MenusTest, RatingPromptOpensTheStorePageAndCloses) {
 }
 
 TEST_F(MenusTest, RatingPromptAfterTheSecondLevelOnceThenEveryTenth) {
-    std::set<int> asked;
-    for (int index = 0; index < 60; ++index)
-        if (Game::Menus::RateAppPopup::ShouldAskAfterLevel(index)) asked.insert(index);
-    EXPECT_EQ(asked, (std::set<int>{1, 9, 19, 29, 39, 49, 59}));
+    struct Case {
+        int finishedIndex;
+        bool asked;
+    };
+    // In the order a player finishes them; the second level asks only the first time.
+    const Case cases[] = {{0, false}, {1, true},  {1, false}, {2, false}, {8, false},
+                          {9, true},  {10, false}, {19, true}, {29, true}};
+    for (int i = 0; i < 30; ++i) WriteLevel(i);
+    Launch();
+    auto* success = States()->GetGameState<Game::Core::SuccessState>();
+    ASSERT_NE(success, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.finishedIndex);
+        Engine()->GameData()->CurrentLevel =
+            Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(c.finishedIndex);
+        success->ShowRateApp();
+        harness->StepSeconds(0.6);
+        EXPECT_EQ(Visible(UI()->PopupsCanvas()), c.asked ? "RateApp" : "");
+        UI()->HidePopups();
+        harness->StepSeconds(0.5);
+    }
     EXPECT_FALSE(PrefsManager::AppRate::Get_FirstShow());
-    // Replaying the second level later does not ask again.
-    EXPECT_FALSE(Game::Menus::RateAppPopup::ShouldAskAfterLevel(1));
 }
 
 }  // namespace
