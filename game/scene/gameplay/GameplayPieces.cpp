@@ -177,6 +177,8 @@ engine::ObjectTemplate EaselTemplate(const GameplayLayout& layout) {
         spray->GetTransform()->SetLocalPosition({sprayPlace.x, sprayPlace.y, 0});
         easel->_canvas.Reset(point->GetTransform());
         easel->_sprayPlace.Reset(spray->GetTransform());
+        art->SetLayer(GameplayLayers::SCENERY);
+        sheet->SetLayer(GameplayLayers::SCENERY);
         return root;
     };
 }
@@ -340,6 +342,7 @@ void BuildBackground(const GameplayLayout& layout, Gameplay::Background::Backgro
             art->GetTransform()->SetLocalScale({(width + 0.02f) / s.x, height / s.y, 1});
             auto tint = layout.ColorOf("/Background/Tints/" + std::to_string(i), engine::Color::White());
             AddSprite(art, strip, "Default", -100, tint);
+            art->SetLayer(GameplayLayers::SCENERY);
         }
         bg->_backgroundParts.push_back(piece->GetTransform());
     }

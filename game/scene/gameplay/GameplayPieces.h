@@ -32,6 +32,8 @@ struct GameplayLayers {
     static constexpr int SPRAY_CAN = 14;
     static constexpr int PEEL_EFFECT = 15;
     static constexpr int HINTS = 16;
+    // The easel, its blank canvas and the background strip: on screen, not in snapshots.
+    static constexpr int SCENERY = 17;
 };
 
 struct GameplayPieces {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "PiecesFixture.h"
+#include "game/gameplay/background/BackgroundController.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/gameplay/snapshot/SnapForShare.h"
@@ -18,6 +19,8 @@ protected:
     void SetUp() override {
         PiecesTest::SetUp();
         Build();
+        pieces.Background->PrepareEasel(nullptr);
+        harness->StepSeconds(1.1);
         // A finished "picture": a solid square on the canvas.
         auto tex = Texture2D::Create(4, 4);
         tex->Fill({200, 30, 40, 255});
@@ -50,6 +53,7 @@ TEST_F(SnapshotTest, FinishingALevelWritesItsSnapshotAndLogsWhere) {
     EXPECT_EQ(png->Width(), 666);
     EXPECT_EQ(png->Height(), 866);
     EXPECT_EQ(png->GetPixel32(333, 433), (engine::render::Color32{200, 30, 40, 255})) << "shows the picture";
+    EXPECT_EQ(png->GetPixel32(4, 4), (engine::render::Color32{255, 253, 248, 255})) << "on plain canvas, no easel";
     const std::string folder = (root / "data").string() + "/";
     EXPECT_TRUE(harness->Logs().Contains("Saved Level_0.png in " + folder + " path"));
     EXPECT_EQ(pieces.Snapshot->LastSnapIndex, 0);
