@@ -173,7 +173,10 @@ TEST_F(PeelTest, ReleasedBelowTheThresholdDropsBackAboveItFliesOff) {
         Hem();
         EXPECT_NEAR(glm::distance(HandleAt(), Corner() + Vector2(2.05f, 2.05f)), 0.0f, 1e-3f) << "the hem";
         auto ref = effectRef();
+        SetVibration(true);
+        Haptics::ClearCalls();
         DragHandle(c.handleDistance, 60, true);
+        EXPECT_GE(Count(HapticType::MediumImpact), 1) << "medium ticks while the corner is being peeled";
         EXPECT_NEAR(handler()->HandlerDistanceFromOrigin(), c.handleDistance, 0.01f);
         harness->StepSeconds(0.8);
         if (c.peels) {
@@ -266,6 +269,8 @@ TEST_F(PeelTest, ShortAutomaticPeelIsFasterThanTheLongOne) {
         Prepare();
         auto ref = effectRef();
         int completions = 0;
+        SetVibration(true);
+        Haptics::ClearCalls();
         effect->Anim(types[k], [&] { ++completions; });
         float speed = effect->FollowerSpeed();
         if (k == 0) {
@@ -283,6 +288,7 @@ TEST_F(PeelTest, ShortAutomaticPeelIsFasterThanTheLongOne) {
             t += harness->Dt();
         }
         EXPECT_EQ(completions, 1);
+        EXPECT_GE(Count(HapticType::LightImpact), int(t / harness->Dt()) - 2) << "a light tick every frame of the peel";
         EXPECT_EQ(pieces.Peel->FrontSprite(), nullptr);
         EXPECT_FALSE(ref) << "the effect removes itself at the end of its path";
         seconds[k] = std::max(seconds[k], float(t));
