@@ -30,6 +30,7 @@
 #include "game/platform/BuildSettings.h"
 #include "game/rewards/daily/DailyGift.h"
 #include "game/scene/menus/DiagnosticsWiring.h"
+#include "game/scene/menus/MenusLinks.h"
 #include "game/scene/screens/ScreensLayout.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
@@ -565,6 +566,7 @@ void WireMenus(Game::Core::GameEngine& engine, Game::UI::UIController* controlle
         };
     engine._gdprPopup.Reset(menus.Gdpr);
     WireDiagnostics(engine, controller);
+    engine::GameObject::Create("MenusLinks")->AddComponent<MenusLinks>()->_levelSelect.Reset(menus.LevelSelect);
     // The audio system keeps the settings switches in step with the stored mutes.
     if (auto* audio = engine._audioSystem.Get(); audio && menus.Settings) {
         for (auto* button : menus.Settings->GetGameObject()->GetComponentsInChildren<Game::Audio::AudioButton>(true)) {

@@ -7,6 +7,7 @@
 #include "game/core/GameplayState.h"
 #include "game/core/HomeState.h"
 #include "game/core/Level.h"
+#include "game/gameplay/snapshot/SnapShotCamera.h"
 #include "game/core/states/SuccessState.h"
 #include "game/menus/RateAppPopup.h"
 
@@ -171,7 +172,16 @@ TEST_F(MenusTest, LevelSelectSetUpWithThreeLevelsReached) {
 TEST_F(MenusTest, NewPhotosAndReachedLevelsReachTheButtonsWhenTheSelectShows) {
     PrefsManager::FirstBoot::Set_FirstBoot();
     PrefsManager::Level::Set_MaxReachedLevelIndex(2);
+    // A snapshot camera in the scene, where the gameplay pieces do not bring one yet.
+    Game::Scene::MainScene::BeforeStartUp().Add([](Game::Core::GameEngine& e) {
+        if (!e._snapShotCamera.Get())
+            e._snapShotCamera.Reset(engine::GameObject::Create("SnapShotCamera")
+                                        ->AddComponent<Game::Gameplay::Snapshot::SnapShotCamera>());
+    });
     Launch();
+    auto* camera = Game::Core::GameEngine::SnapShotCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->_addLevelToUpdate);
     UI()->Show("LevelSelect");
     harness->StepSeconds(1.0);
     auto* view = menus.LevelSelect;
@@ -182,8 +192,9 @@ TEST_F(MenusTest, NewPhotosAndReachedLevelsReachTheButtonsWhenTheSelectShows) {
     PrefsManager::Level::Set_MaxReachedLevelIndex(5);
     WriteSnapshot(2);
     auto inMemory = engine::render::Sprite::Create(std::make_shared<engine::render::Texture2D>(3, 3));
-    view->AddLevelToUpdate(2, nullptr);
-    view->AddLevelToUpdate(3, inMemory);
+    // As the snapshot camera reports photos it took (level 2's is also on disk).
+    camera->_addLevelToUpdate(2, nullptr);
+    camera->_addLevelToUpdate(3, inMemory);
     UI()->Show("Home");
     harness->StepSeconds(1.0);
     UI()->Show("LevelSelect");
