@@ -19,6 +19,9 @@ void GameCamera2D::Refresh() {
         size = std::max(size, _minimumVisibleWidth / (2.0f * aspect));
     }
     cam->SetOrthographicSize(size);
+    // Cameras drawing layers of their own over the main view follow its framing.
+    for (auto* child : cam->GetGameObject()->GetComponentsInChildren<engine::render::Camera>(true))
+        child->SetOrthographicSize(size);
 }
 
 float GameCamera2D::ZoomFactor() const {

@@ -28,7 +28,8 @@ public:
     // The screen point at the camera's depth (z is the camera's own z).
     engine::Vector3 ScreenToWorld(const engine::Vector2& screen) const;
 
-    // Reads the screen size and fits the view; also called when the screen changes.
+    // Reads the screen size and fits the view (and that of the cameras below the main
+    // one, which draw over it); also called when the screen changes.
     void Refresh();
 
 protected:

@@ -498,6 +498,15 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers", {GameplayLayers::LOGIC, GameplayLayers::OVERLAY, GameplayLayers::PEEL_OVERLAY});
     auto* mainCam = MakeCamera(camGo, layout.Float("/Camera/HalfHeight", 12.18f), ~hidden,
                                layout.ColorOf("/Camera/ClearColor", {0.99f, 0.91f, 0.78f, 1}), 0);
+    // The spray can, its smoke and spray point and the hints are drawn by a camera of
+    // their own after everything else, so that no sheet drawn over the main view (the
+    // overlay sheet and mini stencils have theirs) ever covers them.
+    GameObject* topGo = GameObject::Create("TopCamera", camGo->GetTransform());
+    auto* topCam = MakeCamera(topGo, mainCam->OrthographicSize(),
+                              layout.LayerMask("/Camera/TopLayers", {GameplayLayers::SPRAY_CAN, GameplayLayers::HINTS}),
+                              {0, 0, 0, 0}, mainCam->depth + 10);
+    topCam->clearFlags = engine::render::CameraClearFlags::Nothing;
+    mainCam->cullingMask &= ~topCam->cullingMask;
     out.Camera = camGo->AddComponent<Background::GameCamera2D>();
     out.Camera->_camera.Reset(mainCam);
     out.Camera->_minimumVisibleWidth = layout.Float("/Camera/MinimumVisibleWidth", 11.0f);

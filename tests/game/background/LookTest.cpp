@@ -96,6 +96,28 @@ TEST_F(LookTest, EaselSprayAndPeel) {
     EXPECT_LT(painted.g, 140);
     EXPECT_TRUE(pieces.SprayCan->_spray->GetGameObject()->ActiveSelf());
     Shot("spray.png");
+
+    // A sheet drawn over the main view by a camera of its own (as the overlay sheet and
+    // mini stencils are) never covers the can.
+    engine::Vector2 canPoint(pieces.SprayCan->_objToRotate->TransformPoint({0, -2.5f, 0}));
+    Color32 canBefore = PixelAt(canPoint);
+    auto* overGo = engine::GameObject::Create("OverlayCamera", MainCamera().GetTransform());
+    auto* over = overGo->AddComponent<engine::render::Camera>();
+    over->SetOrthographicSize(MainCamera().OrthographicSize());
+    over->cullingMask = 1u << Game::Scene::GameplayLayers::OVERLAY;
+    over->clearFlags = engine::render::CameraClearFlags::Nothing;
+    over->depth = MainCamera().depth + 1;
+    auto* veil = engine::GameObject::Create("Veil");
+    veil->SetLayer(Game::Scene::GameplayLayers::OVERLAY);
+    veil->GetTransform()->SetPosition(CanvasCenter());
+    veil->GetTransform()->SetLocalScale({30, 30, 1});
+    auto* vr = veil->AddComponent<engine::render::SpriteRenderer>();
+    vr->SetSprite(Game::Scene::LoadArt("Game/Art/PaintBlob"));
+    vr->SetColor({1, 1, 1, 0.5f});
+    harness->Step();
+    EXPECT_EQ(PixelAt(canPoint), canBefore);
+    engine::Object::Destroy(veil);
+    engine::Object::Destroy(overGo);
     harness->Release();
     harness->Step();
 
