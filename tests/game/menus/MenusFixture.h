@@ -92,9 +92,9 @@ protected:
 
     // Starts the game; unless firstBoot, the stored state says it ran before today.
     void Launch(bool firstBoot = false) {
-        if (!firstBoot && PrefsManager::FirstBoot::Get_FirstBoot()) {
-            PrefsManager::FirstBoot::Set_FirstBoot();
-            if (!dailyGiftDue) {
+        if (!firstBoot) {
+            if (PrefsManager::FirstBoot::Get_FirstBoot()) PrefsManager::FirstBoot::Set_FirstBoot();
+            if (!dailyGiftDue && PrefsManager::Stats::Get_LastCollectedDailyRewardDate().Year() == 2000) {
                 auto today = engine::Clock::Now();
                 PrefsManager::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
             }
