@@ -459,7 +459,7 @@ Gameplay::Tutorial::TutorialController* BuildTutorial(const GameplayLayout& layo
     handAnimator->controller = controller;
 
     GameObject* hint = GameObject::Create("PeelTutorial", root->GetTransform());
-    Vector2 off = layout.Vec2("/Tutorial/PeelHintOffset", {2.6f, 2.6f});
+    Vector2 off = layout.Vec2("/Tutorial/PeelHintOffset", {4.2f, 3.4f});
     hint->GetTransform()->SetPosition({canvasMin.x + off.x, canvasMin.y + off.y, 0});
     GameObject* hintArtGo = GameObject::Create("Art", hint->GetTransform());
     float hintScale = layout.Float("/Tutorial/PeelHintScale", 1.6f);
