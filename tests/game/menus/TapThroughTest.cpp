@@ -42,6 +42,31 @@ TEST_F(TapThroughTest, SettingsToLevelSelectToALevel) {
     EXPECT_EQ(Engine()->GameData()->CurrentLevel->Index(), 2);
 }
 
+TEST_F(TapThroughTest, LevelSelectScrollsToTheLastLevel) {
+    PrefsManager::Level::Set_MaxReachedLevelIndex(173);
+    WriteLevel(172);
+    Launch();
+    UI()->Show("LevelSelect");
+    harness->StepSeconds(1.0);
+    engine::GameObject* last = Control(UI()->MasterCanvas(), "LevelSelect/Panel/Viewport/Content/Level_172");
+    engine::GameObject* viewport = Control(UI()->MasterCanvas(), "LevelSelect/Panel/Viewport");
+    auto inView = [&] { return engine::ui::GetRect(viewport)->WorldRect().Contains(engine::ui::GetRect(last)->WorldRect().Center()); };
+    EXPECT_FALSE(inView());
+    const float h = static_cast<float>(engine::Screen::Height());
+    for (int i = 0; i < 40 && !inView(); ++i) {
+        harness->Drag(540, h * 0.75f, 540, h * 0.25f, 0.1);
+        harness->StepSeconds(0.3);
+    }
+    harness->StepSeconds(1.0);
+    ASSERT_TRUE(inView());
+    // A drag is not a tap: no level started on the way.
+    EXPECT_EQ(StateName(), "HomeState");
+    TapAndSettle(last);
+    EXPECT_EQ(StateName(), "GameplayState");
+    ASSERT_NE(Engine()->GameData()->CurrentLevel, nullptr);
+    EXPECT_EQ(Engine()->GameData()->CurrentLevel->Index(), 172);
+}
+
 TEST_F(TapThroughTest, ConsentPagesAndBanner) {
     Launch();
     Sdk().SetHasUserConsent(true);
