@@ -50,7 +50,8 @@ TEST_F(AudioTest, StoredMutesAreAppliedAtStartAndEveryChangeReachesTheMixer) {
     EXPECT_FLOAT_EQ(Db("volume_music"), -80);
     EXPECT_FLOAT_EQ(Db("volume_sfx"), 0);
     EXPECT_TRUE(audio->MuteMusic());
-    EXPECT_TRUE(harness->Logs().Contains("Settings buttons are not defined!", engine::LogLevel::Warning));
+    // The scene gives the audio system the settings popup's switches.
+    EXPECT_FALSE(harness->Logs().Contains("Settings buttons are not defined!", engine::LogLevel::Warning));
 
     struct Case {
         bool master, music, sfx;
