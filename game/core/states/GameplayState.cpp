@@ -315,7 +315,10 @@ engine::Routine GameplayState::GoNextTemplate() {
     if (peel && peel->CurlEffectController) {
         peel->CurlEffectController->Anim(::Game::Gameplay::Peel::UnstickType::Short, nullptr);
         engine::Ref<::Game::Gameplay::Peel::CurlEffectController> curl = peel->CurlEffectController;
-        co_await engine::Until([curl] { return !curl || curl->PeelingCompleted; });
+        // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
+        // co_await twice, which a reference capture by value does not survive.
+        const auto* watched = &curl;
+        co_await engine::Until([watched] { return !*watched || (*watched)->PeelingCompleted; });
     }
 
     SetPeelTutorial(false);
@@ -367,7 +370,10 @@ engine::Routine GameplayState::CompletePicture() {
                 if (auto* s = self.Get()) s->OnCompletePicture.Invoke();
             });
         }
-        co_await engine::Until([curl] { return !curl || curl->PeelingCompleted; });
+        // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
+        // co_await twice, which a reference capture by value does not survive.
+        const auto* watched = &curl;
+        co_await engine::Until([watched] { return !*watched || (*watched)->PeelingCompleted; });
     } else if (!byHand) {
         // No peel effect in the scene: the picture is finished all the same.
         OnCompletePicture.Invoke();

@@ -149,7 +149,9 @@ engine::Routine SuccessState::ShowUIAnimation() {
         view->UpdateLevelText(Prefs::Level::Get_LastFinishedLevelIndex());
         view->HideNextLevelButton();
     }
-    co_await SuccessAnimation(startFill, targetFill);
+    // Awaited as a named routine: GCC 12 destroys temporaries inside co_await twice.
+    engine::Routine animation = SuccessAnimation(startFill, targetFill);
+    co_await animation;
 }
 
 engine::Routine SuccessState::SuccessAnimation(float startFill, float targetFill) {
@@ -215,7 +217,8 @@ engine::Routine SuccessState::TryGoNextLevel() {
         SetMuteMaster(true);
         muted = true;
     }
-    co_await engine::Until([adFinished] { return *adFinished; });
+    const bool* finished = adFinished.get();  // a plain capture survives GCC 12's co_await
+    co_await engine::Until([finished] { return *finished; });
     if (auto* ui = GameEngine::UIController()) ui->BlockUIInput(INPUT_BLOCK_AFTER_AD);
     if (muted) SetMuteMaster(false);
     co_await engine::Wait(AFTER_AD_DELAY);
@@ -229,9 +232,10 @@ void SuccessState::HandleMultipleFillBar() {
 
 engine::Routine SuccessState::TryMultipleFill() {
     auto outcome = std::make_shared<Game::Rewards::RewardedVideoRequest::Outcome>();
-    co_await Game::Rewards::RewardedVideoRequest::Watch(
-        GameEngineConstants::MultipleProgressFill_EventIndex, outcome,
-        [] { vantor::VantorAdsManager::ResetInterstitialTimer(INTERSTITIAL_LOCATION); });
+    std::function<void()> onCompleted = [] { vantor::VantorAdsManager::ResetInterstitialTimer(INTERSTITIAL_LOCATION); };
+    engine::Routine watch =
+        Game::Rewards::RewardedVideoRequest::Watch(GameEngineConstants::MultipleProgressFill_EventIndex, outcome, onCompleted);
+    co_await watch;
     auto* view = View();
     // The offer is used up whatever the outcome.
     if (auto* button = FillButton(view)) button->SetInteractable(false);
@@ -269,7 +273,8 @@ engine::Routine SuccessState::TryGetIt() {
         co_return;
     }
     auto outcome = std::make_shared<Game::Rewards::RewardedVideoRequest::Outcome>();
-    co_await Game::Rewards::RewardedVideoRequest::Watch(GameEngineConstants::GetSkinFromGift_EventIndex, outcome);
+    engine::Routine watch = Game::Rewards::RewardedVideoRequest::Watch(GameEngineConstants::GetSkinFromGift_EventIndex, outcome);
+    co_await watch;
     if (!outcome->Completed) co_return;  // the gift stays on screen with its buttons
     GrantChosenPattern();
     if (auto* gift = GiftOf(View())) gift->OnGetItButton(showNext);

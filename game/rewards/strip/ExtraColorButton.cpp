@@ -98,7 +98,9 @@ void ExtraColorButton::Set(State state) {
 
 engine::Routine ExtraColorButton::WatchADToUnlock() {
     auto outcome = std::make_shared<RewardedVideoRequest::Outcome>();
-    co_await RewardedVideoRequest::Watch(Game::Core::GameEngineConstants::UnlockSkinOnGameplay_EventIndex, outcome);
+    // Awaited as a named routine: GCC 12 destroys temporaries inside co_await twice.
+    engine::Routine watch = RewardedVideoRequest::Watch(Game::Core::GameEngineConstants::UnlockSkinOnGameplay_EventIndex, outcome);
+    co_await watch;
     if (!outcome->Completed) co_return;  // closed early or failed: the offer stays
     ExtraColorType type = Manager ? Manager->Type : ExtraColorType::Null;
     PrefsManager::ExtraColor::Set_ExtraColorPatternStatus(type, Index, ExtraColorPatternStatus::Unlocked);

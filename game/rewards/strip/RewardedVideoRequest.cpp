@@ -1,5 +1,7 @@
 #include "game/rewards/strip/RewardedVideoRequest.h"
 
+#include "game/analytics/AnalyticsMilestones.h"
+#include "game/analytics/FacebookAnalytics.h"
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameEngine.h"
 #include "game/core/Level.h"
@@ -21,8 +23,10 @@ struct MuteGuard {
     }
 };
 
-void Report(const std::function<void(int, int)>& fn, int placementIndex) {
-    if (fn) fn(RewardedVideoRequest::CurrentLevelIndex(), placementIndex);
+using Analytics = Game::Analytics::FacebookAnalytics;
+void Report(void (Analytics::*log)(int, int), int placementIndex) {
+    if (Analytics* analytics = Game::Core::GameEngine::FacebookAnalytics())
+        (analytics->*log)(RewardedVideoRequest::CurrentLevelIndex(), placementIndex);
 }
 }  // namespace
 
@@ -40,21 +44,24 @@ engine::Routine RewardedVideoRequest::Watch(int placementIndex, std::shared_ptr<
             outcome->Finished = true;
             outcome->Completed = true;
             if (onCompleted) onCompleted();
-            Report(Reports.LogCompleteRewardedVideo, placementIndex);
+            Report(&Analytics::LogCompleteRewardedVideo, placementIndex);
         },
         [outcome, placementIndex] {
             if (outcome->Finished) return;
             outcome->Finished = true;
-            Report(Reports.LogFailRewardedVideo, placementIndex);
+            Report(&Analytics::LogFailRewardedVideo, placementIndex);
         });
     MuteGuard guard;
     SetMuteMaster(true);
     guard.Active = true;
-    Report(Reports.LogRewardedVideo, placementIndex);
+    Report(&Analytics::LogRewardedVideo, placementIndex);
 
-    co_await engine::Until([outcome] { return outcome->Finished; });
+    // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
+    // co_await twice, which a shared-pointer capture does not survive.
+    const Outcome* watched = outcome.get();
+    co_await engine::Until([watched] { return watched->Finished; });
 
-    if (Reports.CheckRewardedVideoEvent) Reports.CheckRewardedVideoEvent();
+    Game::Analytics::AnalyticsMilestones::CheckRewardedVideoEvent(Game::Core::GameEngine::AdjustAnalytics());
     if (auto* ui = Game::Core::GameEngine::UIController()) ui->BlockUIInput(1.0f);
     guard.Active = false;
     SetMuteMaster(false);

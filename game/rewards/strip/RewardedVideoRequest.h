@@ -10,18 +10,8 @@
 
 namespace Game::Rewards {
 
-// The analytics reports of a request, wired by the scene; an unset entry reports nothing.
-struct RewardedVideoReports {
-    std::function<void(int levelIndex, int placementIndex)> LogRewardedVideo;
-    std::function<void(int levelIndex, int placementIndex)> LogCompleteRewardedVideo;
-    std::function<void(int levelIndex, int placementIndex)> LogFailRewardedVideo;
-    std::function<void()> CheckRewardedVideoEvent;
-};
-
 class RewardedVideoRequest {
 public:
-    static inline RewardedVideoReports Reports;
-
     struct Outcome {
         bool Finished = false;
         bool Completed = false;

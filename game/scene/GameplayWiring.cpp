@@ -1,0 +1,99 @@
+#include "game/scene/GameplayWiring.h"
+
+#include "engine/core/GameObject.h"
+#include "game/audio/AudioSystem.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameStatesManager.h"
+#include "game/core/Level.h"
+#include "game/core/states/GameplayState.h"
+#include "game/core/states/SuccessState.h"
+#include "game/gameplay/background/BackgroundCanvas.h"
+#include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/paint/GameplayLinks.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/snapshot/SnapForShare.h"
+#include "game/gameplay/tutorial/TutorialController.h"
+#include "game/rewards/extracolor/ExtraColorManager.h"
+#include "game/rewards/strip/ExtraColorPopup.h"
+#include "game/rewards/strip/ExtraColorStripBuilder.h"
+#include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/pictures/PaintingSceneSetup.h"
+#include "game/scene/pictures/PictureTemplates.h"
+#include "game/ui/framework/UIMasterCanvas.h"
+#include "game/ui/screens/UIController.h"
+
+namespace Game::Scene {
+
+using Core::GameEngine;
+
+void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
+    if (gameEngine._playerController) return;
+
+    GameplayPieces pieces = BuildGameplayPieces(GameplayLayout::LoadDefault());
+    pieces.WireInto(gameEngine);
+    auto painting = Pictures::PaintingSceneSetup::Install(pieces.Canvas->CanvasCenterPosition(), 300, pieces.SmokeTemplate);
+    gameEngine._paintSystemEngine.Reset(painting.PaintSystemEngine);
+    gameEngine._objectPooler.Reset(painting.ObjectPooler);
+    if (auto* camera = pieces.Camera->CameraComponent()) Pictures::PaintingSceneSetup::AddMiniStencilCamera(*camera);
+
+    gameEngine._extraColorManager.Reset(
+        engine::GameObject::Create("ExtraColorManager")->AddComponent<Rewards::ExtraColorManager>());
+    if (auto* ui = gameEngine._uiController.Get(); ui && ui->ExtraColorCanvas()) {
+        if (engine::Transform* canvas = ui->ExtraColorCanvas()->GetTransform()->Find("ExtraColors")) {
+            engine::Transform* strip = canvas->Find("Strip");
+            gameEngine._extraColorPopup.Reset(
+                Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas));
+        }
+    }
+
+    if (auto* gameplay = states.GetComponent<Core::GameplayState>()) {
+        if (auto* spawner = gameplay->_levelSpawner.Get())
+            spawner->PictureTemplate = [](const Core::Level& level) {
+                return Pictures::PictureTemplates::ForPicture(level.Picture);
+            };
+    }
+    if (auto* success = states.GetComponent<Core::SuccessState>()) success->_snapForShare.Reset(pieces.Share);
+
+    auto& links = Gameplay::GameplayLinks::Get();
+    links.GetStageUseExtraColor = [] {
+        auto* d = GameEngine::GameData();
+        return d && d->StageUseExtraColor;
+    };
+    links.SetStageUseExtraColor = [](bool v) {
+        if (auto* d = GameEngine::GameData()) d->StageUseExtraColor = v;
+    };
+    links.GetCurrentTemplateColor = [] {
+        auto* d = GameEngine::GameData();
+        return d ? d->CurrentTemplateColor : engine::Color::White();
+    };
+    links.GetCurrentLevelIndex = [] {
+        auto* d = GameEngine::GameData();
+        return d && d->CurrentLevel ? d->CurrentLevel->Index() : 0;
+    };
+    links.GetLastStage = [] {
+        auto* d = GameEngine::GameData();
+        return d && d->LastStage;
+    };
+    links.IsHomeScreen = [] { return GameEngine::Instance()->IsHomeScreen(); };
+    links.SetFirstLevelTutorialActive = [](bool value, bool lastStage) {
+        if (auto* t = GameEngine::TutorialController()) t->SetFirstLevelTutorialActive(value, lastStage);
+    };
+    links.SetAllowInput = [](bool allow) {
+        if (auto* p = GameEngine::PlayerController()) p->AllowInput = allow;
+    };
+    links.UnlockAvailableButtons = [] {
+        if (auto* s = GameEngine::ExtraColorPopup()) s->UnlockAvailableButtons();
+    };
+    links.ShowFingerOnButton = [] {
+        if (auto* s = GameEngine::ExtraColorPopup()) s->ShowFingerOnButton();
+    };
+    links.GetPattern = [](ExtraColorType type, int index) -> std::shared_ptr<engine::render::Sprite> {
+        auto* m = GameEngine::ExtraColorManager();
+        return m ? m->GetPattern(type, index) : nullptr;
+    };
+    links.FadeMusic = [](float endValue) {
+        if (auto* a = GameEngine::AudioSystem()) a->FadeMusic(endValue);
+    };
+}
+
+}  // namespace Game::Scene

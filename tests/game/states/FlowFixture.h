@@ -1,0 +1,139 @@
+#pragma once
+// The real scene "Main" with the baked content, a fresh data folder, no services SDK
+// (adverts come from a test network that keeps each advert open until the test ends it)
+// and the painting pieces wired in. The game starts as on a first install: level 0 is
+// being played.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Input.h"
+#include "game/core/GameStatesManager.h"
+#include "game/core/Level.h"
+#include "game/core/LevelsManager.h"
+#include "game/core/states/GameplayState.h"
+#include "game/core/states/SuccessState.h"
+#include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/paint/ObjectPooler.h"
+#include "game/gameplay/paint/PaintSystemEngine.h"
+#include "game/gameplay/picture/PictureController.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/scene/GameplayWiring.h"
+#include "game/sdk/config/ConfigurationJson.h"
+#include "game/scene/MainScene.h"
+#include "game/ui/framework/UICanvas.h"
+#include "game/ui/framework/UIMasterCanvas.h"
+#include "game/ui/screens/SuccessViewController.h"
+#include "game/ui/screens/UIController.h"
+#include "tests/game/extracolor/RewardFixture.h"
+
+namespace flow_test {
+
+namespace fs = std::filesystem;
+using reward_test::HeldAds;
+
+inline fs::path BakedAssets() {
+    const char* binary = std::getenv("STENCIL_BINARY_DIR");
+    fs::path assets = binary ? fs::path(binary) / "assets" : fs::path("assets");
+    return fs::exists(assets / "Game/Levels_0/Level_0.json") ? assets : fs::path();
+}
+
+class FlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets = BakedAssets();
+        if (assets.empty()) GTEST_SKIP() << "no baked content (run the baker into the build's assets folder)";
+        engine::Log::SetStderrEnabled(false);
+        std::string pattern = (fs::temp_directory_path() / "flow-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        engine::Application::SetPersistentDataPath(root);
+        engine::io::ProtectedPrefs::Open(root);
+        engine::io::StoredPrefs::Open(root);
+        engine::Resources::SetRoot(assets);
+        HeldAds::Clear();
+        vantor::VantorAdsManager::Reset();
+        vantor::Ads::AdsManager::AdapterRegistry() = {[] { return std::make_shared<HeldAds>(); }};
+        vantor::Ads::AdsManager::Initialize();
+        Game::Scene::MainScene::Register();
+        Game::Scene::MainScene::BeforeStartUp().Reset([](Game::Core::GameEngine& e) {
+            e.Services = {};
+            e.Screens.ShowSettingsPopup = nullptr;
+            if (auto* states = engine::FindObjectOfType<Game::Core::GameStatesManager>(true))
+                Game::Scene::WireGameplay(e, *states);
+        });
+    }
+    void TearDown() override {
+        if (assets.empty()) return;
+        harness.reset();
+        Game::Scene::MainScene::BeforeStartUp().Clear();
+        vantor::Vantor::Reset();
+        vantor::Ads::AdsManager::Reset();
+        engine::Resources::UnloadAll();
+        engine::io::ProtectedPrefs::Close();
+        engine::io::StoredPrefs::Close();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        engine::Log::SetStderrEnabled(true);
+    }
+
+    void Launch(int width = 540, int height = 1170) {
+        harness = std::make_unique<engine::app::Harness>(width, height);
+        ASSERT_TRUE(harness->LoadScene("Main"));
+        harness->Step();
+    }
+    // Launches and waits until the first stencil is pinned and input is on.
+    void LaunchAndPin() {
+        Launch();
+        ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0)) << "stencil never pinned";
+    }
+
+    Game::Core::GameStatesManager* States() { return Game::Core::GameStatesManager::Instance(); }
+    Game::Core::GameplayState* Gameplay() { return States()->GetGameState<Game::Core::GameplayState>(); }
+    Game::Core::SuccessState* Success() { return States()->GetGameState<Game::Core::SuccessState>(); }
+    std::string StateName() {
+        auto* s = States() ? States()->CurrentState() : nullptr;
+        return s ? s->Name() : "(none)";
+    }
+    Game::Core::GameData& Data() { return *Game::Core::GameEngine::GameData(); }
+    Game::Gameplay::Player::PlayerController* Player() { return Game::Core::GameEngine::PlayerController(); }
+    Game::Gameplay::Paint::PaintSystemEngine* Paint() { return Game::Core::GameEngine::PaintSystemEngine(); }
+    Game::UI::UIController* UI() { return Game::Core::GameEngine::UIController(); }
+    Game::UI::SuccessViewController* SuccessView() {
+        for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
+            return v;
+        return nullptr;
+    }
+    static std::string Visible(BUI::UIMasterCanvas* master) {
+        std::string out;
+        for (auto* c : master->FindVisibleCanvases()) out += (out.empty() ? "" : ",") + c->CanvasName();
+        return out;
+    }
+    std::shared_ptr<Game::Core::Level> LevelAt(int index) {
+        return Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(index);
+    }
+    // The services SDK's configuration arrives naming the test network for both kinds of
+    // advert, with this metadata.
+    void ConfigureSdk(const std::vector<std::pair<std::string, std::string>>& meta) {
+        vantor::Config::DownloadConfigResult r;
+        r.Success = true;
+        auto& j = r.ConfigurationJson;
+        j.config_ts = j.adn_ts = j.cdn_ts = j.meta_ts = "1";
+        j.networks = std::vector<vantor::Config::NetworkJson>{{"1", "1", "tests.HeldAds", "interstitial", "1"},
+                                                             {"1", "2", "tests.HeldAds", "video", "1"}};
+        j.meta.emplace();
+        for (const auto& [k, v] : meta) j.meta->push_back({k, v});
+        vantor::Vantor::OnDownloadConfigCompleted(r);
+    }
+    // Screen pixels (top-left origin, as the harness takes them) of a world point.
+    engine::Vector2 ScreenOf(engine::Vector3 world) {
+        auto* cam = Game::Core::GameEngine::GameCamera2D()->CameraComponent();
+        engine::Vector3 s = cam->WorldToScreenPoint(world);
+        return {s.x, static_cast<float>(engine::Screen::Height()) - s.y};
+    }
+
+    fs::path assets, root;
+    std::unique_ptr<engine::app::Harness> harness;
+};
+
+}  // namespace flow_test

@@ -1,0 +1,149 @@
+// The gameplay state through the real scene on the first level: when a stage ends, where
+// the paint lands above the finger, and how often coverage is measured.
+#include "tests/game/states/FlowFixture.h"
+
+#include "game/gameplay/background/BackgroundCanvas.h"
+
+using namespace flow_test;
+using Game::Core::GameplayState;
+
+namespace {
+
+class GameplayTest : public FlowTest {
+protected:
+    // Waits until the first measurement of the pinned stage is in and nothing is pending.
+    void Settle() {
+        ASSERT_TRUE(harness->StepUntil([this] { return Paint()->FirstCaptureFinished() && !Paint()->CapturePending(); }, 5));
+        harness->Step(2);
+    }
+    // A touch that holds the screen without spraying: above the canvas.
+    void HoldOutsideCanvas() {
+        auto* canvas = Game::Gameplay::Background::BackgroundCanvas::Main();
+        engine::Vector3 top = canvas->CanvasMaxPosition();
+        engine::Vector2 s = ScreenOf({top.x - 1, top.y + 1.5f, 0});
+        harness->Press(s.x, s.y);
+    }
+    std::vector<engine::Vector3> ActiveBlobs() {
+        std::vector<engine::Vector3> out;
+        auto* pooler = Game::Core::GameEngine::ObjectPooler();
+        for (auto& blob : pooler->PoolDictionary[Game::Gameplay::Paint::ObjectPooler::PAINT_MASK_TAG])
+            if (blob && blob->ActiveSelf()) out.push_back(blob->GetTransform()->Position());
+        return out;
+    }
+};
+
+TEST_F(GameplayTest, StageEndThresholds) {
+    struct Case {
+        float visible;
+        bool touching;
+        bool ends;
+    } cases[] = {
+        {0.04f, false, true},     // at most 5 % left, finger up: ends on the next frame
+        {0.05f, false, true},
+        {0.051f, false, false},   // more than 5 % never ends
+        {0.051f, true, false},
+        {0.04f, true, false},     // finger still down: keep spraying
+        {0.01f, true, false},
+        {0.009f, true, true},     // less than 1 % ends even with the finger down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.visible << (c.touching ? " touching" : " lifted"));
+        TearDown();
+        SetUp();
+        LaunchAndPin();
+        Settle();
+        const int stage = Gameplay()->CurrentPicture()->CurrentStageIndex;
+        if (c.touching) HoldOutsideCanvas();
+        harness->Step();
+        Paint()->VisiblePercentPicture = c.visible;
+        harness->Step(2);
+        EXPECT_EQ(!Player()->AllowInput, c.ends);
+        if (c.touching && !c.ends && c.visible <= 0.05f) {
+            // Lifting the finger ends the stage before the release measurement comes.
+            harness->Release();
+            harness->Step(2);
+            EXPECT_FALSE(Player()->AllowInput);
+        }
+        if (!c.ends && !(c.touching && c.visible <= 0.05f)) {
+            harness->Release();
+            harness->StepSeconds(1.0);
+            EXPECT_TRUE(Player()->AllowInput);  // it really never ends at this coverage
+            continue;
+        }
+        // The stage really advances: peel, next stencil pinned, input back on.
+        ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0));
+        EXPECT_EQ(Gameplay()->CurrentPicture()->CurrentStageIndex, stage + 1);
+    }
+}
+
+TEST_F(GameplayTest, PaintLandsAboveTheFingerExceptNearTheLowerEdge) {
+    LaunchAndPin();
+    Settle();
+    const auto canvas = Paint()->Canvas();
+    const float min = canvas.CanvasMinPosition.y, max = canvas.CanvasMaxPosition.y;
+    const float band = (max - min) * 0.125f;
+    struct Case {
+        const char* what;
+        float y;
+        float offset;
+    } cases[] = {
+        {"top part of the canvas", max - 4, 3.0f},
+        {"just above the lowest eighth", min + band + 0.01f, 3.0f},
+        {"halfway up the lowest eighth", min + band / 2, 1.5f},
+        {"on the lower edge", min, 0.0f},
+        {"below the canvas", min - 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(Gameplay()->CalculateTouchPositionY({0, c.y, 0}), c.offset, 1e-4);
+    }
+
+    // A real touch in the upper part: the blob appears 3 units above the finger.
+    const float x = canvas.CanvasCenterPosition.x - 1.0f, y = max - 5.0f;
+    engine::Vector2 s = ScreenOf({x, y, 0});
+    harness->Press(s.x, s.y);
+    harness->Step(2);
+    auto blobs = ActiveBlobs();
+    ASSERT_FALSE(blobs.empty());
+    engine::Vector3 finger = Game::Core::GameEngine::GameCamera2D()->ScreenToWorld(engine::Input::MousePosition());
+    EXPECT_NEAR(blobs.back().x, finger.x, 1e-3);
+    EXPECT_NEAR(blobs.back().y, finger.y + 3.0f, 1e-3);
+    EXPECT_NEAR(finger.y, y, 0.05f);
+    harness->Release();
+}
+
+TEST_F(GameplayTest, CoverageIsMeasuredWhileSprayingAndOnceAfterRelease) {
+    LaunchAndPin();
+    Settle();
+    const auto canvas = Paint()->Canvas();
+    engine::Vector2 s = ScreenOf({canvas.CanvasCenterPosition.x, canvas.CanvasCenterPosition.y, 0});
+    // Count the measuring camera's renders while the finger holds still, then after release.
+    int renders = 0;
+    auto* measuring = Paint()->_cameraComponent.Get();
+    ASSERT_TRUE(measuring);
+    measuring->AfterRender.Add([&renders](engine::render::Camera&) { ++renders; });
+    harness->Press(s.x, s.y);
+    harness->Step(60);  // one second at 60 frames a second
+    // Every 0.15 s plus a frame: six in a second.
+    EXPECT_GE(renders, 5);
+    EXPECT_LE(renders, 7);
+
+    renders = 0;
+    harness->Release();
+    harness->StepSeconds(0.15);
+    EXPECT_EQ(renders, 0);
+    harness->StepSeconds(0.1);
+    EXPECT_EQ(renders, 1);  // 0.2 s after the release
+    harness->StepSeconds(1.0);
+    EXPECT_EQ(renders, 1);
+}
+
+TEST_F(GameplayTest, EnteringWithoutALevelIsReportedAndSetsNothingUp) {
+    LaunchAndPin();
+    Data().CurrentLevel = nullptr;
+    States()->SwitchState("GameplayState");
+    EXPECT_TRUE(harness->Logs().Contains("Entered GameplayState but level is null!", engine::LogLevel::Error));
+    harness->Step(5);
+}
+
+}  // namespace
