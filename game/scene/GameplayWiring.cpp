@@ -19,12 +19,50 @@
 #include "game/scene/gameplay/GameplayPieces.h"
 #include "game/scene/pictures/PaintingSceneSetup.h"
 #include "game/scene/pictures/PictureTemplates.h"
+#include "game/rewards/Gift.h"
+#include "game/rewards/LevelProgressBar.h"
+#include "game/rewards/MultipleFillBarButton.h"
+#include "game/ui/framework/UIButton.h"
 #include "game/ui/framework/UIMasterCanvas.h"
+#include "game/ui/screens/SuccessViewController.h"
+#include "engine/ui/Button.h"
 #include "game/ui/screens/UIController.h"
 
 namespace Game::Scene {
 
 using Core::GameEngine;
+
+namespace {
+
+// Presses of a control's framework button (or its engine button) run a state's handler
+// while the state exists.
+template <typename T>
+void Bind(engine::GameObject* control, T* target, void (T::*method)()) {
+    if (!control || !target) return;
+    engine::Ref<T> ref(target);
+    auto handler = [ref, method] {
+        if (T* t = ref.Get()) (t->*method)();
+    };
+    if (auto* bui = control->GetComponent<BUI::UIButton>())
+        bui->OnClick.Add(handler);
+    else if (auto* button = control->GetComponent<engine::ui::Button>())
+        button->onClick.Add(handler);
+}
+
+void BindSuccessScreen(UI::UIController* ui, Core::SuccessState* success) {
+    if (!ui || !ui->MasterCanvas()) return;
+    for (auto* view : ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<UI::SuccessViewController>(true)) {
+        using S = Core::SuccessState;
+        if (view->_nextLevelButton) Bind(view->_nextLevelButton->GetGameObject(), success, &S::HandleNextLevelButton);
+        if (auto* fill = view->MultipleFillBarButton(); fill && fill->_button)
+            Bind(fill->_button->GetGameObject(), success, &S::HandleMultipleFillBar);
+        auto* gift = view->LevelProgressBar() ? view->LevelProgressBar()->GetGift() : nullptr;
+        if (gift && gift->_getItButton) Bind(gift->_getItButton->GetGameObject(), success, &S::HandleGetItButton);
+        if (gift && gift->_noThanksButton) Bind(gift->_noThanksButton->GetGameObject(), success, &S::HandleNoThanksButton);
+    }
+}
+
+}  // namespace
 
 void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
     if (gameEngine._playerController) return;
@@ -52,7 +90,10 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
                 return Pictures::PictureTemplates::ForPicture(level.Picture);
             };
     }
-    if (auto* success = states.GetComponent<Core::SuccessState>()) success->_snapForShare.Reset(pieces.Share);
+    if (auto* success = states.GetComponent<Core::SuccessState>()) {
+        success->_snapForShare.Reset(pieces.Share);
+        BindSuccessScreen(gameEngine._uiController.Get(), success);
+    }
 
     auto& links = Gameplay::GameplayLinks::Get();
     links.GetStageUseExtraColor = [] {

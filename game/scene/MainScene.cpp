@@ -1,5 +1,7 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/ServicesWiring.h"
+#include "game/scene/GameplayWiring.h"
+#include "game/core/states/AutoPlayer.h"
 #include "game/scene/ScreensWiring.h"
 #include "game/scene/screens/ScreensBuilder.h"
 
@@ -88,6 +90,12 @@ void MainScene::Build(engine::Runtime&) {
     // The menus inside those canvases, and the mediation stand-in's adverts above all.
     WireMenus(*gameEngine, gameEngine->_uiController.Get(), BuildMenus(gameEngine->_uiController.Get()));
     platform::mediation::AdvertScreens::Create();
+    // The painting pieces, the extra colours and the played states' controls.
+    WireGameplay(*gameEngine, *manager);
+    if (engine::app::App* app = engine::app::App::Current(); app && app->GetOptions().autoplay) {
+        auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+        bot->LevelsToPlay = app->GetOptions().levels;
+    }
 
     // Still to come, each wired into the engine component when it lands: the settings
     // switches of the audio system, the camera, background and easel, the player controller, the paint
