@@ -53,7 +53,7 @@ void Runtime::RegisterBehaviour(Behaviour* b) {
 
 void Runtime::QueueActivation(GameObject* go) {
     if (_constructionDepth > 0) {
-        _pendingActivation.push_back(go);
+        _pendingActivation.push_back(go->weak_from_this());
         return;
     }
     if (go->IsAlive() && go->ActiveInHierarchy()) go->PropagateActivation(true);
@@ -64,8 +64,11 @@ void Runtime::EndConstruction() {
     if (--_constructionDepth > 0) return;
     auto pending = std::move(_pendingActivation);
     _pendingActivation.clear();
-    for (GameObject* go : pending)
-        if (go->IsAlive() && go->ActiveInHierarchy()) go->PropagateActivation(true);
+    for (const std::weak_ptr<Object>& w : pending) {
+        std::shared_ptr<Object> o = w.lock();
+        auto* go = static_cast<GameObject*>(o.get());
+        if (go && go->IsAlive() && go->ActiveInHierarchy()) go->PropagateActivation(true);
+    }
 }
 
 void Runtime::Bury(std::shared_ptr<Object> obj) { _graveyard.push_back(std::move(obj)); }

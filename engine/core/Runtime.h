@@ -119,7 +119,8 @@ private:
     std::vector<Behaviour*> _behaviours;
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<std::shared_ptr<Object>> _graveyard;  // destroyed, freed after compaction
-    std::vector<GameObject*> _pendingActivation;
+    // Weak: an object destroyed at once while construction is open must not be woken.
+    std::vector<std::weak_ptr<Object>> _pendingActivation;
     std::vector<System> _systems;
     int _nextSystemId = 1;
     bool _systemsDirty = false;

@@ -167,6 +167,16 @@ TEST_F(LifecycleTest, InstantiatePlacesHierarchyBeforeAwake) {
     EXPECT_EQ(go->GetTransform()->Find("child")->Position(), Vector3(6, 2, 0));
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedAtOnceDuringConstructionIsNeverWoken) {
+    rt.BeginConstruction();
+    Recorder* kept = Make("kept");
+    Recorder* dropped = Make("dropped");
+    rt.DestroyImmediate(dropped->GetGameObject());
+    rt.EndConstruction();
+    EXPECT_EQ(Take(), (Lines{"kept.Awake", "kept.OnEnable"}));
+    EXPECT_TRUE(IsAlive(kept));
+}
+
 TEST_F(LifecycleTest, ComponentLookupsFollowHierarchyOrderAndSkipInactive) {
     Recorder* root = Make("root");
     Recorder* c1 = Make("c1", root->GetTransform());
