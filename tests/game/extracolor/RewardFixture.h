@@ -17,7 +17,9 @@
 #include "engine/io/ProtectedPrefs.h"
 #include "engine/io/StoredPrefs.h"
 #include "engine/render/Texture2D.h"
+#include "game/analytics/FacebookAnalytics.h"
 #include "game/audio/AudioSystem.h"
+#include "game/platform/AnalyticsHooks.h"
 #include "game/core/GameEngine.h"
 #include "game/persistence/PrefsManager.h"
 #include "game/rewards/extracolor/ExtraColorManager.h"
@@ -51,6 +53,16 @@ inline void WriteExtraColorAsset(const fs::path& assets, const std::string& name
             j[keys[k]].push_back("Game/ExtraColor/" + name + "/" + file);
         }
     std::ofstream(assets / "Game/ExtraColor" / (name + ".json")) << j.dump();
+}
+
+// The analytics events recorded so far, as "name placement" (placement when given).
+inline std::vector<std::string> AnalyticsNames() {
+    std::vector<std::string> out;
+    for (const auto& c : AnalyticsHooks::Calls()) {
+        auto p = c.parameters.find("placement");
+        out.push_back(c.name + (p == c.parameters.end() ? "" : " " + p->second));
+    }
+    return out;
 }
 
 // Rewarded and interstitial adverts that stay open until Finish().
@@ -120,6 +132,9 @@ protected:
             engine::GameObject::Create("ExtraColorManager")->AddComponent<Game::Rewards::ExtraColorManager>());
         audio = engine::GameObject::Create("AudioSystem")->AddComponent<Game::Audio::AudioSystem>();
         gameEngine->_audioSystem.Reset(audio);
+        gameEngine->_facebookAnalytics.Reset(
+            engine::GameObject::Create("Analytics")->AddComponent<Game::Analytics::FacebookAnalytics>());
+        AnalyticsHooks::Clear();
         harness->Step();
     }
     void TearDown() override {

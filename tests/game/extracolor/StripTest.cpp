@@ -137,12 +137,7 @@ TEST_F(StripTest, OnePickedAtATimeAndHandlersDoNotPileUpOverStages) {
 }
 
 TEST_F(StripTest, FourthPatternUnlocksOnlyAfterACompletedAdvert) {
-    std::vector<std::string> reports;
-    Game::Rewards::RewardedVideoRequest::Reports = {
-        [&](int, int p) { reports.push_back("request " + std::to_string(p)); },
-        [&](int, int p) { reports.push_back("complete " + std::to_string(p)); },
-        [&](int, int p) { reports.push_back("fail " + std::to_string(p)); },
-        [&] { reports.push_back("milestone"); }};
+    AnalyticsHooks::Clear();
     Prepare(ExtraColorType::Green);
 
     // Closed early: nothing granted, the offer stays, the sound comes back.
@@ -168,14 +163,14 @@ TEST_F(StripTest, FourthPatternUnlocksOnlyAfterACompletedAdvert) {
     EXPECT_TRUE(Data().UnlockedExtraColorOnStage);
     EXPECT_TRUE(picks.empty());
     EXPECT_EQ(EC::Get_ExtraColorStatus(ExtraColorType::Green), ExtraColorStatus::NotAllPatternsUnlocked);
-    EXPECT_EQ(reports, (std::vector<std::string>{"request 1", "fail 1", "milestone", "request 1", "complete 1",
-                                                 "milestone"}));
+    EXPECT_EQ(reward_test::AnalyticsNames(), (std::vector<std::string>{"LogRewardedVideo 1", "LogFailRewardedVideo 1",
+                                                                         "LogRewardedVideo 1", "LogCompleteRewardedVideo 1"}));
+    EXPECT_EQ(PrefsManager::Stats::Get_WatchedRewardedVideoCount(), 1);
 
     // The next stage, of another colour, offers the advert again.
     Data().UnlockedExtraColorOnStage = false;
     Prepare(ExtraColorType::Blue);
     EXPECT_EQ(popup->Button(3)->ButtonState, State::WatchADToUnlock);
-    Game::Rewards::RewardedVideoRequest::Reports = {};
 }
 
 TEST_F(StripTest, AdvertThatDiesWithTheStripStillRestoresTheSound) {
