@@ -2,6 +2,7 @@
 // their owner.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,26 @@ TEST_F(RoutineTest, UntilDoesNotWaitWhenAlreadyTrueAndOtherwiseChecksEachFrame) 
     flag = true;
     Frames(1);
     EXPECT_EQ(log.back(), "passed2@4");
+}
+
+// A predicate that owns shared state, written inline in the co_await: the closure must be
+// destroyed exactly once (some compilers destroy such temporaries twice, freeing the state
+// while the routine still reads it).
+TEST_F(RoutineTest, UntilWithACapturingLambdaKeepsItsCapturesAliveAndReleasesThemOnce) {
+    auto count = std::make_shared<int>(0);
+    std::string seen;
+    host->StartRoutine([](std::shared_ptr<int> c, std::string* out) -> Routine {
+        co_await Until([c] { return *c >= 3; });
+        *out = std::to_string(*c);
+    }(count, &seen));
+    EXPECT_EQ(count.use_count(), 3);  // ours, the routine's parameter, the waiting predicate
+    for (int i = 0; i < 5 && seen.empty(); ++i) {
+        ++*count;
+        Frames(1);
+    }
+    EXPECT_EQ(seen, "3");
+    EXPECT_EQ(rt.Routines().Count(), 0);
+    EXPECT_EQ(count.use_count(), 1);
 }
 
 TEST_F(RoutineTest, NestedRoutineRunsInlineAndParentContinuesWhenItEnds) {
