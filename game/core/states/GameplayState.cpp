@@ -88,6 +88,7 @@ void GameplayState::SetStageBar() {
     if (!bar || !_level || !data) return;
     bar->SetStageText(_level->CurrentStageIndex + 1, StagesCount());
     bar->ForceValue(0.0f);
+    _stageBarTarget = 0.0f;
     bar->SetColor(data->CurrentTemplateColor);
 }
 
@@ -200,7 +201,13 @@ void GameplayState::Tick() {
     if (_playerController && _playerController->AllowInput) {
         auto* view = View();
         auto* paint = GameEngine::PaintSystemEngine();
-        if (view && view->LevelProgressBar() && paint) view->LevelProgressBar()->SetFill(1.0f - paint->VisiblePercentPicture);
+        // The bar's 0.2 s fill starts when the measured value changes; restarting it every
+        // frame would keep the bar crawling at the start of its ease.
+        if (view && view->LevelProgressBar() && paint) {
+            const float target = 1.0f - paint->VisiblePercentPicture;
+            if (target != _stageBarTarget) view->LevelProgressBar()->SetFill(target);
+            _stageBarTarget = target;
+        }
         ShowTutorial();
     }
     TryGoNextTemplateOrCompletePicture();

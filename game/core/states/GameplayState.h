@@ -87,6 +87,7 @@ private:
     engine::Ref<engine::GameObject> _currentTemplate;
     float _tutorialActiveTimer = 0.0f;
     float _paintSystemTimer = 0.0f;
+    float _stageBarTarget = 0.0f;
 };
 
 }  // namespace Game::Core

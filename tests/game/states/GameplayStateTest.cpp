@@ -3,6 +3,8 @@
 #include "tests/game/states/FlowFixture.h"
 
 #include "game/gameplay/background/BackgroundCanvas.h"
+#include "game/rewards/ProgressBar.h"
+#include "game/ui/screens/GameplayViewController.h"
 
 using namespace flow_test;
 using Game::Core::GameplayState;
@@ -136,6 +138,20 @@ TEST_F(GameplayTest, CoverageIsMeasuredWhileSprayingAndOnceAfterRelease) {
     EXPECT_EQ(renders, 1);  // 0.2 s after the release
     harness->StepSeconds(1.0);
     EXPECT_EQ(renders, 1);
+}
+
+TEST_F(GameplayTest, StageBarFollowsTheMeasuredCoverageWithinAFifthOfASecond) {
+    LaunchAndPin();
+    Settle();
+    Game::UI::GameplayViewController* view = nullptr;
+    for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::GameplayViewController>(true))
+        view = v;
+    ASSERT_TRUE(view && view->LevelProgressBar());
+    for (float visible : {0.6f, 0.25f}) {
+        Paint()->VisiblePercentPicture = visible;
+        harness->StepSeconds(0.22);
+        EXPECT_NEAR(view->LevelProgressBar()->Fill(), 1.0f - visible, 0.01f) << visible;
+    }
 }
 
 TEST_F(GameplayTest, EnteringWithoutALevelIsReportedAndSetsNothingUp) {
