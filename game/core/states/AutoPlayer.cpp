@@ -95,7 +95,9 @@ void AutoPlayer::InputPhase() {
             _giftTries = 0;
             _nextPressed = false;
             engine::Log::Info("Autoplay: level finished (" + std::to_string(_levelsFinished) + ")");
-            if (LevelsToPlay >= 0 && _levelsFinished >= LevelsToPlay) _quitTimer = SNAPSHOT_WAIT;
+        } else if (_lastState == "SuccessState" && LevelsToPlay >= 0 && _levelsFinished >= LevelsToPlay) {
+            // The last level's success screen and its next-level button are done.
+            _quitTimer = END_WAIT;
         }
         Lift();
         _pass.clear();
@@ -203,6 +205,10 @@ void AutoPlayer::OnSuccessScreen() {
         _wait = 0.5f;
         return;
     }
+    // Only what the player can see: the Success screen, once it is up.
+    bool shown = false;
+    for (auto* canvas : ui->MasterCanvas()->FindVisibleCanvases()) shown = shown || canvas->CanvasName() == "Success";
+    if (!shown) return;
     auto* bar = view->LevelProgressBar();
     auto* gift = bar ? bar->GetGift() : nullptr;
     const bool giftShown = gift && gift->_giftRectTransform &&
@@ -219,7 +225,8 @@ void AutoPlayer::OnSuccessScreen() {
         }
         return;
     }
-    if (!_nextPressed && view->_nextLevelButton && view->_nextLevelButton->Interactable()) {
+    const bool nextVisible = view->_nextLevelButtonImage && view->_nextLevelButtonImage->GetColor().a > 0.99f;
+    if (!_nextPressed && nextVisible && view->_nextLevelButton && view->_nextLevelButton->Interactable()) {
         _nextPressed = true;
         Press(view->_nextLevelButton->GetGameObject());
     }

@@ -4,8 +4,9 @@
 // stencil by hand when the game waits for that; on the success screen it takes or
 // declines the gift, closes a rating prompt and presses the next-level button; adverts
 // are closed when they offer a close button. It feeds the same touch input a player's
-// finger would, in the frame's input phase. After the asked number of finished levels
-// it waits for the level's snapshot and ends the run.
+// finger would, in the frame's input phase. Once the asked number of levels is finished
+// and the last success screen has been left through its next-level button, it ends the
+// run.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -24,7 +25,8 @@ public:
     float StepLength = 0.55f;
     // Seconds the bot waits with the finger up after a pass, for the measurement.
     float PauseAfterPass = 0.5f;
-    static constexpr float SNAPSHOT_WAIT = 1.0f;
+    // Seconds the run goes on after the last level's next-level button.
+    static constexpr float END_WAIT = 0.5f;
 
 protected:
     void Awake() override;
