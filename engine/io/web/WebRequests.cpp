@@ -1,5 +1,7 @@
 #include "engine/io/web/WebRequests.h"
 
+#include <cctype>
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -53,8 +55,30 @@ size_t WebRequests::OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Names under the reserved top-level domain "invalid" never resolve; they are refused
+// here without a name look-up (the defaults point there when no server is configured).
+static std::string ReservedInvalidHost(const std::string& url) {
+    std::string host;
+    CURLU* u = curl_url();
+    char* h = nullptr;
+    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK && h) {
+        std::string name(h);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        while (!name.empty() && name.back() == '.') name.pop_back();
+        if (name == "invalid" || (name.size() > 8 && name.compare(name.size() - 8, 8, ".invalid") == 0)) host = h;
+    }
+    curl_free(h);
+    curl_url_cleanup(u);
+    return host;
+}
+
 std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url) {
     auto req = std::shared_ptr<WebRequest>(new WebRequest(url));
+    if (std::string host = ReservedInvalidHost(url); !host.empty()) {
+        req->Finish(WebResult::ConnectionError, 0, "Could not resolve host: " + host);
+        return req;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
         req->Finish(WebResult::ConnectionError, 0, "Couldn't create a transfer");

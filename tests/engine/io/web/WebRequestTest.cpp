@@ -84,6 +84,16 @@ TEST_F(WebRequestTest, RefusesWhatIsNotAWebAddressAndUnreachableHosts) {
     }
 }
 
+TEST_F(WebRequestTest, ReservedInvalidNamesFailAtOnceWithoutALookUp) {
+    for (std::string url : {std::string("https://config.stencil.invalid/key/config.json"),
+                            std::string("http://INVALID./x"), std::string("https://a.b.Invalid:8443/y")}) {
+        auto req = WebRequest::Get(url);
+        EXPECT_TRUE(req->IsDone()) << url;  // decided before any frame or name look-up
+        EXPECT_EQ(req->Result(), WebResult::ConnectionError) << url;
+        EXPECT_NE(req->Error().find("Could not resolve host"), std::string::npos) << url;
+    }
+}
+
 TEST_F(WebRequestTest, BodyOverTheLimitIsRefused) {
     rt.GetService<WebRequests>().Settings().MaxBodyBytes = 1000;
     auto req = WebRequest::Get(server.Base() + "/big");
