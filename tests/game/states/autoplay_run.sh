@@ -1,0 +1,18 @@
+#!/bin/sh
+# Unattended play of the first levels from a fresh data folder: the run ends by itself
+# with status 0, each finished level leaves its snapshot, and the bot saw every level's
+# success screen. Usage: autoplay_run.sh STENCIL_BINARY ASSETS_DIR LEVELS [SETTINGS_FILE]
+bin="$1"; assets="$2"; levels="$3"; settings="$4"
+if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then echo "no baked content: skipped"; exit 77; fi
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+set -- --headless --autoplay --size 1080x2340 --levels "$levels" --data-dir "$data" --assets "$assets" --fixed-dt 0.0166667
+if [ -n "$settings" ]; then set -- "$@" --settings "$settings"; fi
+if ! timeout 300 "$bin" "$@" > "$data/log.txt" 2>&1; then tail -n 40 "$data/log.txt"; exit 1; fi
+i=0
+while [ "$i" -lt "$levels" ]; do
+  if [ ! -s "$data/Level_$i.png" ]; then echo "no snapshot of level $i"; exit 1; fi
+  i=$((i + 1))
+done
+grep -q "Autoplay: level finished ($levels)" "$data/log.txt" || { echo "not every level finished"; exit 1; }
+echo "played $levels level(s)"
