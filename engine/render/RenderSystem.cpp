@@ -304,7 +304,8 @@ std::shared_ptr<Texture2D> RenderSystem::CutoffTexture(const Sprite& sprite, flo
     for (size_t i = 0; i < px.size(); ++i) px[i] = {255, 255, 255, lut[src[i].a]};
     out->SetPixels32(px);
     out->Apply();
-    _cutoffCache[key] = {tex.Version(), out};
+    std::erase_if(_cutoffCache, [](const auto& kv) { return kv.second.source.expired(); });
+    _cutoffCache[key] = {tex.Version(), out, sprite.GetTexture()};
     return out;
 }
 

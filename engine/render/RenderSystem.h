@@ -134,9 +134,12 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<RunLayer>> _runLayers;
     uint64_t _frame = 0;
     std::vector<int64_t> _lastCameraOrder;
+    // A mask's coverage image, kept while the mask's own texture lives: each level brings
+    // new stage shapes, and entries of freed shapes would otherwise pile up.
     struct CutoffEntry {
         uint64_t version;
         std::shared_ptr<Texture2D> texture;
+        std::weak_ptr<const Texture2D> source;
     };
     std::unordered_map<uint64_t, CutoffEntry> _cutoffCache;
     pixman_image_t* _scratch = nullptr;
