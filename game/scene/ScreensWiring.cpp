@@ -4,6 +4,8 @@
 #include "game/core/GameOverState.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/HomeState.h"
+#include "game/core/states/GameplayState.h"
+#include "game/core/states/SuccessState.h"
 
 namespace Game::Scene {
 
@@ -38,6 +40,8 @@ void WireScreens(GameEngine& gameEngine, GameStatesManager& states, const Screen
     Bind(screens.HomePlay, states.GetComponent<HomeState>(), &HomeState::HandlePlayButton);
     Bind(screens.HomeSettings, states.GetComponent<HomeState>(), &HomeState::HandleSettingsButton);
     Bind(screens.GameOverHome, states.GetComponent<GameOverState>(), &GameOverState::HandleResetLevelButton);
+    Bind(screens.GameplaySettings, states.GetComponent<GameplayState>(), &GameplayState::HandleSettingsButton);
+    Bind(screens.SuccessLevels, states.GetComponent<SuccessState>(), &SuccessState::HandleLevelSelectButton);
 }
 
 }  // namespace Game::Scene
