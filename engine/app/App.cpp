@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <thread>
 
@@ -40,7 +41,15 @@ bool App::Init(std::string& error) {
     if (Log::ParseLevel(_options.logLevel, level)) Log::SetMinimumLevel(level);
     if (_options.seed) Random::InitState(*_options.seed);
     if (!_options.dataDir.empty()) Application::SetPersistentDataPath(_options.dataDir);
-    if (!_options.assets.empty()) Resources::SetRoot(_options.assets);
+    if (!_options.assets.empty()) {
+        Resources::SetRoot(_options.assets);
+    } else {
+        // The baked resources sit beside the executable (build/assets for build/stencil),
+        // wherever the game is started from.
+        std::error_code ec;
+        std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets";
+        if (!ec && std::filesystem::is_directory(beside, ec)) Resources::SetRoot(beside);
+    }
 
     if (!_options.headless) {
         _backend = CreateWindowBackend();
