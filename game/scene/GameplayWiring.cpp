@@ -1,4 +1,5 @@
 #include "game/scene/GameplayWiring.h"
+#include "game/scene/ButtonBinding.h"
 
 #include "engine/core/GameObject.h"
 #include "game/audio/AudioSystem.h"
@@ -33,21 +34,6 @@ namespace Game::Scene {
 using Core::GameEngine;
 
 namespace {
-
-// Presses of a control's framework button (or its engine button) run a state's handler
-// while the state exists.
-template <typename T>
-void Bind(engine::GameObject* control, T* target, void (T::*method)()) {
-    if (!control || !target) return;
-    engine::Ref<T> ref(target);
-    auto handler = [ref, method] {
-        if (T* t = ref.Get()) (t->*method)();
-    };
-    if (auto* bui = control->GetComponent<BUI::UIButton>())
-        bui->OnClick.Add(handler);
-    else if (auto* button = control->GetComponent<engine::ui::Button>())
-        button->onClick.Add(handler);
-}
 
 void BindSuccessScreen(UI::UIController* ui, Core::SuccessState* success) {
     if (!ui || !ui->MasterCanvas()) return;

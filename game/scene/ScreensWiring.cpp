@@ -1,4 +1,5 @@
 #include "game/scene/ScreensWiring.h"
+#include "game/scene/ButtonBinding.h"
 
 #include "game/core/GameEngine.h"
 #include "game/core/GameOverState.h"
@@ -10,20 +11,6 @@
 namespace Game::Scene {
 
 using namespace Game::Core;
-
-namespace {
-
-// A button handler that does nothing once its target is gone.
-template <typename T, typename Method>
-void Bind(BUI::UIButton* button, T* target, Method method) {
-    if (!button || !target) return;
-    engine::Ref<T> ref(target);
-    button->OnClick.Add([ref, method] {
-        if (T* t = ref.Get()) (t->*method)();
-    });
-}
-
-}  // namespace
 
 void WireScreens(GameEngine& gameEngine, GameStatesManager& states, const Screens& screens) {
     Game::UI::UIController* controller = screens.Controller;
