@@ -20,6 +20,7 @@
 #include "game/scene/gameplay/GameplayPieces.h"
 #include "game/scene/pictures/PaintingSceneSetup.h"
 #include "game/scene/pictures/PictureTemplates.h"
+#include "game/scene/screens/ScreensLayout.h"
 #include "game/rewards/Gift.h"
 #include "game/rewards/LevelProgressBar.h"
 #include "game/rewards/MultipleFillBarButton.h"
@@ -65,8 +66,12 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
     if (auto* ui = gameEngine._uiController.Get(); ui && ui->ExtraColorCanvas()) {
         if (engine::Transform* canvas = ui->ExtraColorCanvas()->GetTransform()->Find("ExtraColors")) {
             engine::Transform* strip = canvas->Find("Strip");
+            const ScreensLayout screensLayout = ScreensLayout::LoadDefault();
+            Rewards::ExtraColorStripLayout stripLayout;
+            stripLayout.ButtonSize = screensLayout.NumberOf("ExtraColors/Strip", "buttonSize", stripLayout.ButtonSize);
+            stripLayout.Spacing = screensLayout.NumberOf("ExtraColors/Strip", "spacing", stripLayout.Spacing);
             gameEngine._extraColorPopup.Reset(
-                Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas));
+                Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, nullptr, stripLayout));
         }
     }
 

@@ -29,6 +29,7 @@ void WireScreens(GameEngine& gameEngine, GameStatesManager& states, const Screen
     Bind(screens.GameOverHome, states.GetComponent<GameOverState>(), &GameOverState::HandleResetLevelButton);
     Bind(screens.GameplaySettings, states.GetComponent<GameplayState>(), &GameplayState::HandleSettingsButton);
     Bind(screens.SuccessLevels, states.GetComponent<SuccessState>(), &SuccessState::HandleLevelSelectButton);
+    Bind(screens.SuccessShare, states.GetComponent<SuccessState>(), &SuccessState::HandleShareButton);
 }
 
 }  // namespace Game::Scene

@@ -198,13 +198,18 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
 
     // --- Game pieces -------------------------------------------------------------
     emit("Game/Art/CanvasSheet", 1071, 1392, [&](VectorCanvas& c) {
-        // Stencil paper: warm white with a faint fibre grain, edges a touch darker.
-        c.Fill(RectPath(0, 0, 1071, 1392), P["paper"]);
+        // Stencil card: tinted apart from the white canvas below, so its hole reads as a
+        // hole before any paint lands; a faint fibre grain and edges shaded darker.
+        c.Fill(RectPath(0, 0, 1071, 1392), P["card"]);
         for (int i = 0; i < 900; ++i) {
             double x = std::fmod(0.5 + i * 0.7548776662, 1.0) * 1071, y = std::fmod(0.5 + i * 0.5698402910, 1.0) * 1392;
-            c.Fill(EllipsePath(x, y, 9, 2.2), P["paperShade"], FillRule::NonZero, 0.35);
+            c.Fill(EllipsePath(x, y, 9, 2.2), P["cardShade"], FillRule::NonZero, 0.45);
         }
-        c.Stroke(RectPath(6, 6, 1059, 1380), P["paperShade"], 12, LineCap::Butt, LineJoin::Miter);
+        for (int k = 0; k < 14; ++k) {
+            const double inset = 2 + k * 3;
+            c.Stroke(RectPath(inset, inset, 1071 - 2 * inset, 1392 - 2 * inset), P["cardEdge"], 3.2, LineCap::Butt,
+                     LineJoin::Miter, 0.55 * (1 - k / 14.0));
+        }
     });
     emit("Game/Art/MiniStencilFrame", 128, 166, [&](VectorCanvas& c) {
         c.Fill(RectPath(4, 6, 120, 158, 10), SHADOW);
@@ -475,7 +480,8 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
         c.Fill(RectPath(6, 6, 116, 36, 18), Rgba8{255, 255, 255, 200});
     }, {24, 22, 24, 22});
     emit("UI/ProgressBarFill", 128, 36, [&](VectorCanvas& c) {
-        c.Fill(RectPath(0, 0, 128, 36, 18), Paint::Linear({0, 0}, {0, 36}, {{0, Lighten(P["positive"], 0.25)}, {1, P["positive"]}}));
+        // Near white, so that the bar's tint is the colour seen (stage colour, gift yellow).
+        c.Fill(RectPath(0, 0, 128, 36, 18), Paint::Linear({0, 0}, {0, 36}, {{0, WHITE}, {1, Rgba8{222, 222, 222, 255}}}));
         c.Fill(RectPath(10, 5, 108, 9, 4.5), Rgba8{255, 255, 255, 90});
     }, {18, 18, 18, 18});
 

@@ -63,7 +63,7 @@ std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px, bool whiteOn
         }
     }
     tex->SetPixels32(out);
-    tex->Apply();
+    tex->Apply(true);
     return tex;
 }
 
@@ -121,7 +121,7 @@ std::shared_ptr<Sprite> SpriteOfWorldWidth(std::shared_ptr<Texture2D> tex, float
 
 std::shared_ptr<Sprite> CanvasSheet() {
     return SpriteOfWorldWidth(
-        Art().Art("CanvasSheet", 1071, 1392, vector::Paint(vector::Rgba8{255, 253, 248, 255})),
+        Art().Art("CanvasSheet", 1071, 1392, vector::Paint(vector::Rgba8{217, 226, 232, 255})),
         PictureTemplates::CANVAS_WIDTH);
 }
 

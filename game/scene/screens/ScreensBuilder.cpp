@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/ShareButton.h"
 #include "game/rewards/LevelProgressBar.h"
 #include "game/rewards/MultipleFillBarButton.h"
 #include "game/rewards/ProgressBar.h"
@@ -181,6 +182,16 @@ struct Builder {
     }
     float Slide() const { return L.Timing("SlideOffset", 320.0f); }
 
+    // A backdrop over the whole screen that swallows touches. A flat colour, not a
+    // stretched sprite: bilinear sampling of a tiny texture fades its edges out.
+    ui::Image* Dim(Transform* parent, engine::Color fallback) {
+        GameObject* dim = Node("Dim", parent);
+        Stretch(dim);
+        auto* img = Img(dim, "", L.ColorOf("Dim", fallback));
+        img->SetRaycastTarget(true);
+        return img;
+    }
+
     void BuildHome(BUI::UIMasterCanvas* m) {
         GameObject* c = CanvasObject<Game::UI::HomeViewController>(m, "Home");
         Transform* t = c->GetTransform();
@@ -239,10 +250,7 @@ struct Builder {
         gift->_backgroundGroup = Node("Background", t);
         Stretch(gift->_backgroundGroup);
         Transform* bg = gift->_backgroundGroup->GetTransform();
-        GameObject* dim = Node("Dim", bg);
-        Stretch(dim);
-        ui::GetRect(dim)->SetSizeDelta({0, 800});
-        Img(dim, "UI/Dim", L.ColorOf("Dim", engine::Color(0, 0, 0, 0.7f)))->SetRaycastTarget(true);
+        GameObject* dim = Dim(bg, engine::Color(0, 0, 0, 0.7f))->GetGameObject();
         gift->_background = dim->AddComponent<ui::CanvasGroup>();
         GameObject* light = Node("Light", bg, "Gift/Box");
         ui::GetRect(light)->SetSizeDelta({900, 900});
@@ -338,6 +346,17 @@ struct Builder {
 
         out.SuccessLevels = Button(t, "LevelsButton", "Success/Levels", "UI/RoundButton", "UI/Icons/Levels");
         SlideIn(out.SuccessLevels, {-Slide(), 0}, 0.2f);
+        out.SuccessShare = Button(t, "ShareButton", "Success/Share", "UI/RoundButton");
+        SlideIn(out.SuccessShare, {Slide(), 0}, 0.2f);
+        {
+            // The icon shows the platform's share symbol.
+            GameObject* i = Node("Icon", out.SuccessShare->GetTransform());
+            Stretch(i);
+            ui::GetRect(i)->SetSizeDelta({-36, -36});
+            auto* share = out.SuccessShare->GetGameObject()->AddComponent<Game::Menus::ShareButton>();
+            share->_img.Reset(Img(i, "UI/Icons/Share"));
+            share->_androidSprite = share->_iosSprite = art.Get("UI/Icons/Share");
+        }
         out.SuccessNext = Button(t, "NextLevelButton", "Success/Next", "UI/ButtonPositive", {}, true);
         SlideIn(out.SuccessNext, {0, -Slide()}, 0.2f);
         Pulse(out.SuccessNext);
@@ -362,11 +381,7 @@ struct Builder {
                       const std::string& body, const std::string& action) {
         GameObject* c = CanvasObject(m, name);
         Transform* t = c->GetTransform();
-        GameObject* dim = Node("Dim", t);
-        Stretch(dim);
-        ui::GetRect(dim)->SetSizeDelta({0, 800});
-        Img(dim, "UI/Dim", L.ColorOf("Dim", engine::Color(0, 0, 0, 0.6f)))->SetRaycastTarget(true);
-        Element(dim);
+        Element(Dim(t, engine::Color(0, 0, 0, 0.6f))->GetGameObject());
         GameObject* panel = Node("Panel", t, "Popup/Panel");
         Img(panel, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
         PopIn(Element(panel));

@@ -16,6 +16,7 @@ struct Screens {
     BUI::UIButton* SuccessNext = nullptr;
     BUI::UIButton* SuccessLevels = nullptr;
     BUI::UIButton* SuccessMultipleFill = nullptr;
+    BUI::UIButton* SuccessShare = nullptr;
     BUI::UIButton* GiftGetIt = nullptr;
     BUI::UIButton* GiftNoThanks = nullptr;
     BUI::UIButton* GameOverHome = nullptr;

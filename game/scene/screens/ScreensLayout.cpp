@@ -52,6 +52,10 @@ void ScreensLayout::Place(engine::ui::RectTransform* rect, const std::string& el
     if (!rect || !e) return;
     engine::Vector2 v;
     if (ReadVec2(*e, "anchor", v)) rect->SetAnchors(v, v);
+    // A box stretched between two anchors follows the screen's proportions, as the
+    // cross-promotion view's percentages do.
+    engine::Vector2 lo, hi;
+    if (ReadVec2(*e, "anchorMin", lo) && ReadVec2(*e, "anchorMax", hi)) rect->SetAnchors(lo, hi);
     if (ReadVec2(*e, "pivot", v)) rect->SetPivot(v);
     if (ReadVec2(*e, "size", v)) rect->SetSizeDelta(v);
     if (ReadVec2(*e, "pos", v)) rect->SetAnchoredPosition(v);
@@ -95,6 +99,13 @@ engine::Color ScreensLayout::ElementColor(const std::string& element, engine::Co
     if (!e) return fallback;
     auto it = e->find("color");
     return it != e->end() && it->is_string() ? ColorOf(it->get<std::string>(), fallback) : fallback;
+}
+
+float ScreensLayout::NumberOf(const std::string& element, const std::string& key, float fallback) const {
+    const nlohmann::json* e = Element(element);
+    if (!e) return fallback;
+    auto it = e->find(key);
+    return it != e->end() && it->is_number() ? it->get<float>() : fallback;
 }
 
 float ScreensLayout::Timing(const std::string& name, float fallback) const {

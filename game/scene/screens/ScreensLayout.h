@@ -32,6 +32,8 @@ public:
     engine::Color ColorOf(const std::string& nameOrHex, engine::Color fallback) const;
     engine::Color ElementColor(const std::string& element, engine::Color fallback) const;
     float Timing(const std::string& name, float fallback) const;
+    // A plain number of the named element ("buttonSize").
+    float NumberOf(const std::string& element, const std::string& key, float fallback) const;
     std::string Font(const std::string& role, const std::string& fallback) const;
 
 private:
