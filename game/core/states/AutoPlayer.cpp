@@ -1,11 +1,20 @@
 #include "game/core/states/AutoPlayer.h"
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/App.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/states/SuccessState.h"
@@ -15,9 +24,13 @@
 #include "game/gameplay/peel/CurlEffectHandler.h"
 #include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/persistence/PrefsManager.h"
+#include "game/platform/mediation/MediationSdk.h"
 #include "game/platform/mediation/screens/AdvertScreens.h"
 #include "game/rewards/Gift.h"
 #include "game/rewards/LevelProgressBar.h"
+#include "game/rewards/MultipleFillBarButton.h"
+#include "game/rewards/daily/DailyRewardPopup.h"
 #include "game/ui/framework/UIButton.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
@@ -32,6 +45,11 @@ constexpr float OFFSET_BAND = 0.125f;
 constexpr float PEEL_SWIPE = 10.0f;
 constexpr int PEEL_FRAMES = 30;
 constexpr float GIFT_RETRY = 4.0f;
+constexpr float NEXT_RETRY = 3.0f;
+constexpr int64_t ONE_DAY_MS = 24LL * 60 * 60 * 1000;
+constexpr int DAILY_GIFT_TRIES = 3;
+
+using platform::mediation::MediationSdk;
 
 std::string CurrentStateName() {
     GameStatesManager* manager = GameStatesManager::Instance();
@@ -46,17 +64,57 @@ Game::UI::SuccessViewController* SuccessView() {
         return v;
     return nullptr;
 }
-// A press on a control, as the player's tap would make it.
-void Press(engine::GameObject* control) {
-    if (!control) return;
-    if (auto* bui = control->GetComponent<BUI::UIButton>())
-        bui->OnClick.Invoke();
-    else if (auto* button = control->GetComponent<engine::ui::Button>())
-        button->onClick.Invoke();
+
+// A canvas of that name showing on the screens or the popups master canvas.
+BUI::UICanvas* VisibleCanvas(const std::string& name) {
+    auto* ui = GameEngine::UIController();
+    if (!ui) return nullptr;
+    for (BUI::UIMasterCanvas* master : {ui->MasterCanvas(), ui->PopupsCanvas()}) {
+        if (!master) continue;
+        for (auto* c : master->FindVisibleCanvases())
+            if (c->CanvasName() == name) return c;
+    }
+    return nullptr;
+}
+
+bool AnyPopupVisible() {
+    auto* ui = GameEngine::UIController();
+    return ui && ui->PopupsCanvas() && !ui->PopupsCanvas()->FindVisibleCanvases().empty();
+}
+
+// The active button named `name` on a visible canvas.
+engine::GameObject* Control(const std::string& canvas, const std::string& name) {
+    BUI::UICanvas* c = VisibleCanvas(canvas);
+    if (!c) return nullptr;
+    for (auto* b : c->GetGameObject()->GetComponentsInChildren<engine::ui::Button>(false))
+        if (b->GetGameObject()->name == name) return b->GetGameObject();
+    return nullptr;
+}
+
+// Fully grown in: the control and its parents up to their canvas are at full scale (a
+// button still scaling in, or scaled away, is not there for a finger).
+bool Grown(engine::GameObject* go) {
+    float scale = 1.0f;
+    for (engine::Transform* t = go->GetTransform(); t; t = t->Parent()) {
+        scale *= t->LocalScale().x;
+        if (t->GetGameObject()->GetComponent<engine::ui::Canvas>()) break;
+    }
+    return scale > 0.95f;
+}
+
+int RewardedCompleted() {
+    auto* rt = engine::Runtime::Current();
+    auto* sdk = rt ? rt->FindService<MediationSdk>() : nullptr;
+    return sdk ? sdk->Shown().RewardedCompleted : 0;
 }
 }  // namespace
 
 void AutoPlayer::Awake() {
+    if (engine::app::App* app = engine::app::App::Current()) {
+        const auto& extra = app->GetOptions().extra;
+        for (size_t i = 0; i + 1 < extra.size(); ++i)
+            if (extra[i] == "--next-day-after") NextDayAfterLevel = std::atoi(extra[i + 1].c_str());
+    }
     engine::Ref<AutoPlayer> self(this);
     _system = engine::Runtime::Current()->AddSystem(engine::Phase::Input, [self] {
         if (auto* s = self.Get(); s && s->Enabled()) s->InputPhase();
@@ -66,6 +124,36 @@ void AutoPlayer::Awake() {
 void AutoPlayer::OnDestroy() {
     if (_system && engine::Runtime::Current()) engine::Runtime::Current()->RemoveSystem(_system);
     _system = 0;
+    // A run cut short (--frames) still says what it saw.
+    if (!_summaryPrinted && engine::Runtime::Current()) {
+        _summaryPrinted = true;
+        engine::Log::Info(Summary());
+    }
+}
+
+std::string AutoPlayer::Summary() const {
+    MediationSdk::ShownCounts shown;
+    if (auto* rt = engine::Runtime::Current())
+        if (auto* sdk = rt->FindService<MediationSdk>()) shown = sdk->Shown();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "Autoplay summary: levels=%d, interstitials=%d, rewarded=%d (completed %d, closed early %d), "
+                  "banners=%d, cross-promo=%d, daily gifts=%d, gifts taken=%d, gifts declined=%d, multiple fills=%d, "
+                  "peak rss=%.1f MB",
+                  _levelsFinished, shown.Interstitials, shown.Rewarded, shown.RewardedCompleted,
+                  shown.RewardedClosedEarly, shown.Banners, shown.CrossPromos, _tally.DailyGifts, _tally.GiftsTaken,
+                  _tally.GiftsDeclined, _tally.MultipleFills, usage.ru_maxrss / 1024.0);
+    return line;
+}
+
+void AutoPlayer::FinishRun() {
+    if (!_summaryPrinted) {
+        _summaryPrinted = true;
+        engine::Log::Info(Summary());
+    }
+    engine::Application::Quit();
 }
 
 void AutoPlayer::Touch(const engine::Vector3& world, bool press) {
@@ -85,14 +173,34 @@ void AutoPlayer::Lift() {
     _down = false;
 }
 
+bool AutoPlayer::Tap(engine::GameObject* control) {
+    if (!control || !control->ActiveInHierarchy() || _releasePending || !Grown(control)) return false;
+    auto* rect = engine::ui::GetRect(control);
+    if (!rect) return false;
+    // Screen-overlay canvases lay out in screen pixels, y up, as the input reads them.
+    const engine::Vector2 at = rect->WorldRect().Center();
+    Lift();
+    engine::Input::FeedPress(at);
+    _tapAt = at;
+    _releasePending = true;
+    _wait = AFTER_TAP;
+    return true;
+}
+
 void AutoPlayer::InputPhase() {
     const float dt = engine::Time::DeltaTime();
+    if (_releasePending) {
+        engine::Input::FeedRelease(_tapAt);
+        _releasePending = false;
+        return;
+    }
     const std::string state = CurrentStateName();
     if (state != _lastState) {
         if (state == "SuccessState") {
             ++_levelsFinished;
             _successTime = 0.0f;
             _giftTries = 0;
+            _fillPressed = false;
             _nextPressed = false;
             engine::Log::Info("Autoplay: level finished (" + std::to_string(_levelsFinished) + ")");
         } else if (_lastState == "SuccessState" && LevelsToPlay >= 0 && _levelsFinished >= LevelsToPlay) {
@@ -106,25 +214,35 @@ void AutoPlayer::InputPhase() {
     }
     if (_quitTimer >= 0.0f) {
         _quitTimer -= dt;
-        if (_quitTimer < 0.0f) engine::Application::Quit();
+        if (_quitTimer < 0.0f) FinishRun();
         return;
     }
-    // A placeholder advert on screen: close it once it offers the button.
-    if (auto* adverts = engine::FindObjectOfType<platform::mediation::AdvertScreens>(); adverts && adverts->AdvertShown()) {
-        Lift();
-        if (adverts->CloseButtonShown()) adverts->HandleCloseButton();
-        return;
-    }
+    const bool advert = WatchAdvert();
     if (_wait > 0.0f) {
         _wait -= dt;
         return;
     }
+    if (advert) return;
+    if (StepNextDay(state)) return;
     if (state == "GameplayState") {
         if (!PeelByHand()) Paint();
     } else if (state == "SuccessState") {
         _successTime += dt;
         OnSuccessScreen();
     }
+}
+
+bool AutoPlayer::WatchAdvert() {
+    auto* adverts = engine::FindObjectOfType<platform::mediation::AdvertScreens>();
+    if (!adverts || !adverts->AdvertShown()) return false;
+    Lift();
+    _pass.clear();
+    // An interstitial is closed as soon as it lets the player; a rewarded advert is
+    // watched to the end, until it has paid.
+    const bool rewarded = adverts->ShowingAdvert().Kind == platform::mediation::AdKind::Rewarded;
+    if (_wait <= 0.0f && adverts->CloseButtonShown() && (!rewarded || adverts->SecondsLeft() <= 0.0))
+        Tap(adverts->CloseButton());
+    return true;
 }
 
 void AutoPlayer::BuildPass() {
@@ -199,37 +317,141 @@ void AutoPlayer::OnSuccessScreen() {
     auto* success = GameStatesManager::Instance()->GetGameState<SuccessState>();
     auto* view = SuccessView();
     if (!ui || !success || !view) return;
-    // A rating prompt: the player closes it.
-    if (ui->PopupsCanvas() && !ui->PopupsCanvas()->FindVisibleCanvases().empty()) {
-        ui->HidePopups();
-        _wait = 0.5f;
+    // A rating prompt: the player turns it down.
+    if (AnyPopupVisible()) {
+        if (ui->GetBlockUIInput()) return;
+        if (!Tap(Control("RateApp", "No"))) _wait = 0.5f;
         return;
     }
     // Only what the player can see: the Success screen, once it is up.
-    bool shown = false;
-    for (auto* canvas : ui->MasterCanvas()->FindVisibleCanvases()) shown = shown || canvas->CanvasName() == "Success";
-    if (!shown) return;
+    if (!VisibleCanvas("Success") || ui->GetBlockUIInput()) return;
     auto* bar = view->LevelProgressBar();
     auto* gift = bar ? bar->GetGift() : nullptr;
     const bool giftShown = gift && gift->_giftRectTransform &&
                            gift->_giftRectTransform->GetTransform()->LocalScale().x > 0.5f;
-    if (giftShown && !view->_nextLevelButton->Interactable()) {
-        // Take the gift; if the advert for it does not pay, decline it.
+    if (giftShown && _giftTries < 2) {
+        engine::GameObject* getIt = gift->_getItButton ? gift->_getItButton->GetGameObject() : nullptr;
+        engine::GameObject* noThanks = gift->_noThanksButton ? gift->_noThanksButton->GetGameObject() : nullptr;
         if (_giftTries == 0) {
-            Press(gift->_getItButton ? gift->_getItButton->GetGameObject() : nullptr);
-            _giftTries = 1;
-            _wait = GIFT_RETRY;
-        } else if (_giftTries == 1) {
-            Press(gift->_noThanksButton ? gift->_noThanksButton->GetGameObject() : nullptr);
+            // Take the gift (through its advert when it has one).
+            _giftCompletedBefore = RewardedCompleted();
+            if (Tap(getIt)) {
+                _giftTries = 1;
+                _wait = GIFT_RETRY;
+            }
+        } else if (RewardedCompleted() > _giftCompletedBefore || !(getIt && getIt->ActiveInHierarchy())) {
+            // Paid (or free): the box opens by itself.
+            ++_tally.GiftsTaken;
+            _giftTries = 2;
+        } else if (Tap(noThanks)) {
+            // Its advert did not pay: decline it.
+            ++_tally.GiftsDeclined;
             _giftTries = 2;
         }
         return;
     }
-    const bool nextVisible = view->_nextLevelButtonImage && view->_nextLevelButtonImage->GetColor().a > 0.99f;
-    if (!_nextPressed && nextVisible && view->_nextLevelButton && view->_nextLevelButton->Interactable()) {
-        _nextPressed = true;
-        Press(view->_nextLevelButton->GetGameObject());
+    const bool nextVisible = view->_nextLevelButton && view->_nextLevelButtonImage &&
+                             view->_nextLevelButtonImage->GetColor().a > 0.99f && view->_nextLevelButton->Interactable();
+    if (!nextVisible) return;
+    // The multiple-fill offer: watch its advert once the result is in.
+    auto* fill = view->MultipleFillBarButton();
+    const bool fillLevel = MultipleFillEvery > 0 && _levelsFinished % MultipleFillEvery == 0;
+    if (fillLevel && !_fillPressed && fill && fill->_button && fill->_button->Interactable()) {
+        if (Tap(fill->_button->GetGameObject())) {
+            _fillPressed = true;
+            ++_tally.MultipleFills;
+            _wait = GIFT_RETRY;
+        }
+        return;
     }
+    if (_nextPressed) {
+        // A tap that did not take (the screen was still settling): tap again.
+        _nextRetry -= engine::Time::DeltaTime();
+        if (_nextRetry > 0.0f) return;
+    }
+    if (Tap(view->_nextLevelButton->GetGameObject())) {
+        _nextPressed = true;
+        _nextRetry = NEXT_RETRY;
+    }
+}
+
+bool AutoPlayer::StepNextDay(const std::string& state) {
+    const int after = NextDayAfterLevel >= 0 ? NextDayAfterLevel : (LevelsToPlay >= 2 ? LevelsToPlay / 2 : 0);
+    if (after <= 0 || _nextDay == NextDay::Done) return false;
+    auto* ui = GameEngine::UIController();
+    const bool blocked = ui && ui->GetBlockUIInput();
+    switch (_nextDay) {
+        case NextDay::Waiting: {
+            // At the start of the next level, once its stencil is pinned.
+            auto* player = GameEngine::PlayerController();
+            if (_levelsFinished < after || state != "GameplayState" || !player || !player->AllowInput) return false;
+            engine::Log::Info("Autoplay: going home to come back the next day");
+            _nextDay = NextDay::OpenSettings;
+            Lift();
+            _pass.clear();
+            return true;
+        }
+        case NextDay::OpenSettings:
+            if (VisibleCanvas("Settings"))
+                _nextDay = NextDay::PressHome;
+            else if (!blocked)
+                Tap(Control("Gameplay", "SettingsButton"));
+            return true;
+        case NextDay::PressHome:
+            if (state == "HomeState") {
+                _nextDay = NextDay::AtHome;
+            } else if (!VisibleCanvas("Settings")) {
+                _nextDay = NextDay::OpenSettings;
+            } else if (!blocked) {
+                Tap(Control("Settings", "Home"));
+            }
+            return true;
+        case NextDay::AtHome:
+            // A day passes with the game in the background; coming back to it runs the
+            // start-up's daily check.
+            engine::Clock::AddOffset(ONE_DAY_MS);
+            engine::Log::Info("Autoplay: next day, " + engine::Clock::Now().ToString());
+            _dailyCompletedBefore = RewardedCompleted();
+            _giftTries = 0;
+            _nextDayTimer = 0.0f;
+            GameEngine::ShowDailyReward();
+            _nextDay = NextDay::WatchGift;
+            return true;
+        case NextDay::WatchGift: {
+            _nextDayTimer += engine::Time::DeltaTime();
+            const bool paid = RewardedCompleted() > _dailyCompletedBefore;
+            if (!VisibleCanvas("DailyReward")) {
+                if (_nextDayTimer < 1.0f) return true;  // the popup is on its way
+                const engine::DateTime taken = PrefsManager::Stats::Get_LastCollectedDailyRewardDate();
+                if (taken.Date() == engine::Clock::Now().Date()) {
+                    ++_tally.DailyGifts;
+                    engine::Log::Info("Autoplay: daily gift taken");
+                } else {
+                    engine::Log::Warning("Autoplay: no daily gift was taken");
+                }
+                _nextDay = NextDay::PlayOn;
+                return true;
+            }
+            if (paid || blocked) return true;  // the gift animation closes the popup
+            auto* popup = engine::FindObjectOfType<Game::Rewards::DailyRewardPopup>();
+            if (popup && popup->IsRequestOutstanding()) return true;
+            if (_giftTries < DAILY_GIFT_TRIES) {
+                if (Tap(Control("DailyReward", "Get"))) ++_giftTries;
+            } else {
+                Tap(Control("DailyReward", "Skip"));
+            }
+            return true;
+        }
+        case NextDay::PlayOn:
+            if (state == "GameplayState") {
+                _nextDay = NextDay::Done;
+                return false;
+            }
+            if (state == "HomeState" && !AnyPopupVisible() && !blocked) Tap(Control("Home", "PlayButton"));
+            return true;
+        case NextDay::Done: return false;
+    }
+    return false;
 }
 
 }  // namespace Game::Core

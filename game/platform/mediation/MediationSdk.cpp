@@ -58,6 +58,16 @@ void MediationSdk::Pump() {
         }
     }
     for (auto& fn : due) fn();
+    if (_creativeRequest && _creativeRequest->IsDone()) {
+        if (_creativeRequest->Succeeded() && !_creativeRequest->Body().empty()) {
+            _creative = _creativeRequest->Body();
+            ++_creativeSerial;
+        } else {
+            // The view keeps its placeholder; the game goes on.
+            engine::Log::Warning("mediation: no cross-promotion picture: " + _creativeRequest->Error());
+        }
+        _creativeRequest.reset();
+    }
     if (_showing.Active && _settings.AutoClose && now >= _showing.EndsAt) Finish(true);
 }
 
@@ -139,6 +149,7 @@ void MediationSdk::Show(const std::string& unit, AdKind kind) {
     _showing.StartedAt = engine::Time::UnscaledTimePrecise();
     _showing.EndsAt = _showing.StartedAt + b.ShowDuration;
     _showing.Serial = ++_showSerial;
+    ++(kind == AdKind::Interstitial ? _shown.Interstitials : _shown.Rewarded);
     AdvertInfo info = _showing.Info;
     Later(0, [this, info] { OnAdvertShown.Invoke(info); });
 }
@@ -153,6 +164,7 @@ void MediationSdk::Finish(bool watchedToEnd) {
     _showing.Active = false;
     const bool rewarded = info.Kind == AdKind::Rewarded && info.Outcome == AdOutcome::Complete && watchedToEnd;
     const bool rewardAfter = BehaviourOf(info.Kind).RewardAfterHidden;
+    if (info.Kind == AdKind::Rewarded) ++(rewarded ? _shown.RewardedCompleted : _shown.RewardedClosedEarly);
     Later(0, [this, info, rewarded, rewardAfter] {
         OnAdvertClosed.Invoke(info);
         if (info.Kind == AdKind::Interstitial) {
@@ -191,7 +203,9 @@ void MediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, float r
 void MediationSdk::ShowBanner(const std::string& adUnitId) {
     Record("ShowBanner(" + adUnitId + ")");
     auto it = _banners.find(adUnitId);
-    if (it != _banners.end()) it->second = true;
+    if (it == _banners.end()) return;
+    if (!it->second) ++_shown.Banners;
+    it->second = true;
 }
 
 void MediationSdk::HideBanner(const std::string& adUnitId) {
@@ -223,6 +237,8 @@ void MediationSdk::InitializeCrossPromo() {
     Later(0, [this] {
         _crossPromoInitializing = false;
         _crossPromoInstance = true;
+        if (!_settings.CrossPromoCreativeUrl.empty() && _creative.empty())
+            _creativeRequest = engine::web::WebRequest::Get(_settings.CrossPromoCreativeUrl);
     });
 }
 
@@ -230,6 +246,7 @@ void MediationSdk::ShowCrossPromo(float x, float y, float width, float height, f
     std::ostringstream s;
     s << "ShowCrossPromo(" << x << "," << y << "," << width << "," << height << "," << rotation << ")";
     Record(s.str());
+    if (_crossPromoInstance && !_crossPromoShowing) ++_shown.CrossPromos;
     if (_crossPromoInstance) _crossPromoShowing = true;
     _crossPromoPlacement = {x, y, width, height, rotation};
 }

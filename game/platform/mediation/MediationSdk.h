@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/web/WebRequest.h"
 #include "game/platform/mediation/MediationSettings.h"
 
 namespace platform::mediation {
@@ -113,8 +115,26 @@ public:
         float X = 0, Y = 0, Width = 0, Height = 0, Rotation = 0;
     };
     const Placement& CrossPromoPlacement() const { return _crossPromoPlacement; }
+    // The picture the plug-in fetched for its view (encoded bytes; empty until then or
+    // when it could not be had). The serial moves on with every new picture.
+    const std::vector<uint8_t>& CrossPromoCreative() const { return _creative; }
+    int CrossPromoCreativeSerial() const { return _creativeSerial; }
 
     void ShowMediationDebugger();
+
+    // What was put in front of the player this run, counted where it appears: a
+    // full-screen advert when it starts showing, a rewarded one again when it ends (with
+    // its reward, or closed before), a banner or the cross-promotion view when it goes
+    // from hidden to showing.
+    struct ShownCounts {
+        int Interstitials = 0;
+        int Rewarded = 0;
+        int RewardedCompleted = 0;
+        int RewardedClosedEarly = 0;
+        int Banners = 0;
+        int CrossPromos = 0;
+    };
+    const ShownCounts& Shown() const { return _shown; }
 
     // Every call of the recorded kinds, in order, e.g. "ShowBanner(unit)".
     const std::vector<std::string>& Calls() const { return _calls; }
@@ -167,6 +187,10 @@ private:
     Placement _crossPromoPlacement;
     std::vector<std::string> _calls;
     std::deque<Pending> _pending;
+    ShownCounts _shown;
+    std::shared_ptr<engine::web::WebRequest> _creativeRequest;
+    std::vector<uint8_t> _creative;
+    int _creativeSerial = 0;
 };
 
 }  // namespace platform::mediation

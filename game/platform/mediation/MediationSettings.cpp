@@ -4,6 +4,7 @@
 
 #include "engine/io/File.h"
 #include "engine/io/JsonRecord.h"
+#include "game/platform/BuildSettings.h"
 
 namespace platform::mediation {
 
@@ -44,6 +45,7 @@ struct SettingsJson {
     std::optional<std::map<std::string, std::string>> remote_variables;
     std::optional<UnitJson> interstitial, rewarded;
     std::optional<bool> auto_close;
+    std::optional<std::string> cross_promo_creative_url;
     template <typename V> void Fields(V& v) {
         v("init_delay", init_delay);
         v("consent_dialog_state", consent_dialog_state);
@@ -51,6 +53,7 @@ struct SettingsJson {
         v("interstitial", interstitial);
         v("rewarded", rewarded);
         v("auto_close", auto_close);
+        v("cross_promo_creative_url", cross_promo_creative_url);
     }
 };
 
@@ -91,6 +94,12 @@ MediationSettings MediationSettings::FromJson(const std::string& text, std::vect
     ApplyUnit(j.interstitial, s.Interstitial, "interstitial", errors);
     ApplyUnit(j.rewarded, s.Rewarded, "rewarded", errors);
     if (j.auto_close) s.AutoClose = *j.auto_close;
+    if (j.cross_promo_creative_url) {
+        if (BuildSettings::IsHttpUrl(*j.cross_promo_creative_url))
+            s.CrossPromoCreativeUrl = *j.cross_promo_creative_url;
+        else
+            errors.push_back("cross_promo_creative_url");
+    }
     return s;
 }
 

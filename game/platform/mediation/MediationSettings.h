@@ -7,7 +7,7 @@
 //     "interstitial": { "outcome": "complete", "load_delay": 0.5, "show_duration": 2.0 },
 //     "rewarded": { "outcome": "closed early", "load_delay": 0.5, "show_duration": 2.0,
 //                   "reward_after_hidden": false },
-//     "auto_close": true }
+//     "auto_close": true, "cross_promo_creative_url": "http://127.0.0.1:8080/promo/a.png" }
 //
 // The same object may also sit under "mediation" in the game's settings file.
 // Outcomes: "complete", "closed early", "no fill", "display failure". Delays are seconds
@@ -43,6 +43,9 @@ struct MediationSettings {
     // Adverts end by themselves after their duration; with false they wait for the UI's
     // close button (MediationSdk::CloseShowingAdvert).
     bool AutoClose = true;
+    // Where the cross-promotion plug-in fetches the picture its view shows (http or
+    // https); empty: the view shows its placeholder.
+    std::string CrossPromoCreativeUrl;
 
     // Over the defaults; problems go to errors and leave the default in place.
     static MediationSettings FromJson(const std::string& text, std::vector<std::string>& errors);

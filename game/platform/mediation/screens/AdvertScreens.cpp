@@ -1,8 +1,12 @@
 #include "game/platform/mediation/screens/AdvertScreens.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -69,7 +73,14 @@ void AdvertScreens::Build() {
     ui::GetRect(promoInner)->Stretch();
     ui::GetRect(promoInner)->SetSizeDelta({-16, -16});
     Fill(promoInner, engine::Color(0.3f, 0.62f, 0.85f, 1));
-    Caption(promoInner, "MORE GAMES\n(cross-promotion)", 48, INK)->SetWrap(true);
+    _promoCaption = Caption(promoInner, "MORE GAMES\n(cross-promotion)", 48, INK);
+    _promoCaption->SetWrap(true);
+    // The plug-in's picture, once fetched, replaces the caption.
+    GameObject* creative = Node("Creative", promoInner->GetTransform());
+    ui::GetRect(creative)->Stretch();
+    _promoCreative = Fill(creative, engine::Color::White());
+    _promoCreative->SetPreserveAspect(true);
+    creative->SetActive(false);
     _crossPromo->SetActive(false);
 
     _banner = Node("Banner", t);
@@ -116,6 +127,10 @@ void AdvertScreens::OnDestroy() {
 
 const std::string& AdvertScreens::CountdownText() const { return _countdown->GetText(); }
 
+double AdvertScreens::SecondsLeft() const {
+    return std::max(0.0, _info.Duration - (engine::Time::UnscaledTimePrecise() - _shownAt));
+}
+
 void AdvertScreens::OnShown(const AdvertInfo& info) {
     _info = info;
     _shownAt = engine::Time::UnscaledTimePrecise();
@@ -154,6 +169,19 @@ void AdvertScreens::Update() {
         r->SetSizeDelta({0, 0});
         r->SetAnchoredPosition({0, 0});
         r->GetTransform()->SetLocalEulerAngles({0, 0, p.Rotation});
+    }
+    if (_sdk->CrossPromoCreativeSerial() != _creativeSerial) {
+        _creativeSerial = _sdk->CrossPromoCreativeSerial();
+        const auto& bytes = _sdk->CrossPromoCreative();
+        auto texture = engine::render::Texture2D::Create(1, 1);
+        std::string error;
+        if (texture->LoadImage({bytes.data(), bytes.size()}, &error)) {
+            _promoCreative->SetSprite(engine::render::Sprite::Create(texture));
+            _promoCreative->GetGameObject()->SetActive(true);
+            _promoCaption->GetGameObject()->SetActive(false);
+        } else {
+            engine::Log::Warning("mediation: the cross-promotion picture does not decode: " + error);
+        }
     }
     _crossPromo->SetActive(promo);
 }

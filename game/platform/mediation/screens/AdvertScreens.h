@@ -1,11 +1,13 @@
 #pragma once
 // The mediation stand-in's visible adverts, drawn on a screen overlay above every
 // other canvas: the placeholder advert while one shows, the bottom banner while a banner
-// unit shows, and the cross-promotion box where it was placed.
+// unit shows, and the cross-promotion box where it was placed (with the plug-in's
+// picture once fetched).
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/platform/mediation/MediationSdk.h"
 
@@ -27,6 +29,10 @@ public:
     engine::GameObject* CrossPromoBox() const { return _crossPromo; }
     engine::GameObject* Banner() const { return _banner; }
     const std::string& CountdownText() const;
+    // The advert on screen (meaningful while AdvertShown()) and the seconds until it
+    // has run its course: an interstitial may be closed, a rewarded one has paid.
+    const AdvertInfo& ShowingAdvert() const { return _info; }
+    double SecondsLeft() const;
     void HandleCloseButton();
 
 protected:
@@ -45,6 +51,9 @@ private:
     engine::GameObject* _crossPromo = nullptr;
     engine::ui::Text* _title = nullptr;
     engine::ui::Text* _countdown = nullptr;
+    engine::ui::Text* _promoCaption = nullptr;
+    engine::ui::Image* _promoCreative = nullptr;
+    int _creativeSerial = 0;
     AdvertInfo _info;
     double _shownAt = 0;
     int _shownToken = 0, _closedToken = 0;

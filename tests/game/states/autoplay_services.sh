@@ -1,0 +1,24 @@
+#!/bin/sh
+# The bot plays the first levels against the studio's local services server through
+# scripts/autoplay: the configuration and content come over HTTP, so rewarded adverts
+# really pay, and the run's summary line says so. Fails on any error line.
+# Usage: autoplay_services.sh SOURCE_DIR BUILD_DIR ASSETS_DIR LEVELS
+src="$1"; build="$2"; assets="$3"; levels="$4"
+if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then echo "no baked content: skipped"; exit 77; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if ! timeout 300 sh "$src/scripts/autoplay" --build "$build" --levels "$levels" --log "$work/log.txt" \
+     --assets "$assets" > "$work/out.txt" 2>&1; then
+  cat "$work/out.txt"; tail -n 40 "$work/log.txt"; exit 1
+fi
+cat "$work/out.txt"
+summary=$(grep -o 'Autoplay summary: .*' "$work/log.txt" | tail -n 1)
+[ -n "$summary" ] || { echo "no summary line"; exit 1; }
+count() { echo "$summary" | sed -n "s/.*$1[= ]\([0-9][0-9]*\).*/\1/p"; }
+[ "$(count 'levels')" = "$levels" ] || { echo "not every level finished"; exit 1; }
+[ "$(count 'completed')" -ge 1 ] || { echo "no rewarded advert was watched to its reward"; exit 1; }
+[ "$(count 'closed early')" -eq 0 ] || { echo "a rewarded advert was closed early"; exit 1; }
+[ $(( $(count 'interstitials') + $(count 'banners') )) -ge 1 ] || { echo "no interstitial or banner was shown"; exit 1; }
+grep -q 'vantor</color>: successfully initialized' "$work/log.txt" || { echo "the services SDK never initialised"; exit 1; }
+if grep -q '^\[error\]' "$work/log.txt"; then grep '^\[error\]' "$work/log.txt" | head; exit 1; fi
+echo "ok"
