@@ -1,7 +1,8 @@
 #!/bin/sh
 # The bot plays the first levels against the studio's local services server through
 # scripts/autoplay: the configuration and content come over HTTP, so rewarded adverts
-# really pay, and the run's summary line says so. Fails on any error line.
+# really pay, the daily gift is taken on a simulated next day half-way, and the run's
+# summary line says so. Fails on any error line.
 # Usage: autoplay_services.sh SOURCE_DIR BUILD_DIR ASSETS_DIR LEVELS
 src="$1"; build="$2"; assets="$3"; levels="$4"
 if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then echo "no baked content: skipped"; exit 77; fi
@@ -19,6 +20,7 @@ count() { echo "$summary" | sed -n "s/.*$1[= ]\([0-9][0-9]*\).*/\1/p"; }
 [ "$(count 'completed')" -ge 1 ] || { echo "no rewarded advert was watched to its reward"; exit 1; }
 [ "$(count 'closed early')" -eq 0 ] || { echo "a rewarded advert was closed early"; exit 1; }
 [ $(( $(count 'interstitials') + $(count 'banners') )) -ge 1 ] || { echo "no interstitial or banner was shown"; exit 1; }
+[ "$levels" -lt 2 ] || [ "$(count 'daily gifts')" -eq 1 ] || { echo "no daily gift on the simulated next day"; exit 1; }
 grep -q 'vantor</color>: successfully initialized' "$work/log.txt" || { echo "the services SDK never initialised"; exit 1; }
 if grep -q '^\[error\]' "$work/log.txt"; then grep '^\[error\]' "$work/log.txt" | head; exit 1; fi
 echo "ok"
