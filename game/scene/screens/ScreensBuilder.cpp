@@ -356,6 +356,7 @@ struct Builder {
             auto* share = out.SuccessShare->GetGameObject()->AddComponent<Game::Menus::ShareButton>();
             share->_img.Reset(Img(i, "UI/Icons/Share"));
             share->_androidSprite = share->_iosSprite = art.Get("UI/Icons/Share");
+            view->_shareButton = out.SuccessShare->GetGameObject()->GetComponent<ui::Button>();
         }
         out.SuccessNext = Button(t, "NextLevelButton", "Success/Next", "UI/ButtonPositive", {}, true);
         SlideIn(out.SuccessNext, {0, -Slide()}, 0.2f);

@@ -11,6 +11,7 @@ void SuccessViewController::UpdateLevelText(int levelIndex) {
 
 void SuccessViewController::HideNextLevelButton() {
     if (_nextLevelButton) _nextLevelButton->SetInteractable(false);
+    if (_shareButton) _shareButton->SetInteractable(false);
     if (_nextLevelButtonImage) {
         engine::Tween::Kill(_nextLevelButtonImage);
         _nextLevelButtonImage->SetColor(engine::Color(1, 1, 1, 0));
@@ -20,11 +21,12 @@ void SuccessViewController::HideNextLevelButton() {
 void SuccessViewController::ShowNextLevelButton() {
     if (!_nextLevelButtonImage) return;
     engine::Tween::Kill(_nextLevelButtonImage);
-    engine::Ref<engine::ui::Button> button(_nextLevelButton);
+    engine::Ref<engine::ui::Button> button(_nextLevelButton), share(_shareButton);
     engine::Tweens::Fade(_nextLevelButtonImage, 1.0f, NEXT_BUTTON_FADE)
         .SetDelay(NEXT_BUTTON_DELAY)
-        .OnComplete([button] {
+        .OnComplete([button, share] {
             if (button) button->SetInteractable(true);
+            if (share) share->SetInteractable(true);
         });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The Success screen: level caption, gift bar, multiple-fill button and the next-level
-// button, which fades in a moment after the result and is pressable only after that.
+// button, which fades in a moment after the result and is pressable only after that. The
+// share button follows the next-level button: sharing stops the state's routines, so a
+// press while the result still plays would leave the screen without a way on.
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,6 +20,7 @@ public:
     Game::Rewards::MultipleFillBarButton* _multipleFillBarButton = nullptr;
     engine::ui::Button* _nextLevelButton = nullptr;
     engine::ui::Image* _nextLevelButtonImage = nullptr;
+    engine::ui::Button* _shareButton = nullptr;
 
     static constexpr float NEXT_BUTTON_DELAY = 1.2f;
     static constexpr float NEXT_BUTTON_FADE = 0.3f;
