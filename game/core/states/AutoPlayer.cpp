@@ -95,10 +95,10 @@ engine::GameObject* Control(const std::string& canvas, const std::string& name) 
 // button still scaling in, or scaled away, is not there for a finger).
 bool Grown(engine::GameObject* go) {
     float scale = 1.0f;
-    for (engine::Transform* t = go->GetTransform(); t; t = t->Parent()) {
+    // The canvas's own scale is the screen's, not an animation's.
+    for (engine::Transform* t = go->GetTransform(); t && !t->GetGameObject()->GetComponent<engine::ui::Canvas>();
+         t = t->Parent())
         scale *= t->LocalScale().x;
-        if (t->GetGameObject()->GetComponent<engine::ui::Canvas>()) break;
-    }
     return scale > 0.95f;
 }
 

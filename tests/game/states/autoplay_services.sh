@@ -3,13 +3,15 @@
 # scripts/autoplay: the configuration and content come over HTTP, so rewarded adverts
 # really pay, the daily gift is taken on a simulated next day half-way, and the run's
 # summary line says so. Fails on any error line.
-# Usage: autoplay_services.sh SOURCE_DIR BUILD_DIR ASSETS_DIR LEVELS
-src="$1"; build="$2"; assets="$3"; levels="$4"
+# Played at a screen smaller than the canvases' reference size, so every button the bot
+# taps sits on a scaled canvas.
+# Usage: autoplay_services.sh SOURCE_DIR BUILD_DIR ASSETS_DIR LEVELS [SIZE]
+src="$1"; build="$2"; assets="$3"; levels="$4"; size="${5:-720x1280}"
 if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then echo "no baked content: skipped"; exit 77; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! timeout 300 sh "$src/scripts/autoplay" --build "$build" --levels "$levels" --log "$work/log.txt" \
-     --assets "$assets" > "$work/out.txt" 2>&1; then
+     --assets "$assets" --size "$size" > "$work/out.txt" 2>&1; then
   cat "$work/out.txt"; tail -n 40 "$work/log.txt"; exit 1
 fi
 cat "$work/out.txt"
