@@ -17,6 +17,11 @@
 #include "game/rewards/extracolor/ExtraColorManager.h"
 #include "game/rewards/strip/ExtraColorPopup.h"
 #include "game/rewards/strip/ExtraColorStripBuilder.h"
+#include "game/rewards/strip/NewColorSkin.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/scene/gameplay/GameplayPieces.h"
 #include "game/scene/pictures/PaintingSceneSetup.h"
 #include "game/scene/pictures/PictureTemplates.h"
@@ -49,6 +54,35 @@ void BindSuccessScreen(UI::UIController* ui, Core::SuccessState* success) {
     }
 }
 
+// The new-pattern hint on the overlay canvas: its caption's lift is a world measure, so
+// it learns the screen's pixels per world unit; the caption and label get the screens'
+// type and sit together above the finger, whose tip points at the button.
+void StyleNewPatternHint(Rewards::NewColorSkin* hint, Gameplay::Background::GameCamera2D* camera,
+                         const ScreensLayout& layout) {
+    if (!hint) return;
+    if (camera) camera->Refresh();
+    const engine::render::Camera* cam = camera ? camera->CameraComponent() : nullptr;
+    if (cam && cam->OrthographicSize() > 0) {
+        hint->PixelsPerUnit = float(engine::Screen::Height()) / (2.0f * cam->OrthographicSize());
+        hint->CentreX = float(engine::Screen::Width()) * 0.5f;
+    }
+    if (engine::GameObject* finger = hint->_finger.Get()) engine::ui::GetRect(finger)->SetPivot({0.42f, 0.7f});
+    engine::GameObject* caption = hint->_text.Get();
+    engine::GameObject* label = hint->_skinsUnlockedLabel.Get();
+    for (auto [go, element, fallback] : {std::tuple{caption, "ExtraColors/HintCaption", "Ink"},
+                                         std::tuple{label, "ExtraColors/HintLabel", "Primary"}}) {
+        if (!go) continue;
+        if (auto* text = go->GetComponent<engine::ui::Text>()) {
+            text->SetColor(layout.ColorOf(fallback, text->GetColor()));
+            layout.Style(text, element, layout.Font("Title", "League Spartan Black"));
+        }
+    }
+    if (caption && label) {
+        label->GetTransform()->SetParent(caption->GetTransform(), false);
+        engine::ui::GetRect(label)->SetAnchoredPosition({0, 80});
+    }
+}
+
 }  // namespace
 
 void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
@@ -70,8 +104,9 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
             Rewards::ExtraColorStripLayout stripLayout;
             stripLayout.ButtonSize = screensLayout.NumberOf("ExtraColors/Strip", "buttonSize", stripLayout.ButtonSize);
             stripLayout.Spacing = screensLayout.NumberOf("ExtraColors/Strip", "spacing", stripLayout.Spacing);
-            gameEngine._extraColorPopup.Reset(
-                Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, nullptr, stripLayout));
+            auto* popup = Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, nullptr, stripLayout);
+            gameEngine._extraColorPopup.Reset(popup);
+            StyleNewPatternHint(popup ? popup->Hint() : nullptr, pieces.Camera, screensLayout);
         }
     }
 

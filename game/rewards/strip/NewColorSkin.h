@@ -13,6 +13,11 @@ public:
     engine::Ref<engine::GameObject> _finger;
     engine::Ref<engine::GameObject> _text;
     engine::Ref<engine::GameObject> _skinsUnlockedLabel;
+    // Scene data for a hint drawn on a screen-overlay canvas, where positions are screen
+    // pixels: pixels per world unit (0: the hint lives in the world) and the screen x of
+    // the world's centre line. The caption's lift and centring are world measures.
+    float PixelsPerUnit = 0.0f;
+    float CentreX = 0.0f;
 
     static constexpr float SHOW_DURATION = 3.0f;
     static constexpr float CAPTION_LIFT = 3.0f;

@@ -345,8 +345,9 @@ void BuildRateApp(Builder& b, GameObject* canvas) {
     ui::Text* text = b.Label(body->GetTransform(), "RateApp/Body", "Body");
     text->SetWrap(true);
     GameObject* stars = b.Node("Stars", panel);
-    ui::GetRect(stars)->SetAnchoredPosition({0, 330});
+    ui::GetRect(stars)->SetAnchoredPosition({0, 245});
     ui::GetRect(stars)->SetSizeDelta({600, 110});
+    b.L.Place(ui::GetRect(stars), "RateApp/Stars");
     for (int i = 0; i < 5; ++i) {
         GameObject* s = b.Node("Star", stars->GetTransform());
         ui::GetRect(s)->SetAnchoredPosition({(i - 2) * 120.0f, 0});

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,10 @@
 #include "game/gameplay/picture/Picture_Frame_Stage.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/platform/ShareSheet.h"
+#include "game/persistence/PrefsManager.h"
 #include "game/rewards/ProgressBar.h"
+#include "game/rewards/strip/ExtraColorPopup.h"
+#include "game/rewards/strip/NewColorSkin.h"
 #include "game/scene/gameplay/GameplayLayout.h"
 #include "game/scene/screens/ScreensBuilder.h"
 #include "game/ui/screens/GameplayViewController.h"
@@ -72,6 +77,14 @@ protected:
     }
 
     Game::UI::UIController* UI() { return Game::Core::GameEngine::UIController(); }
+    // For people to look at: the frame as a PNG under STENCIL_SCREENSHOT_DIR, when set.
+    static void Shot(const std::string& name) {
+        const char* dir = std::getenv("STENCIL_SCREENSHOT_DIR");
+        if (!dir) return;
+        auto png = engine::render::RenderSystem::Get().Framebuffer().EncodeToPNG();
+        std::ofstream(path(dir) / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
     engine::Transform* Control(BUI::UIMasterCanvas* master, const std::string& p) {
         engine::Transform* t = master->GetTransform()->Find(p);
         EXPECT_NE(t, nullptr) << p;
@@ -205,6 +218,7 @@ TEST_F(PlayedScreensTest, ShareButtonSharesTheCanvasOnceTheNextLevelButtonIsUp) 
 
     ASSERT_TRUE(harness->StepUntil([next] { return next->Interactable(); }, 8.0));
     harness->StepSeconds(0.8);  // the press feedback of the first tap has run out
+    Shot("success");
     TapObject(share->GetGameObject());
     harness->StepSeconds(1.0);
     ASSERT_EQ(ShareSheet::SharedFiles().size(), 1u);
@@ -218,6 +232,33 @@ TEST_F(PlayedScreensTest, ShareButtonSharesTheCanvasOnceTheNextLevelButtonIsUp) 
     EXPECT_EQ(image->Height(), canvas->ObjectHeight_Pixel);
     EXPECT_EQ(StateName(), "SuccessState");
     EXPECT_TRUE(next->Interactable());  // still a way on after sharing
+}
+
+TEST_F(PlayedScreensTest, NewPatternHintPointsAtItsButtonWithTheCaptionAbove) {
+    LaunchScene(1080, 2340);
+    ASSERT_TRUE(harness->StepUntil([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 10.0));
+    auto* data = Game::Core::GameEngine::GameData();
+    PrefsManager::ExtraColor::Set_ExtraColorPatternStatus(ExtraColorType::Blue, 2, ExtraColorPatternStatus::Unlocked);
+    data->CurrentStageExtraColorType = ExtraColorType::Blue;
+    data->LastUnlockedPattern = {ExtraColorType::Blue, 2};
+    UI()->ShowExtraColor<Game::Rewards::ExtraColorPopup>("ExtraColors");
+    harness->StepSeconds(1.0);
+    auto* strip = Game::Core::GameEngine::ExtraColorPopup();
+    strip->ShowFingerOnButton();
+    harness->Step();
+    auto* hint = strip->Hint();
+    ASSERT_TRUE(hint->IsShowing());
+    Shot("new-pattern-hint");
+    const Rect button = RectOf(strip->Button(2)->GetTransform());
+    const Rect finger = RectOf(hint->_finger->GetTransform());
+    const Rect caption = RectOf(hint->_text->GetTransform());
+    EXPECT_TRUE(Overlap(finger, button)) << Str(finger) << " " << Str(button);
+    EXPECT_NEAR(finger.Center().x, button.Center().x, button.width * 0.5f);
+    EXPECT_NEAR(caption.Center().x, 540.0f, 1.0f);
+    EXPECT_GT(caption.y, finger.YMax()) << Str(caption);
+    EXPECT_GT(caption.y, RectOf(Control(UI()->ExtraColorCanvas(), "ExtraColors/Strip")).YMax());
+    // The first hint's extra label rides above the caption.
+    EXPECT_GT(RectOf(hint->_skinsUnlockedLabel->GetTransform()).y, caption.y);
 }
 
 TEST_F(PlayedScreensTest, PopupDimDarkensTheScreenEdgesAsMuchAsTheMiddle) {
