@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -180,6 +181,19 @@ void BlitCoverage(pixman_image_t* dst, const RectInt& placed, int px, int py, pi
 
 }  // namespace
 
+size_t Compositor::BudgetForScreen(int width, int height) {
+    const size_t screen = size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * 4;
+    return std::clamp(screen * 6, size_t(16) << 20, size_t(64) << 20);
+}
+
+bool Compositor::SeenBefore(uint64_t hash) {
+    hash |= 1;  // 0 marks an empty slot
+    uint64_t& slot = _seen[(hash >> 7) & (SEEN_SLOTS - 1)];
+    if (slot == hash) return true;
+    slot = hash;
+    return false;
+}
+
 void Compositor::SetCacheBudget(size_t bytes) {
     _budget = bytes;
     Evict();
@@ -210,7 +224,7 @@ void Compositor::Fill(pixman_image_t* dst, const RectInt& rect, const Color& col
 }
 
 Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map,
-                                      const Color& tint, Affine2D& q) {
+                                      const Color& tint, Affine2D& q, std::unique_ptr<Entry>& transient) {
     // Quantise the linear part in polar form: lengths on a log scale and angles, both in
     // steps that move the farthest pixel by at most half a pixel.
     float len0 = std::hypot(map.a, map.b), len1 = std::hypot(map.c, map.d);
@@ -255,6 +269,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
     if (r.Empty() || bytes > _budget / 4) return nullptr;
+    const bool admit = SeenBefore(KeyHash{}(key));
 
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
@@ -281,6 +296,13 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
         pixman_image_unref(m);
     } else {
         pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
+    }
+    if (!admit) {
+        // Drawn from this copy once and then dropped: the same pixels as a cached copy
+        // would give, so a sprite looks the same before and after it is cached.
+        ++cacheDeferred;
+        transient = std::move(e);
+        return transient.get();
     }
     Entry* raw = e.get();
     _lru.push_front(raw);
@@ -362,7 +384,8 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     }
 
     Affine2D q;
-    Entry* e = Lookup(tex, source, map, tint, q);
+    std::unique_ptr<Entry> transient;
+    Entry* e = Lookup(tex, source, map, tint, q, transient);
     if (!e) {
         DrawDirect(dst, box, tex, source, map, tint, op);
         return;

@@ -8,6 +8,11 @@
 // is quantised so that no pixel moves by more than half a pixel; the translation is
 // snapped to whole pixels. Textures that are white with alpha (paint blobs, glyphs,
 // masks) are cached as coverage only and tinted while compositing.
+//
+// A transform is admitted to the cache only the second time it is asked for: a sprite
+// whose scale or angle changes every frame (a button's squeeze, a pulse, a growing blob)
+// would otherwise add a copy per frame and push out the steady ones. Drawing such a
+// sprite's first copy is made for the one draw and dropped.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -47,11 +52,20 @@ public:
 
     size_t CacheBytes() const { return _cacheBytes; }
     size_t CacheEntries() const { return _lru.size(); }
+    size_t CacheBudget() const { return _budget; }
+    static constexpr size_t DEFAULT_BUDGET = 64u << 20;
     void SetCacheBudget(size_t bytes);
+    // What a screen of this size needs: about six screens' worth of pixels, at least
+    // 16 MB and at most 64 MB. The steady working set (the sheet, the can at its angles,
+    // the screens' art) scales with the screen; measured, a larger cache only keeps
+    // copies of transforms that never come back.
+    static size_t BudgetForScreen(int width, int height);
     void ClearCache();
     // Draws counted since the last ResetCounters (for stats and benchmarks).
     int drawCount = 0;
     int cacheMisses = 0;
+    // Copies made for one draw because their transform had not been asked for before.
+    int cacheDeferred = 0;
 
 private:
     struct Entry;
@@ -65,8 +79,10 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
+    // The copy to draw from: cached, or made into `transient` for this draw only when the
+    // transform is new. Null when the sprite is to be drawn directly.
     Entry* Lookup(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint,
-                  Affine2D& quantised);
+                  Affine2D& quantised, std::unique_ptr<Entry>& transient);
     void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
                     const Affine2D& map, const Color& tint, BlendOp op);
     void Evict();
@@ -77,10 +93,16 @@ private:
     static constexpr int SMALL_ENTRY_PIXELS = 4096;
     std::unordered_map<uint64_t, pixman_image_t*> _solids;
 
+    // Hashes of keys asked for once and not cached yet (a collision only admits a key a
+    // request early).
+    static constexpr size_t SEEN_SLOTS = 1 << 14;
+    std::vector<uint64_t> _seen = std::vector<uint64_t>(SEEN_SLOTS, 0);
+    bool SeenBefore(uint64_t hash);
+
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;
     size_t _cacheBytes = 0;
-    size_t _budget = 128u << 20;
+    size_t _budget = DEFAULT_BUDGET;
 };
 
 }  // namespace engine::render

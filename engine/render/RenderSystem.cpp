@@ -236,6 +236,7 @@ bool AppendOnly(const std::vector<Item>& cur, const std::vector<RenderSystem::Pr
 
 RenderSystem::RenderSystem(Runtime& runtime) : _runtime(runtime) {
     _framebuffer = std::make_unique<RenderTexture>(Screen::Width(), Screen::Height());
+    _compositor.SetCacheBudget(Compositor::BudgetForScreen(Screen::Width(), Screen::Height()));
     RenderTexture::SetScreen(_framebuffer.get());
     _systemId = _runtime.AddSystem(Phase::Render, [this] { RenderFrame(); });
 }
@@ -294,16 +295,18 @@ std::shared_ptr<Texture2D> RenderSystem::CutoffTexture(const Sprite& sprite, flo
     // jumping, so that a shape's anti-aliased rim keeps some of its smoothness.
     float c = cutoff, width = 0.1f;
     auto out = Texture2D::Create(tex.Width(), tex.Height());
-    std::vector<Color32> px(tex.GetPixels32().size());
-    const auto& src = tex.GetPixels32();
+    std::vector<Color32> px(size_t(tex.Width()) * tex.Height());
     uint8_t lut[256];
     for (int a = 0; a < 256; ++a) {
         float v = c <= 0.004f ? (a > 0 ? 1.0f : 0.0f) : math::Clamp01((a / 255.0f - c) / width + 0.5f);
         lut[a] = uint8_t(std::lround(v * 255));
     }
-    for (size_t i = 0; i < px.size(); ++i) px[i] = {255, 255, 255, lut[src[i].a]};
+    // Alpha from the published pixels, so that an unreadable mask stays so.
+    for (int y = 0; y < tex.Height(); ++y)
+        for (int x = 0; x < tex.Width(); ++x)
+            px[size_t(y) * tex.Width() + x] = {255, 255, 255, lut[tex.GetPublishedAlpha(x, y)]};
     out->SetPixels32(px);
-    out->Apply();
+    out->Apply(true);
     std::erase_if(_cutoffCache, [](const auto& kv) { return kv.second.source.expired(); });
     _cutoffCache[key] = {tex.Version(), out, sprite.GetTexture()};
     return out;
@@ -703,6 +706,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     RenderTexture* target = camera.TargetTexture() ? camera.TargetTexture().get() : _framebuffer.get();
     if (target == _framebuffer.get()) {
         _framebuffer->Resize(Screen::Width(), Screen::Height());
+        _compositor.SetCacheBudget(Compositor::BudgetForScreen(Screen::Width(), Screen::Height()));
         _forceFull = true;  // drawn outside the damage bookkeeping
     }
     Pass pass;

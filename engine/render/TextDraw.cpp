@@ -122,7 +122,7 @@ std::shared_ptr<Texture2D> TextDraw::RenderToTexture(const std::string& text, co
     }
     cairo_surface_destroy(s);
     tex->SetPixels32(px);
-    tex->Apply();
+    tex->Apply(true);
     return tex;
 }
 

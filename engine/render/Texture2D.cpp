@@ -3,7 +3,9 @@
 #include <png.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,8 @@ namespace {
 
 std::atomic<uint64_t> g_uid{1};
 std::atomic<uint64_t> g_version{1};
+std::atomic<size_t> g_liveCount{0};
+std::atomic<size_t> g_liveBytes{0};
 
 uint8_t ToByte(float v) {
     v = v < 0 ? 0 : (v > 1 ? 1 : v);
@@ -49,18 +53,100 @@ Color32 Unpremultiply(uint32_t p) {
 }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format) : _format(format), _uid(g_uid++) {
+    ++g_liveCount;
     if (!Reinitialize(width, height, format)) Reinitialize(1, 1, format);
 }
 
 Texture2D::~Texture2D() {
     if (_image) pixman_image_unref(_image);
+    g_liveBytes -= _accounted;
+    --g_liveCount;
+}
+
+size_t Texture2D::LiveCount() { return g_liveCount; }
+size_t Texture2D::LiveBytes() { return g_liveBytes; }
+
+void Texture2D::Account() const {
+    size_t now = _pixels.capacity() * sizeof(Color32) + _premul.capacity() * sizeof(uint32_t);
+    g_liveBytes += now;
+    g_liveBytes -= _accounted;
+    _accounted = now;
 }
 
 std::shared_ptr<Texture2D> Texture2D::CopyOf(const Texture2D& other) {
     auto t = Create(other._width, other._height, other._format);
-    t->_pixels = other._pixels;
     t->filterMode = other.filterMode;
+    if (!other._readable) {
+        // Copy the published side as it is: reading the source would double it for good.
+        t->_premul = other._premul;
+        t->WrapImage();
+        t->_alphaOnly = other._alphaOnly;
+        t->_version = g_version++;
+        t->DropCpuSide();
+        return t;
+    }
+    t->_pixels = other._pixels;
     t->Apply();
+    return t;
+}
+
+void Texture2D::MakeReadable() const {
+    if (_readable) return;
+    _pixels.resize(size_t(_width) * _height);
+    for (int y = 0; y < _height; ++y) {
+        const uint32_t* row = &_premul[size_t(_height - 1 - y) * _width];
+        Color32* out = &_pixels[size_t(y) * _width];
+        for (int x = 0; x < _width; ++x) out[x] = Unpremultiply(row[x]);
+    }
+    _readable = true;
+    Account();
+}
+
+uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height || _premul.empty()) return 0;
+    return uint8_t(_premul[size_t(_height - 1 - y) * _width + x] >> 24);
+}
+
+std::shared_ptr<Texture2D> Texture2D::Downscaled(const Texture2D& src, int width, int height) {
+    width = std::clamp(width, 1, src._width);
+    height = std::clamp(height, 1, src._height);
+    auto t = Create(width, height, src._format);
+    t->filterMode = src.filterMode;
+    // Box filter with fractional edges: output pixel (x, y) averages the source area
+    // [x * sx, (x + 1) * sx) x [y * sy, (y + 1) * sy), in premultiplied values.
+    const double sx = double(src._width) / width, sy = double(src._height) / height;
+    std::vector<double> acc(size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.0);
+        const double y0 = y * sy, y1 = (y + 1) * sy;
+        for (int iy = int(y0); iy < std::min(src._height, int(std::ceil(y1))); ++iy) {
+            const double wy = std::min(y1, iy + 1.0) - std::max(y0, double(iy));
+            const uint32_t* row = &src._premul[size_t(iy) * src._width];
+            for (int x = 0; x < width; ++x) {
+                const double x0 = x * sx, x1 = (x + 1) * sx;
+                double* a = &acc[size_t(x) * 4];
+                for (int ix = int(x0); ix < std::min(src._width, int(std::ceil(x1))); ++ix) {
+                    const double w = wy * (std::min(x1, ix + 1.0) - std::max(x0, double(ix)));
+                    const uint32_t p = row[ix];
+                    a[0] += w * (p >> 24);
+                    a[1] += w * ((p >> 16) & 255);
+                    a[2] += w * ((p >> 8) & 255);
+                    a[3] += w * (p & 255);
+                }
+            }
+        }
+        // Published rows run top first; the CPU side bottom first.
+        Color32* out = &t->_pixels[size_t(height - 1 - y) * width];
+        const double norm = 1.0 / (sx * sy);
+        for (int x = 0; x < width; ++x) {
+            const double* a = &acc[size_t(x) * 4];
+            auto v = [&](double c) { return uint32_t(std::clamp(std::lround(c * norm), 0l, 255l)); };
+            const uint32_t alpha = v(a[0]);
+            const uint32_t r = std::min(v(a[1]), alpha), g = std::min(v(a[2]), alpha), b = std::min(v(a[3]), alpha);
+            out[x] = Unpremultiply(alpha << 24 | r << 16 | g << 8 | b);
+        }
+    }
+    t->Apply(true);
     return t;
 }
 
@@ -74,27 +160,34 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     _format = format;
     Color32 clear = format == TextureFormat::RGB8 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
     _pixels.assign(size_t(width) * height, clear);
+    _readable = true;
     Apply();
     return true;
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    MakeReadable();
     return _pixels[size_t(y) * _width + x];
 }
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    MakeReadable();
     if (_format == TextureFormat::RGB8) c.a = 255;
     _pixels[size_t(y) * _width + x] = c;
 }
 
 bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
-    if (pixels.size() != _pixels.size()) {
+    const size_t count = size_t(_width) * _height;
+    if (pixels.size() != count) {
         Log::Error("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels for a texture of " +
-                   std::to_string(_pixels.size()));
+                   std::to_string(count));
         return false;
     }
+    // Every pixel is replaced: no need to rebuild the old ones first.
+    _pixels.resize(count);
+    _readable = true;
     std::copy(pixels.begin(), pixels.end(), _pixels.begin());
     if (_format == TextureFormat::RGB8)
         for (auto& p : _pixels) p.a = 255;
@@ -103,7 +196,8 @@ bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
 
 void Texture2D::Fill(Color32 c) {
     if (_format == TextureFormat::RGB8) c.a = 255;
-    std::fill(_pixels.begin(), _pixels.end(), c);
+    _pixels.assign(size_t(_width) * _height, c);
+    _readable = true;
 }
 
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
@@ -124,12 +218,18 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
 }
 
 void Texture2D::AllocateImage() {
-    if (_image) pixman_image_unref(_image);
     _premul.assign(size_t(_width) * _height, 0);
+    WrapImage();
+}
+
+void Texture2D::WrapImage() {
+    if (_image) pixman_image_unref(_image);
     _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, _premul.data(), _width * 4);
 }
 
-void Texture2D::Apply() {
+void Texture2D::Apply(bool makeNoLongerReadable) {
+    // Nothing was changed on the CPU side since it was released.
+    if (!_readable) return;
     if (!_image || _premul.size() != _pixels.size() || pixman_image_get_width(_image) != _width) AllocateImage();
     bool alphaOnly = _format == TextureFormat::RGBA8;
     for (int y = 0; y < _height; ++y) {
@@ -146,6 +246,14 @@ void Texture2D::Apply() {
     }
     _alphaOnly = alphaOnly;
     _version = g_version++;
+    if (makeNoLongerReadable) DropCpuSide();
+    Account();
+}
+
+void Texture2D::DropCpuSide() {
+    std::vector<Color32>().swap(_pixels);
+    _readable = false;
+    Account();
 }
 
 // ---- PNG ------------------------------------------------------------------------------
@@ -223,6 +331,7 @@ bool DecodePng(std::span<const uint8_t> bytes, int& w, int& h, bool& hasAlpha, s
 }  // namespace
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    MakeReadable();
     std::vector<uint8_t> out;
     std::string error;
     const bool rgb = _format == TextureFormat::RGB8;
@@ -272,6 +381,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut)
     _height = h;
     _format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
     _pixels.resize(rows.size());
+    _readable = true;
     for (int y = 0; y < h; ++y)
         std::copy_n(&rows[size_t(h - 1 - y) * w], w, &_pixels[size_t(y) * w]);
     Apply();
@@ -281,6 +391,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut)
 std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error) {
     auto t = Create(1, 1);
     if (!t->LoadImage(bytes, error)) return nullptr;
+    t->DropCpuSide();
     return t;
 }
 

@@ -2,6 +2,12 @@
 // A texture: pixels on the CPU side (straight colour, row 0 at the bottom) and, after
 // Apply(), a premultiplied copy that the compositor draws from. Changing pixels shows
 // only after Apply(), as with a GPU upload; LoadImage applies by itself.
+//
+// Apply(true) drops the CPU side once it is published, halving the texture's memory:
+// textures that are drawn but never read or edited again (art files, rasterised shapes,
+// text, photographs) are made so. Reading or writing one afterwards rebuilds the CPU
+// side from the published pixels; partly transparent colours then come back within the
+// rounding of premultiplication.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -59,7 +65,10 @@ public:
     void SetPixel32(int x, int y, Color32 c);
     void SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, Color32::From(c)); }
     // Every pixel, rows from the bottom. SetPixels32 needs exactly Width * Height values.
-    const std::vector<Color32>& GetPixels32() const { return _pixels; }
+    const std::vector<Color32>& GetPixels32() const {
+        MakeReadable();
+        return _pixels;
+    }
     bool SetPixels32(std::span<const Color32> pixels);
     void Fill(Color32 c);
 
@@ -68,16 +77,25 @@ public:
     // Parts outside either side are skipped. Needs Apply() before drawing shows it.
     void ReadPixels(const RectInt& source, int destX, int destY);
 
-    // Publishes the CPU pixels to the compositor.
-    void Apply();
+    // Publishes the CPU pixels to the compositor; with `makeNoLongerReadable` the CPU
+    // copy is released afterwards.
+    void Apply(bool makeNoLongerReadable = false);
+    bool IsReadable() const { return _readable; }
+    // Alpha of pixel (x, y), y = 0 the bottom row, from the published pixels (exact, and
+    // it keeps an unreadable texture unreadable). Out of range reads 0.
+    uint8_t GetPublishedAlpha(int x, int y) const;
 
     // PNG of the pixels (RGBA or RGB by format). Empty on failure.
     std::vector<uint8_t> EncodeToPNG() const;
     // Replaces size and pixels from PNG bytes (the format becomes RGBA8 when the image
     // has alpha, else RGB8), then applies. False, with the texture unchanged, on bad data.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // Art to draw: these come back unreadable (see Apply).
     static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr);
     static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& path, std::string* error = nullptr);
+    // A copy reduced to `width` x `height` by averaging the pixels each output pixel
+    // covers (premultiplied, so transparent pixels don't darken edges); unreadable.
+    static std::shared_ptr<Texture2D> Downscaled(const Texture2D& source, int width, int height);
     bool WritePNGFile(const std::string& path, std::string* error = nullptr) const;
 
     // --- compositor side ---
@@ -90,12 +108,25 @@ public:
     // Changes at every Apply (caches key on it).
     uint64_t Version() const { return _version; }
 
+    // Textures alive in the process and the bytes their pixels hold (for memory stats).
+    static size_t LiveCount();
+    static size_t LiveBytes();
+
 private:
     void AllocateImage();
+    // Points the compositor's image at the current premultiplied buffer.
+    void WrapImage();
+    // Keeps the process-wide byte count in step with this texture's buffers.
+    void Account() const;
+    mutable size_t _accounted = 0;
 
     int _width = 0, _height = 0;
     TextureFormat _format;
-    std::vector<Color32> _pixels;
+    // Rebuilds the CPU side of an unreadable texture from the published pixels.
+    void MakeReadable() const;
+    void DropCpuSide();
+    mutable std::vector<Color32> _pixels;
+    mutable bool _readable = true;
     std::vector<uint32_t> _premul;
     pixman_image_t* _image = nullptr;
     bool _alphaOnly = false;

@@ -1,10 +1,13 @@
 #include "game/core/LevelsManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
@@ -43,7 +46,14 @@ std::shared_ptr<engine::render::Sprite> LevelsManager::GetLevelMiniature(int32_t
         engine::Log::Warning("Level snapshot unreadable: " + file.filename().string() + ": " + error);
         return nullptr;
     }
-    return engine::render::Sprite::Create(texture, {0.5f, 0.5f});
+    return MakeMiniature(*texture);
+}
+
+std::shared_ptr<engine::render::Sprite> LevelsManager::MakeMiniature(const engine::render::Texture2D& photo) {
+    const int screen = engine::Screen::Width() > 0 ? engine::Screen::Width() : 1080;
+    const int width = std::clamp(int(std::lround(screen * MINIATURE_SCREEN_FRACTION)), 32, photo.Width());
+    const int height = std::max(1, int(std::lround(float(photo.Height()) * float(width) / float(photo.Width()))));
+    return engine::render::Sprite::Create(engine::render::Texture2D::Downscaled(photo, width, height), {0.5f, 0.5f});
 }
 
 }  // namespace Game::Core

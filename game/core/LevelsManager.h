@@ -7,7 +7,10 @@
 
 #include "game/core/ILevel.h"
 
-namespace engine::render { class Sprite; }
+namespace engine::render {
+class Sprite;
+class Texture2D;
+}
 
 namespace Game::Core {
 
@@ -30,8 +33,14 @@ public:
     }
 
     // The snapshot of a finished level as a sprite of the whole image, pivot at its
-    // centre. Null when the level was never finished (no file) or the file is damaged.
+    // centre, reduced to the size the level select shows it at. Null when the level was
+    // never finished (no file) or the file is damaged.
     std::shared_ptr<engine::render::Sprite> GetLevelMiniature(int32_t index) const;
+    // A photograph reduced to the level select's thumbnail size: a full snapshot per
+    // button would hold some 4 MB per finished level.
+    static std::shared_ptr<engine::render::Sprite> MakeMiniature(const engine::render::Texture2D& photo);
+    // The level select's thumbnail spans this share of the screen width.
+    static constexpr float MINIATURE_SCREEN_FRACTION = 200.0f / 1080.0f;
 };
 
 }  // namespace Game::Core

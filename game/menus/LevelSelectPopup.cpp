@@ -66,6 +66,8 @@ void LevelSelectPopup::UpdateButtons() {
 }
 
 void LevelSelectPopup::AddLevelToUpdate(int32_t index, SpritePtr sprite) {
+    // Kept only in case the file can't be read back; a miniature is all the button needs.
+    if (sprite && sprite->GetTexture()) sprite = Game::Core::LevelsManager::MakeMiniature(*sprite->GetTexture());
     LevelIndexesToUpdate.push_back(index);
     LevelSpritesToUpdate.push_back(std::move(sprite));
 }

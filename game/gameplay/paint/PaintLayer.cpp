@@ -31,7 +31,7 @@ float SampleAlpha(const Texture2D& tex, float x, float y) {
     const float fx = x - float(x0), fy = y - float(y0);
     auto a = [&](int px, int py) -> float {
         if (px < 0 || py < 0 || px >= tex.Width() || py >= tex.Height()) return 0.0f;
-        return float(tex.GetPixels32()[size_t(py) * tex.Width() + px].a);
+        return float(tex.GetPublishedAlpha(px, py));
     };
     const float top = a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx;
     const float bottom = a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx;

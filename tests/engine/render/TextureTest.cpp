@@ -77,3 +77,58 @@ TEST(TextureTest, PixelAccessOutsideTheTextureIsIgnoredAndSizesAreChecked) {
     EXPECT_FALSE(t->Reinitialize(100000, 100000));
     EXPECT_EQ(t->Width(), 4);
 }
+
+// Unreadable textures keep one copy of their pixels; reading one back is still correct
+// (exact where opaque or clear, within premultiplication rounding elsewhere), and
+// copying one does not make the source readable again.
+TEST(TextureTest, AnUnreadableTextureDropsItsCpuCopyAndStillReadsBack) {
+    auto t = Texture2D::Create(64, 32);
+    std::vector<Color32> px(64 * 32);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(i * 13), uint8_t(i % 3 ? 255 : i)};
+    ASSERT_TRUE(t->SetPixels32(px));
+    const size_t before = Texture2D::LiveBytes();
+    t->Apply(true);
+    EXPECT_FALSE(t->IsReadable());
+    EXPECT_EQ(before - Texture2D::LiveBytes(), px.size() * sizeof(Color32));
+    EXPECT_EQ(t->GetPublishedAlpha(5, 0), px[5].a);
+
+    auto copy = Texture2D::CopyOf(*t);
+    EXPECT_FALSE(t->IsReadable());
+    EXPECT_FALSE(copy->IsReadable());
+    for (size_t i = 0; i < px.size(); ++i) {
+        Color32 got = copy->GetPixels32()[i], want = px[i];
+        ASSERT_EQ(got.a, want.a) << i;
+        if (want.a == 0) continue;
+        const int tolerance = want.a == 255 ? 0 : 255 / want.a + 1;
+        ASSERT_LE(std::abs(int(got.r) - int(want.r)), tolerance) << i;
+        ASSERT_LE(std::abs(int(got.b) - int(want.b)), tolerance) << i;
+    }
+    EXPECT_TRUE(copy->IsReadable());
+
+    // Writing to it works as on any texture, and shows after Apply.
+    t->SetPixel32(0, 0, {10, 20, 30, 255});
+    t->Apply();
+    EXPECT_EQ(t->GetPixel32(0, 0), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(t->GetPixel32(1, 0), px[1]);
+}
+
+TEST(TextureTest, DownscalingAveragesTheAreaEachPixelCovers) {
+    // 4x2: left half opaque red, right half clear; reduced to 2x1 and to 3x1.
+    auto t = Texture2D::Create(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) t->SetPixel32(x, y, {255, 0, 0, 255});
+    t->Apply();
+    auto half = Texture2D::Downscaled(*t, 2, 1);
+    ASSERT_EQ(half->Width(), 2);
+    EXPECT_FALSE(half->IsReadable());
+    EXPECT_EQ(half->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(half->GetPixel32(1, 0).a, 0);
+    auto third = Texture2D::Downscaled(*t, 3, 1);
+    // The middle pixel covers x 1.33..2.67: half red, half clear; clear doesn't darken it.
+    Color32 mid = third->GetPixel32(1, 0);
+    EXPECT_NEAR(mid.a, 128, 2);
+    EXPECT_EQ(mid.r, 255);
+    EXPECT_EQ(mid.g, 0);
+    // A bigger size than the source keeps the source size.
+    EXPECT_EQ(Texture2D::Downscaled(*t, 40, 40)->Width(), 4);
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Compositor.h"
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+struct Target {
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, 64, nullptr, 0);
+    ~Target() { pixman_image_unref(image); }
+    uint32_t At(int x, int y) const { return pixman_image_get_data(image)[y * 64 + x]; }
+    void Clear() { Compositor::Fill(image, {0, 0, 64, 64}, Color(0, 0, 0, 0)); }
+};
+
+std::shared_ptr<Texture2D> Checker() {
+    auto t = Texture2D::Create(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            t->SetPixel32(x, y, (x / 4 + y / 4) % 2 ? Color32{200, 40, 10, 255} : Color32{10, 90, 220, 255});
+    t->Apply();
+    return t;
+}
+
+Affine2D Scaled(float s, float angle) {
+    const float c = std::cos(angle) * s, n = std::sin(angle) * s;
+    return {c, n, -n, c, 20.0f, 12.0f};
+}
+
+}  // namespace
+
+// A transform is copied into the cache only once it is asked for a second time, so a
+// scale that changes every frame never fills it; both ways draw the same pixels.
+TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
+    Compositor c;
+    Target direct;
+    auto tex = Checker();
+    const Rect all{0, 0, 32, 32};
+    const RectInt clip{0, 0, 64, 64};
+
+    Target first, second;
+    c.DrawTexture(first.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
+    EXPECT_EQ(c.CacheEntries(), 0u);
+    EXPECT_EQ(c.cacheDeferred, 1);
+    c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
+    EXPECT_EQ(c.CacheEntries(), 1u);
+    EXPECT_EQ(c.cacheMisses, 2);
+    c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
+    EXPECT_EQ(c.cacheMisses, 2);
+    // The first (uncached) draw looks exactly like the cached one.
+    second.Clear();
+    c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
+    EXPECT_EQ(0, std::memcmp(pixman_image_get_data(first.image), pixman_image_get_data(second.image), 64 * 64 * 4));
+
+    // A quick tween: a scale that differs by more than the cache's step every frame.
+    for (int frame = 0; frame < 100; ++frame) {
+        direct.Clear();
+        c.DrawTexture(direct.image, clip, *tex, all, Scaled(0.5f + frame * 0.03f, 0.0f), Color::White());
+    }
+    EXPECT_EQ(c.CacheEntries(), 1u);
+}
+
+TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {
+    EXPECT_EQ(Compositor::BudgetForScreen(100, 100), size_t(16) << 20);
+    EXPECT_EQ(Compositor::BudgetForScreen(1080, 1920), size_t(1080) * 1920 * 4 * 6);
+    EXPECT_EQ(Compositor::BudgetForScreen(2160, 4680), size_t(64) << 20);
+}
