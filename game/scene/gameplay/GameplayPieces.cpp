@@ -538,10 +538,12 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     // --- spray can, player controller, spray point, smoke ---
     out.SprayCan = BuildSprayCan(layout, StarsTemplate(layout));
     out.SprayCan->_backgroundController.Reset(out.Background);
-    // The can starts at home: the spray place of an easel at rest.
+    // The can waits beside its home (the spray place of an easel at rest), off screen: it
+    // slides in with a level's first colour, so the home screen at launch shows no can.
     Vector2 sprayPlace = layout.Vec2("/Easel/SprayPlace", {3.9f, -5.4f});
     float easelY = layout.Vec2("/Easel/SpawnPosition", {16, -1.5f}).y;
-    out.SprayCan->GetTransform()->SetPosition({sprayPlace.x, easelY + sprayPlace.y, 0});
+    out.SprayCan->GetTransform()->SetPosition(
+        {sprayPlace.x + Player::DragMouseMove::SLIDE_OUT_DISTANCE, easelY + sprayPlace.y, 0});
     GameObject* pcGo = GameObject::Create("PlayerController");
     GameObject* point = GameObject::Create("SprayPoint", pcGo->GetTransform());
     point->SetLayer(GameplayLayers::SPRAY_CAN);
