@@ -167,7 +167,8 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
-    MakeReadable();
+    // One pixel of an unreadable texture is read from the published side, leaving it so.
+    if (!_readable) return Unpremultiply(_premul[size_t(_height - 1 - y) * _width + x]);
     return _pixels[size_t(y) * _width + x];
 }
 
@@ -331,7 +332,19 @@ bool DecodePng(std::span<const uint8_t> bytes, int& w, int& h, bool& hasAlpha, s
 }  // namespace
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    // Encoding an unreadable texture (a photograph being saved or shared) leaves it so.
+    const bool wasReadable = _readable;
     MakeReadable();
+    struct Release {
+        const Texture2D& t;
+        bool keep;
+        ~Release() {
+            if (keep) return;
+            std::vector<Color32>().swap(t._pixels);
+            t._readable = false;
+            t.Account();
+        }
+    } release{*this, wasReadable};
     std::vector<uint8_t> out;
     std::string error;
     const bool rgb = _format == TextureFormat::RGB8;

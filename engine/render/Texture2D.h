@@ -5,9 +5,10 @@
 //
 // Apply(true) drops the CPU side once it is published, halving the texture's memory:
 // textures that are drawn but never read or edited again (art files, rasterised shapes,
-// text, photographs) are made so. Reading or writing one afterwards rebuilds the CPU
-// side from the published pixels; partly transparent colours then come back within the
-// rounding of premultiplication.
+// text, photographs, paint tiles) are made so. GetPixel32 and EncodeToPNG read one from
+// its published pixels and leave it unreadable; GetPixels32 and the writers rebuild the
+// CPU side for good. Partly transparent colours come back within the rounding of
+// premultiplication.
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -109,7 +109,8 @@ void PaintLayer::ApplyTile(Tile& tile) {
     std::vector<Color32> px(tile.alpha.size());
     for (size_t i = 0; i < px.size(); ++i) px[i] = {255, 255, 255, tile.alpha[i]};
     tile.texture->SetPixels32(px);
-    tile.texture->Apply();
+    // The tile's alpha is kept here; the texture needs only its published pixels.
+    tile.texture->Apply(true);
 }
 
 bool PaintLayer::Bake(const PaintMask& blob) {

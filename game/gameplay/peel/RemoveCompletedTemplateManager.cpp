@@ -24,15 +24,14 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
     using engine::render::Color32;
     const int w = back.Width(), h = back.Height();
     auto out = engine::render::Texture2D::Create(w, h);
-    const auto& bp = back.GetPixels32();
-    const auto& fp = front.GetPixels32();
     const Color32 pc = Color32::From(paper);
-    std::vector<Color32> px(bp.size());
+    std::vector<Color32> px(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            size_t src = size_t(y) * w + x, dst = size_t(h - 1 - y) * w + x;
-            Color32 b = bp[src];
-            float pa = pc.a / 255.0f * (fp[src].a / 255.0f);
+            const size_t dst = size_t(h - 1 - y) * w + x;
+            // Pixel reads keep the photographs at one copy of their pixels.
+            const Color32 b = back.GetPixel32(x, y);
+            float pa = pc.a / 255.0f * (front.GetPublishedAlpha(x, y) / 255.0f);
             float ba = b.a / 255.0f;
             float a = ba + pa * (1 - ba);
             if (a <= 0) continue;
@@ -45,7 +44,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
     // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
     // and the paper's back has no fine detail to lose.
     out->filterMode = engine::render::FilterMode::Point;
-    out->Apply();
+    out->Apply(true);
     return out;
 }
 

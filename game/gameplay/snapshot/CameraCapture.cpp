@@ -13,7 +13,8 @@ std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera&
     RenderTexture::SetActive(target.get());
     auto texture = Texture2D::Create(width, height, TextureFormat::RGBA8);
     texture->ReadPixels({0, 0, width, height}, 0, 0);
-    texture->Apply();
+    // Photographs are drawn, saved or copied, never edited: one copy of the pixels.
+    texture->Apply(true);
     camera.SetTargetTexture(nullptr);
     RenderTexture::SetActive(nullptr);
     return texture;

@@ -45,8 +45,6 @@ engine::Routine SnapShotCamera::Snap(int32_t index) {
         cam->SetEnabled(false);
         co_return;
     }
-    // Only drawn from now on (or copied for sharing): keep one copy of its pixels.
-    texture->Apply(true);
     LastSnapSprite = engine::render::Sprite::Create(texture, {0.5f, 0.5f});
     engine::Log::Info("Saved " + fileName + " in " + folder + " path");
 

@@ -91,6 +91,11 @@ TEST(TextureTest, AnUnreadableTextureDropsItsCpuCopyAndStillReadsBack) {
     EXPECT_FALSE(t->IsReadable());
     EXPECT_EQ(before - Texture2D::LiveBytes(), px.size() * sizeof(Color32));
     EXPECT_EQ(t->GetPublishedAlpha(5, 0), px[5].a);
+    EXPECT_EQ(t->GetPixel32(4, 1), px[64 + 4]);  // opaque: exact
+    auto png = Texture2D::FromPNG(t->EncodeToPNG());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->GetPixel32(4, 1), px[64 + 4]);
+    EXPECT_FALSE(t->IsReadable());
 
     auto copy = Texture2D::CopyOf(*t);
     EXPECT_FALSE(t->IsReadable());

@@ -191,7 +191,11 @@ TEST_F(MenusTest, NewPhotosAndReachedLevelsReachTheButtonsWhenTheSelectShows) {
     // memory, 4 never photographed.
     PrefsManager::Level::Set_MaxReachedLevelIndex(5);
     WriteSnapshot(2);
-    auto inMemory = engine::render::Sprite::Create(std::make_shared<engine::render::Texture2D>(3, 3));
+    // A full-size photograph: the button gets it reduced to thumbnail size.
+    auto photo = engine::render::Texture2D::Create(666, 866);
+    photo->Fill({200, 30, 40, 255});
+    photo->Apply();
+    auto inMemory = engine::render::Sprite::Create(photo);
     // As the snapshot camera reports photos it took (level 2's is also on disk).
     camera->_addLevelToUpdate(2, nullptr);
     camera->_addLevelToUpdate(3, inMemory);
@@ -215,7 +219,11 @@ TEST_F(MenusTest, NewPhotosAndReachedLevelsReachTheButtonsWhenTheSelectShows) {
         EXPECT_EQ(b->PlayIconShown(), e.play);
     }
     EXPECT_NE(view->_levelButtons[2]->_content.Get()->GetSprite(), inMemory);
-    EXPECT_EQ(view->_levelButtons[3]->_content.Get()->GetSprite(), inMemory);
+    auto shown = view->_levelButtons[3]->_content.Get()->GetSprite();
+    ASSERT_TRUE(shown && shown->GetTexture());
+    EXPECT_LT(shown->GetTexture()->Width(), 666);
+    EXPECT_NEAR(float(shown->GetTexture()->Height()) / float(shown->GetTexture()->Width()), 866.0f / 666.0f, 0.01f);
+    EXPECT_EQ(shown->GetTexture()->GetPixel32(10, 10), (engine::render::Color32{200, 30, 40, 255}));
 }
 
 TEST_F(MenusTest, LevelButtonPlaysItsLevel) {
