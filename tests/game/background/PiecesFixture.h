@@ -3,7 +3,6 @@
 // hints, snapshot cameras) built alone in the harness, with a fresh data folder, the
 // baked art when the build has it, and an engine component holding the run's game data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,12 +10,9 @@
 #include <string>
 
 #include "engine/app/Harness.h"
-#include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/io/ProtectedPrefs.h"
-#include "engine/io/StoredPrefs.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameData.h"
 #include "game/core/GameEngine.h"
@@ -26,45 +22,24 @@
 #include "game/persistence/PrefsManager.h"
 #include "game/platform/Haptics.h"
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "tests/game/support/SceneFixture.h"
 
 namespace pieces_test {
 
-inline std::filesystem::path BakedAssets() {
-    for (const char* var : {"STENCIL_ASSETS", "STENCIL_BINARY_DIR"}) {
-        const char* v = std::getenv(var);
-        if (!v) continue;
-        std::filesystem::path p = std::string(var) == "STENCIL_ASSETS" ? std::filesystem::path(v)
-                                                                         : std::filesystem::path(v) / "assets";
-        if (std::filesystem::exists(p / "Game/Art")) return p;
-    }
-    return {};
-}
+inline std::filesystem::path BakedAssets() { return scene_test::BakedAssets("Game/Art"); }
 
 class PiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "pieces-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
-        engine::Application::SetPersistentDataPath(root / "data");
-        engine::io::ProtectedPrefs::Open(root / "data");
-        engine::io::StoredPrefs::Open(root / "data");
-        std::filesystem::path assets = BakedAssets();
-        engine::Resources::SetRoot(assets.empty() ? root : assets);
+        folders.Open("pieces-test", true, BakedAssets());
+        root = folders.Root;
         Haptics::ClearCalls();
         engine::Input::Reset();
     }
     void TearDown() override {
         harness.reset();
         engine::Input::Reset();
-        engine::Resources::UnloadAll();
-        engine::io::ProtectedPrefs::Close();
-        engine::io::StoredPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-        engine::Log::SetStderrEnabled(true);
+        folders.Close();
     }
 
     // A fresh runtime at this screen size with every piece built and one frame run.
@@ -107,6 +82,7 @@ protected:
         return n;
     }
 
+    scene_test::TestFolders folders;
     std::filesystem::path root;
     std::unique_ptr<engine::app::Harness> harness;
     Game::Core::GameEngine* engine = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// A launch of the real scene "Main" in the in-process harness with a fresh data folder,
-// a small resource folder of level files, a clock standing still at a chosen day, and
-// the outside services and screens replaced by recorders that answer as configured.
+// A launch of the real scene "Main" in the in-process harness (the shared scene fixture)
+// with a fresh data folder, a small resource folder of level files, a clock standing
+// still at a chosen day, and the outside services and screens replaced by recorders
+// that answer as configured.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,19 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Harness.h"
-#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/io/ProtectedPrefs.h"
-#include "engine/io/StoredPrefs.h"
-#include "game/core/GameEngine.h"
-#include "game/core/GameStatesManager.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/mediation/MediationSdk.h"
-#include "game/scene/MainScene.h"
-#include "game/sdk/Vantor.h"
+#include "tests/game/support/SceneFixture.h"
 
 namespace spine_test {
 
@@ -121,19 +113,11 @@ struct ScreensRecorder {
     }
 };
 
-class SpineTest : public ::testing::Test {
+class SpineTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "spine-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "assets");
-        engine::Application::SetPersistentDataPath(root / "data");
-        engine::io::ProtectedPrefs::Open(root / "data");
-        engine::io::StoredPrefs::Open(root / "data");
-        engine::Resources::SetRoot(root / "assets");
+        folders.Open("spine-test");
+        root = folders.Root;
         SetDay(2026, 3, 10);
         Game::Scene::MainScene::Register();
         Game::Scene::MainScene::BeforeStartUp().Reset([this](Game::Core::GameEngine& e) {
@@ -142,18 +126,11 @@ protected:
         });
     }
     void TearDown() override {
-        harness.reset();
-        Game::Scene::MainScene::BeforeStartUp().Clear();
-        vantor::Vantor::Reset();
+        CloseScene();
         BuildSettings::Set(BuildSettings::Defaults());
         platform::mediation::MediationSdk::SetDefaultSettings({});
         engine::Clock::ResetSource();
-        engine::Resources::UnloadAll();
-        engine::io::ProtectedPrefs::Close();
-        engine::io::StoredPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-        engine::Log::SetStderrEnabled(true);
+        folders.Close();
     }
 
     void SetDay(int year, int month, int day) { engine::Clock::SetFixedLocal(engine::DateTime(year, month, day, 12, 0, 0)); }
@@ -174,29 +151,20 @@ protected:
 
     // Starts the game (a new process, as far as the game can tell) and runs one frame.
     void Launch() {
-        harness.reset();
-        engine::Resources::UnloadAll();
+        harness.reset();  // the old run's last calls are not this run's
         services.calls.clear();
         services.handlers.clear();
         screens.calls.clear();
-        harness = std::make_unique<engine::app::Harness>();
-        ASSERT_TRUE(harness->LoadScene("Main"));
-        harness->Step();
+        LaunchScene();
     }
 
-    Game::Core::GameEngine* Engine() { return Game::Core::GameEngine::Instance(); }
-    Game::Core::GameStatesManager* States() { return Game::Core::GameStatesManager::Instance(); }
-    std::string CurrentStateName() {
-        auto* s = States() ? States()->CurrentState() : nullptr;
-        return s ? s->Name() : std::string("(none)");
-    }
+    std::string CurrentStateName() { return StateName(); }
 
     std::filesystem::path root;
     // Launch with the services SDK and the mediation stand-in instead of the recorder.
     bool realServices = false;
     ServicesRecorder services;
     ScreensRecorder screens;
-    std::unique_ptr<engine::app::Harness> harness;
 };
 
 }  // namespace spine_test

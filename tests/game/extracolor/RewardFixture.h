@@ -11,11 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Harness.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/io/ProtectedPrefs.h"
-#include "engine/io/StoredPrefs.h"
 #include "engine/render/Texture2D.h"
 #include "game/analytics/FacebookAnalytics.h"
 #include "game/audio/AudioSystem.h"
@@ -26,6 +23,7 @@
 #include "game/sdk/Vantor.h"
 #include "game/sdk/ads/AdsManager.h"
 #include "game/sdk/ads/VantorAdsManager.h"
+#include "tests/game/support/SceneFixture.h"
 
 namespace reward_test {
 
@@ -110,16 +108,8 @@ public:
 class RewardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "reward-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        fs::create_directories(root / "data");
-        fs::create_directories(root / "assets");
-        engine::Application::SetPersistentDataPath(root / "data");
-        engine::io::ProtectedPrefs::Open(root / "data");
-        engine::io::StoredPrefs::Open(root / "data");
-        engine::Resources::SetRoot(root / "assets");
+        folders.Open("reward-test");
+        root = folders.Root;
         HeldAds::Clear();
         vantor::Ads::AdsManager::AdapterRegistry() = {[] { return std::make_shared<HeldAds>(); }};
         vantor::Ads::AdsManager::Initialize();
@@ -141,12 +131,7 @@ protected:
         harness.reset();
         vantor::Vantor::Reset();
         vantor::Ads::AdsManager::Reset();
-        engine::Resources::UnloadAll();
-        engine::io::ProtectedPrefs::Close();
-        engine::io::StoredPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        engine::Log::SetStderrEnabled(true);
+        folders.Close();
     }
 
     Game::Core::GameData& Data() { return *gameEngine->_gameData; }
@@ -158,6 +143,7 @@ protected:
         return PrefsManager::ExtraColor::Get_ExtraColorPatternStatus(type, pattern);
     }
 
+    scene_test::TestFolders folders;
     fs::path root;
     std::unique_ptr<engine::app::Harness> harness;
     Game::Core::GameEngine* gameEngine = nullptr;

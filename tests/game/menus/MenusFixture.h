@@ -1,5 +1,5 @@
 #pragma once
-// A launch of the real scene "Main" with the real screens and menus, the services SDK
+// A launch of the real scene "Main" (the shared scene fixture) with the real screens and menus, the services SDK
 // and the mediation stand-in, a fresh data folder, a few level files, and a clock
 // standing still. Later launches are not first boots unless asked.
 #include <gtest/gtest.h>
@@ -11,14 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Harness.h"
-#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/io/ProtectedPrefs.h"
-#include "engine/io/StoredPrefs.h"
 #include "engine/render/Texture2D.h"
 #include "game/analytics/FacebookAnalytics.h"
 #include "game/core/GameEngine.h"
@@ -30,22 +24,15 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/menus/MenusBuilder.h"
 #include "game/sdk/Vantor.h"
+#include "tests/game/support/SceneFixture.h"
 
 namespace menus_test {
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrEnabled(false);
-        std::string pattern = (std::filesystem::temp_directory_path() / "menus-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "assets");
-        engine::Application::SetPersistentDataPath(root / "data");
-        engine::io::ProtectedPrefs::Open(root / "data");
-        engine::io::StoredPrefs::Open(root / "data");
-        engine::Resources::SetRoot(root / "assets");
+        folders.Open("menus-test");
+        root = folders.Root;
         for (int i = 0; i < 6; ++i) WriteLevel(i);
         engine::Clock::SetFixedLocal(engine::DateTime(2026, 3, 10, 12, 0, 0));
         engine::Application::SetUrlOpener([](const std::string&) { return true; });
@@ -61,18 +48,11 @@ protected:
         });
     }
     void TearDown() override {
-        harness.reset();
-        Game::Scene::MainScene::BeforeStartUp().Clear();
-        vantor::Vantor::Reset();
+        CloseScene();
         platform::mediation::MediationSdk::SetDefaultSettings({});
         engine::Clock::ResetSource();
         engine::Application::SetUrlOpener(nullptr);
-        engine::Resources::UnloadAll();
-        engine::io::ProtectedPrefs::Close();
-        engine::io::StoredPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-        engine::Log::SetStderrEnabled(true);
+        folders.Close();
     }
 
     void WriteLevel(int index) {
@@ -101,11 +81,8 @@ protected:
         }
         harness.reset();
         vantor::Vantor::Reset();  // a new process as far as the services can tell
-        engine::Resources::UnloadAll();
         platform::mediation::MediationSdk::SetDefaultSettings(mediation);
-        harness = std::make_unique<engine::app::Harness>();
-        ASSERT_TRUE(harness->LoadScene("Main"));
-        harness->Step();
+        LaunchScene();
         // The scene's own screens, menus and adverts.
         controller = Engine()->_uiController.Get();
         ASSERT_NE(controller, nullptr);
@@ -121,25 +98,8 @@ protected:
                     menus.DailyReward && adverts);
     }
 
-    Game::Core::GameEngine* Engine() { return Game::Core::GameEngine::Instance(); }
-    Game::Core::GameStatesManager* States() { return Game::Core::GameStatesManager::Instance(); }
     Game::UI::UIController* UI() { return controller; }
     platform::mediation::MediationSdk& Sdk() { return platform::mediation::MediationSdk::Get(); }
-    std::string StateName() {
-        auto* s = States() ? States()->CurrentState() : nullptr;
-        return s ? s->Name() : "(none)";
-    }
-    // Names of the canvases up on a master canvas.
-    static std::string Visible(BUI::UIMasterCanvas* master) {
-        std::string out;
-        for (auto* c : master->FindVisibleCanvases()) out += (out.empty() ? "" : ",") + c->CanvasName();
-        return out;
-    }
-    // A tap on the middle of a UI object (screen-overlay canvases work in pixels, y up).
-    void TapObject(engine::GameObject* go) {
-        auto c = engine::ui::GetRect(go)->WorldRect().Center();
-        harness->Tap(c.x, static_cast<float>(engine::Screen::Height()) - c.y);
-    }
     int CountCalls(const std::string& prefix) {
         int n = 0;
         for (auto& c : Sdk().Calls()) n += c.rfind(prefix, 0) == 0;
@@ -152,7 +112,6 @@ protected:
     Game::UI::UIController* controller = nullptr;
     Game::Scene::Menus menus;
     platform::mediation::AdvertScreens* adverts = nullptr;
-    std::unique_ptr<engine::app::Harness> harness;
 };
 
 }  // namespace menus_test

@@ -1,5 +1,5 @@
 #pragma once
-// The real scene "Main" with the baked content, a fresh data folder, no services SDK
+// The real scene "Main" (the shared scene fixture) with the baked content, a fresh data folder, no services SDK
 // (adverts come from a test network that keeps each advert open until the test ends it)
 // and the painting pieces wired in. The game starts as on a first install: level 0 is
 // being played.
@@ -26,31 +26,20 @@
 #include "game/ui/screens/SuccessViewController.h"
 #include "game/ui/screens/UIController.h"
 #include "tests/game/extracolor/RewardFixture.h"
+#include "tests/game/support/SceneFixture.h"
 
 namespace flow_test {
 
 namespace fs = std::filesystem;
 using reward_test::HeldAds;
 
-inline fs::path BakedAssets() {
-    const char* binary = std::getenv("STENCIL_BINARY_DIR");
-    fs::path assets = binary ? fs::path(binary) / "assets" : fs::path("assets");
-    return fs::exists(assets / "Game/Levels_0/Level_0.json") ? assets : fs::path();
-}
-
-class FlowTest : public ::testing::Test {
+class FlowTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
-        assets = BakedAssets();
+        assets = scene_test::BakedAssets();
         if (assets.empty()) GTEST_SKIP() << "no baked content (run the baker into the build's assets folder)";
-        engine::Log::SetStderrEnabled(false);
-        std::string pattern = (fs::temp_directory_path() / "flow-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        engine::Application::SetPersistentDataPath(root);
-        engine::io::ProtectedPrefs::Open(root);
-        engine::io::StoredPrefs::Open(root);
-        engine::Resources::SetRoot(assets);
+        folders.Open("flow-test", false, assets);
+        root = folders.Root;
         HeldAds::Clear();
         vantor::VantorAdsManager::Reset();
         vantor::Ads::AdsManager::AdapterRegistry() = {[] { return std::make_shared<HeldAds>(); }};
@@ -65,36 +54,20 @@ protected:
     }
     void TearDown() override {
         if (assets.empty()) return;
-        harness.reset();
-        Game::Scene::MainScene::BeforeStartUp().Clear();
-        vantor::Vantor::Reset();
+        CloseScene();
         vantor::Ads::AdsManager::Reset();
-        engine::Resources::UnloadAll();
-        engine::io::ProtectedPrefs::Close();
-        engine::io::StoredPrefs::Close();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        engine::Log::SetStderrEnabled(true);
+        folders.Close();
     }
 
-    void Launch(int width = 540, int height = 1170) {
-        harness = std::make_unique<engine::app::Harness>(width, height);
-        ASSERT_TRUE(harness->LoadScene("Main"));
-        harness->Step();
-    }
+    void Launch(int width = 540, int height = 1170) { LaunchScene(width, height); }
     // Launches and waits until the first stencil is pinned and input is on.
     void LaunchAndPin() {
         Launch();
         ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0)) << "stencil never pinned";
     }
 
-    Game::Core::GameStatesManager* States() { return Game::Core::GameStatesManager::Instance(); }
     Game::Core::GameplayState* Gameplay() { return States()->GetGameState<Game::Core::GameplayState>(); }
     Game::Core::SuccessState* Success() { return States()->GetGameState<Game::Core::SuccessState>(); }
-    std::string StateName() {
-        auto* s = States() ? States()->CurrentState() : nullptr;
-        return s ? s->Name() : "(none)";
-    }
     Game::Core::GameData& Data() { return *Game::Core::GameEngine::GameData(); }
     Game::Gameplay::Player::PlayerController* Player() { return Game::Core::GameEngine::PlayerController(); }
     Game::Gameplay::Paint::PaintSystemEngine* Paint() { return Game::Core::GameEngine::PaintSystemEngine(); }
@@ -103,11 +76,6 @@ protected:
         for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
             return v;
         return nullptr;
-    }
-    static std::string Visible(BUI::UIMasterCanvas* master) {
-        std::string out;
-        for (auto* c : master->FindVisibleCanvases()) out += (out.empty() ? "" : ",") + c->CanvasName();
-        return out;
     }
     std::shared_ptr<Game::Core::Level> LevelAt(int index) {
         return Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(index);
@@ -133,7 +101,6 @@ protected:
     }
 
     fs::path assets, root;
-    std::unique_ptr<engine::app::Harness> harness;
 };
 
 }  // namespace flow_test
