@@ -498,7 +498,9 @@ void BuildGdpr(Builder& b, GameObject* canvas) {
     bannerImage->SetType(ui::ImageType::Sliced);
     bannerImage->SetSliceBorder({64, 64, 64, 64});
     bannerImage->SetRaycastTarget(true);
-    b.Label(bannerGo->GetTransform(), "GDPR/Banner", "Body")->SetWrap(true);
+    ui::Text* bannerText = b.Label(bannerGo->GetTransform(), "GDPR/Banner", "Body");
+    bannerText->SetWrap(true);
+    ui::GetRect(bannerText->GetGameObject())->SetSizeDelta({-80, -24});  // clear of the rounded edge
     auto* banner = bannerGo->AddComponent<Game::Menus::GDPR_MessagePopup>();
     bannerGo->AddComponent<ui::Button>()->onClick.Add([banner] { banner->HandleMessageButton(); });
     bannerGo->SetActive(false);
