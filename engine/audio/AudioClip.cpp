@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -8,7 +10,14 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, PcmData pcm) : _name(std::move(name)), _pcm(std::move(pcm)) {}
+AudioClip::AudioClip(std::string name, PcmData pcm)
+    : _name(std::move(name)), _channels(pcm.channels), _sampleRate(pcm.sampleRate), _frames(pcm.Frames()) {
+    _samples.resize(pcm.samples.size());
+    for (size_t i = 0; i < _samples.size(); ++i) {
+        const float s = std::clamp(pcm.samples[i], -1.0f, 1.0f);
+        _samples[i] = static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768l, 32767l));
+    }
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes) {
     PcmData pcm;

@@ -1,6 +1,7 @@
 #pragma once
-// A decoded sound: interleaved float samples at the clip's own rate. Immutable once made,
-// so the mixing thread can read it while the game holds it.
+// A decoded sound: interleaved samples at the clip's own rate, kept as 16-bit values
+// (what the art is made at: half the memory of floats, which matters for the minute of
+// music). Immutable once made, so the mixing thread can read it while the game holds it.
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -16,14 +17,15 @@ public:
     AudioClip(std::string name, PcmData pcm);
 
     const std::string& Name() const { return _name; }
-    int Channels() const { return _pcm.channels; }
-    int Frequency() const { return _pcm.sampleRate; }
-    int Samples() const { return _pcm.Frames(); }  // frames, as engines count clip samples
-    float Length() const { return static_cast<float>(_pcm.Frames()) / static_cast<float>(_pcm.sampleRate); }
-    const std::vector<float>& Data() const { return _pcm.samples; }
-    // Sample of a channel at a frame; a mono clip answers for both channels.
+    int Channels() const { return _channels; }
+    int Frequency() const { return _sampleRate; }
+    int Samples() const { return _frames; }  // frames, as engines count clip samples
+    float Length() const { return static_cast<float>(_frames) / static_cast<float>(_sampleRate); }
+    size_t MemoryBytes() const { return _samples.size() * sizeof(int16_t); }
+    // Sample of a channel at a frame, -1..1; a mono clip answers for both channels.
     float At(int frame, int channel) const {
-        return _pcm.samples[static_cast<size_t>(frame) * _pcm.channels + (channel < _pcm.channels ? channel : 0)];
+        return static_cast<float>(_samples[static_cast<size_t>(frame) * _channels + (channel < _channels ? channel : 0)]) *
+               (1.0f / 32768.0f);
     }
 
     // nullptr with a logged error when the bytes are not a usable WAVE file.
@@ -36,7 +38,8 @@ public:
 
 private:
     std::string _name;
-    PcmData _pcm;
+    int _channels = 0, _sampleRate = 0, _frames = 0;
+    std::vector<int16_t> _samples;
 };
 
 }  // namespace engine

@@ -67,9 +67,11 @@ TEST_F(MixerTest, SourcesAtZeroDecibelsSumAtUnity) {
     Run(0.05f);
     auto& r = device->Recorded();
     ASSERT_GE(r.size(), 2000u);
+    // Clips keep 16-bit samples: within half a step of the ramp.
+    const float halfStep = 0.5f / 32768.0f + 1e-6f;
     for (int i = 0; i < 1000; ++i) {
-        ASSERT_NEAR(r[2 * i], ramp[i] + 0.25f, 1e-6) << i;
-        ASSERT_NEAR(r[2 * i + 1], ramp[i] - 0.25f, 1e-6) << i;
+        ASSERT_NEAR(r[2 * i], ramp[i] + 0.25f, halfStep) << i;
+        ASSERT_NEAR(r[2 * i + 1], ramp[i] - 0.25f, halfStep) << i;
     }
 }
 
