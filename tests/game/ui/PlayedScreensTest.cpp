@@ -197,6 +197,16 @@ TEST_F(PlayedScreensTest, NothingAFingerNeedsIsCoveredAtPhoneSizes) {
         EXPECT_FALSE(Overlap(row[0], row[1]));
         EXPECT_FALSE(Overlap(row[1], row[2]));
         EXPECT_GE(RectOf(Control(UI()->MasterCanvas(), "Success/MultipleFillButton")).y, row[1].YMax());
+
+        // The home screen's title and play button keep off the cross-promotion box.
+        // Where the box goes: 2 % from the left, 30 % from the top, 35 % wide and tall.
+        const Rect promo{0.02f * size.w, (1.0f - 0.30f - 0.35f) * size.h, 0.35f * size.w, 0.35f * size.h};
+        for (const char* p : {"Home/Title", "Home/Subtitle", "Home/PlayButton", "Home/SettingsButton"}) {
+            const Rect r = RectOf(Control(UI()->MasterCanvas(), p));
+            EXPECT_TRUE(Covers(screen, r)) << p;
+            EXPECT_FALSE(Overlap(r, promo)) << p << " " << Str(r) << " over the box " << Str(promo);
+            EXPECT_GE(r.y, bannerTop) << p;
+        }
         CloseScene();
     }
 }
