@@ -135,15 +135,39 @@ pixman_image_t* NewImage(pixman_format_code_t f, int w, int h) {
 
 }  // namespace
 
-// Text textures, by content and pixel size; dropped after a while unused.
+// Text textures, by content and pixel size. A label that grows or shrinks (a pop-in, a
+// punch) is drawn at a new pixel size every frame, so the cache is held to a byte budget,
+// the least recently drawn going first.
 struct TextCacheEntry {
     std::shared_ptr<Texture2D> texture;
     int64_t lastFrame;
+    size_t bytes;
 };
-static std::unordered_map<std::string, TextCacheEntry>& TextCache() {
-    static std::unordered_map<std::string, TextCacheEntry> cache;
+struct TextCacheStore {
+    std::unordered_map<std::string, TextCacheEntry> entries;
+    size_t bytes = 0;
+    // Drops the least recently drawn entries until the cache holds at most `budget`.
+    void Trim(size_t budget) {
+        if (bytes <= budget) return;
+        std::vector<std::pair<int64_t, const std::string*>> byAge;
+        byAge.reserve(entries.size());
+        for (auto& [key, e] : entries) byAge.emplace_back(e.lastFrame, &key);
+        std::sort(byAge.begin(), byAge.end());
+        // Down to three quarters, so that trimming is not needed again at once.
+        for (auto& [frame, key] : byAge) {
+            if (bytes <= budget / 4 * 3) break;
+            auto it = entries.find(*key);
+            bytes -= it->second.bytes;
+            entries.erase(it);
+        }
+    }
+};
+static TextCacheStore& TextCache() {
+    static TextCacheStore cache;
     return cache;
 }
+
+size_t RenderSystem::TextCacheBytes() { return TextCache().bytes; }
 
 namespace {
 
@@ -423,13 +447,15 @@ void RenderSystem::DrawList(const render::DrawList& list, const Affine2D& toRast
                               std::to_string(w) + 'x' + std::to_string(h) + char('0' + int(st.alignH)) +
                               char('0' + int(st.alignV)) + char('0' + st.wrap) + std::to_string(st.lineSpacing);
             auto& cache = TextCache();
-            auto found = cache.find(key);
-            if (found == cache.end()) {
-                if (cache.size() > 512) {
-                    for (auto i = cache.begin(); i != cache.end();)
-                        i = Time::FrameCount() - i->second.lastFrame > 60 ? cache.erase(i) : std::next(i);
-                }
-                found = cache.emplace(key, TextCacheEntry{TextDraw::RenderToTexture(it.text, st, w, h), 0}).first;
+            auto found = cache.entries.find(key);
+            if (found == cache.entries.end()) {
+                auto texture = TextDraw::RenderToTexture(it.text, st, w, h);
+                const size_t bytes = size_t(texture->Width()) * texture->Height() * 4;
+                // Room for the new one first.
+                const size_t budget = TextCacheBudget();
+                cache.Trim(budget > bytes ? budget - bytes : 0);
+                found = cache.entries.emplace(key, TextCacheEntry{std::move(texture), 0, bytes}).first;
+                cache.bytes += bytes;
             }
             found->second.lastFrame = Time::FrameCount();
             const Texture2D& tex = *found->second.texture;

@@ -71,6 +71,9 @@ public:
 
     const RenderStats& LastStats() const { return _stats; }
     Compositor& GetCompositor() { return _compositor; }
+    // Bytes held by rasterised text (shared by every runtime), and the most it may hold.
+    static size_t TextCacheBytes();
+    size_t TextCacheBudget() const { return _compositor.CacheBudget() / 4; }
 
     // --- registration, by the components themselves ---
     void Register(Renderer* r);

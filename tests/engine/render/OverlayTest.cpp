@@ -85,3 +85,26 @@ TEST_F(OverlayTest, BatchRendererDrawsEachInstanceAtItsPlaceAndColour) {
 }
 
 }  // namespace rendertest
+
+namespace rendertest {
+
+// A label growing a little every frame (a pop-in) is rasterised at a new size each time;
+// the kept text images stay within their budget while the label still draws.
+TEST_F(OverlayTest, TextDrawnAtAGrowingSizeStaysWithinTheTextCacheBudget) {
+    Screen::SetSize(400, 400);
+    auto overlay = System().CreateOverlay(0);
+    TextStyle style{"League Spartan Bold", 40, Color(1, 1, 1, 1)};
+    for (int frame = 0; frame < 300; ++frame) {
+        overlay->List().Clear();
+        const float s = 1.0f + frame * 0.01f;
+        overlay->List().AddText("COMPLETED!", style, {0, 0, 120, 40}, Affine2D::Scale(s, s));
+        runtime.Step(1.0 / 60);
+        ASSERT_LE(RenderSystem::TextCacheBytes(), System().TextCacheBudget()) << frame;
+    }
+    int lit = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) lit += System().Framebuffer().GetPixel32(x, y).r > 128;
+    EXPECT_GT(lit, 500);
+}
+
+}  // namespace rendertest
