@@ -198,6 +198,13 @@ TEST_F(PlayedScreensTest, NothingAFingerNeedsIsCoveredAtPhoneSizes) {
         EXPECT_FALSE(Overlap(row[1], row[2]));
         EXPECT_GE(RectOf(Control(UI()->MasterCanvas(), "Success/MultipleFillButton")).y, row[1].YMax());
 
+        // The level select's panel and its close button stay above the banner.
+        for (const char* p : {"LevelSelect/Panel", "LevelSelect/Panel/Viewport", "LevelSelect/Panel/Exit"}) {
+            const Rect r = RectOf(Control(UI()->MasterCanvas(), p));
+            EXPECT_TRUE(Covers(screen, r)) << p << " " << Str(r);
+            EXPECT_GE(r.y, bannerTop) << p;
+        }
+
         // The home screen's title and play button keep off the cross-promotion box.
         // Where the box goes: 2 % from the left, 30 % from the top, 35 % wide and tall.
         const Rect promo{0.02f * size.w, (1.0f - 0.30f - 0.35f) * size.h, 0.35f * size.w, 0.35f * size.h};
