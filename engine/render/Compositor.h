@@ -56,9 +56,10 @@ public:
     static constexpr size_t DEFAULT_BUDGET = 64u << 20;
     void SetCacheBudget(size_t bytes);
     // What a screen of this size needs: about six screens' worth of pixels, at least
-    // 16 MB and at most 64 MB. The steady working set (the sheet, the can at its angles,
+    // 24 MB and at most 64 MB. The steady working set (the sheet, the can at its angles,
     // the screens' art) scales with the screen; measured, a larger cache only keeps
-    // copies of transforms that never come back.
+    // copies of transforms that never come back. The floor holds a canvas of 1,500
+    // separately drawn blobs at 472 x 1024 (17 MB).
     static size_t BudgetForScreen(int width, int height);
     void ClearCache();
     // Draws counted since the last ResetCounters (for stats and benchmarks).
