@@ -15,6 +15,7 @@ struct Compositor::Entry {
     int width = 0, height = 0;
     bool coverage = false;  // a8: tinted while compositing
     size_t bytes = 0;
+    uint64_t lastFrame = 0;
     std::list<Entry*>::iterator lruIt;
     ~Entry() {
         if (image) pixman_image_unref(image);
@@ -260,6 +261,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     auto it = _cache.find(key);
     if (it != _cache.end()) {
         Entry* e = it->second.get();
+        e->lastFrame = _frame;
         _lru.splice(_lru.begin(), _lru, e->lruIt);
         return e;
     }
@@ -269,7 +271,12 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
     if (r.Empty() || bytes > _budget / 4) return nullptr;
-    const bool admit = SeenBefore(KeyHash{}(key));
+    // When the cache is full of copies drawn this frame or the last (more sprites on screen
+    // than it holds), a new one would only push out one that is needed again at once and
+    // every draw would miss: the ones held stay, the rest are drawn from passing copies.
+    const bool full = _cacheBytes + bytes + sizeof(Entry) > _budget && !_lru.empty() &&
+                      _lru.back()->lastFrame + 1 >= _frame;
+    const bool admit = SeenBefore(KeyHash{}(key)) && !full;
 
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
@@ -305,6 +312,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
         return transient.get();
     }
     Entry* raw = e.get();
+    raw->lastFrame = _frame;
     _lru.push_front(raw);
     raw->lruIt = _lru.begin();
     _cacheBytes += raw->bytes;

@@ -50,6 +50,9 @@ public:
     // Sets every pixel of `rect` to the colour (premultiplied on the way).
     static void Fill(pixman_image_t* dst, const RectInt& rect, const Color& color);
 
+    // Marks the start of a frame: the cache keeps what was drawn in the current and the
+    // previous frame when it is full.
+    void BeginFrame() { ++_frame; }
     size_t CacheBytes() const { return _cacheBytes; }
     size_t CacheEntries() const { return _lru.size(); }
     size_t CacheBudget() const { return _budget; }
@@ -103,6 +106,7 @@ private:
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;
     size_t _cacheBytes = 0;
+    uint64_t _frame = 1;
     size_t _budget = DEFAULT_BUDGET;
 };
 

@@ -779,6 +779,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 void RenderSystem::RenderFrame() {
     _stats = {};
     ++_frame;
+    _compositor.BeginFrame();
     if (_forceFull) _targetStates.clear();
     if (_framebuffer->Width() != Screen::Width() || _framebuffer->Height() != Screen::Height()) {
         _framebuffer->Resize(Screen::Width(), Screen::Height());

@@ -70,3 +70,31 @@ TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {
     EXPECT_EQ(Compositor::BudgetForScreen(1080, 1920), size_t(1080) * 1920 * 4 * 6);
     EXPECT_EQ(Compositor::BudgetForScreen(2160, 4680), size_t(64) << 20);
 }
+
+// More sprites on screen than the cache holds: the copies held stay in use instead of
+// each new one pushing out the next one needed (which made every draw a miss).
+TEST(CompositorTest, AnOverfullCacheKeepsWhatItHoldsInsteadOfCycling) {
+    Compositor c;
+    Target target;
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    for (int i = 0; i < 10; ++i) textures.push_back(Checker());
+    const Rect all{0, 0, 32, 32};
+    const RectInt clip{0, 0, 64, 64};
+    auto frame = [&] {
+        c.BeginFrame();
+        c.cacheMisses = 0;
+        for (auto& t : textures) c.DrawTexture(target.image, clip, *t, all, Scaled(1.37f, 0.3f), Color::White());
+        return c.cacheMisses;
+    };
+    frame();
+    frame();
+    ASSERT_EQ(c.CacheEntries(), 10u);
+    // Room for five and a half copies.
+    c.SetCacheBudget(c.CacheBytes() / 10 * 11 / 2);
+    const size_t held = c.CacheEntries();
+    EXPECT_EQ(held, 5u);
+    frame();
+    // Every later frame misses only the ones that don't fit.
+    EXPECT_EQ(size_t(frame()), 10 - held);
+    EXPECT_EQ(c.CacheEntries(), held);
+}
