@@ -74,6 +74,10 @@ struct SubImage {
                                          base + size_t(y0) * (stride / 4) + x0, stride);
         pixman_image_set_filter(image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
                                 nullptr, 0);
+        // A part of a texture (a slice of a sliced image, a sprite of a sheet) continues
+        // its own edge texels past its edge: pieces drawn side by side then meet without
+        // a see-through seam where each covers part of a pixel.
+        if (x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height()) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
     }
     ~SubImage() {
         if (image) pixman_image_unref(image);

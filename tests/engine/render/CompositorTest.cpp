@@ -98,3 +98,20 @@ TEST(CompositorTest, AnOverfullCacheKeepsWhatItHoldsInsteadOfCycling) {
     EXPECT_EQ(size_t(frame()), 10 - held);
     EXPECT_EQ(c.CacheEntries(), held);
 }
+
+// Two halves of one texture drawn side by side at a scale that puts their shared edge
+// inside a pixel (as the slices of a sliced button are): that pixel is as opaque as the
+// rest, not a lighter seam.
+TEST(CompositorTest, PartsOfATextureDrawnSideBySideLeaveNoSeam) {
+    Compositor c;
+    Target target;
+    auto tex = Texture2D::Create(8, 8);
+    tex->Fill({40, 160, 90, 255});
+    tex->Apply();
+    const RectInt clip{0, 0, 64, 64};
+    const float s = 1.3f;
+    c.DrawTexture(target.image, clip, *tex, {0, 0, 4, 8}, Affine2D{s, 0, 0, s, 10.0f, 10.0f}, Color::White());
+    c.DrawTexture(target.image, clip, *tex, {4, 0, 4, 8}, Affine2D{s, 0, 0, s, 10.0f, 10.0f}, Color::White());
+    // The shared edge falls at x = 10 + 5.2.
+    for (int x = 11; x < 20; ++x) EXPECT_EQ(target.At(x, 14) >> 24, 255u) << x;
+}
