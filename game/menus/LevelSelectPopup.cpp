@@ -1,6 +1,7 @@
 #include "game/menus/LevelSelectPopup.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
@@ -66,8 +67,19 @@ void LevelSelectPopup::UpdateButtons() {
 }
 
 void LevelSelectPopup::AddLevelToUpdate(int32_t index, SpritePtr sprite) {
-    // Kept only in case the file can't be read back; a miniature is all the button needs.
+    // The photograph is only a stand-in for a snapshot file that can't be read back: with
+    // the file on disk the button reads it when the select opens, and nothing is held
+    // for each level played until then. A stand-in is kept as a miniature.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(Game::Core::LevelsManager::SnapshotFilePath(index), ec)) sprite = nullptr;
     if (sprite && sprite->GetTexture()) sprite = Game::Core::LevelsManager::MakeMiniature(*sprite->GetTexture());
+    // A level played again replaces its entry.
+    auto it = std::find(LevelIndexesToUpdate.begin(), LevelIndexesToUpdate.end(), index);
+    if (it != LevelIndexesToUpdate.end()) {
+        const auto at = static_cast<size_t>(it - LevelIndexesToUpdate.begin());
+        if (at < LevelSpritesToUpdate.size()) LevelSpritesToUpdate[at] = std::move(sprite);
+        return;
+    }
     LevelIndexesToUpdate.push_back(index);
     LevelSpritesToUpdate.push_back(std::move(sprite));
 }

@@ -197,8 +197,13 @@ TEST_F(MenusTest, NewPhotosAndReachedLevelsReachTheButtonsWhenTheSelectShows) {
     photo->Apply();
     auto inMemory = engine::render::Sprite::Create(photo);
     // As the snapshot camera reports photos it took (level 2's is also on disk).
-    camera->_addLevelToUpdate(2, nullptr);
+    camera->_addLevelToUpdate(2, inMemory);
     camera->_addLevelToUpdate(3, inMemory);
+    camera->_addLevelToUpdate(3, inMemory);  // played again: one entry
+    // Level 2's file is on disk: nothing is held for it until the select opens.
+    ASSERT_EQ(view->LevelIndexesToUpdate, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(view->LevelSpritesToUpdate[0], nullptr);
+    EXPECT_NE(view->LevelSpritesToUpdate[1], nullptr);
     UI()->Show("Home");
     harness->StepSeconds(1.0);
     UI()->Show("LevelSelect");
