@@ -248,10 +248,11 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
     _alphaOnly = alphaOnly;
     _version = g_version++;
     if (makeNoLongerReadable) DropCpuSide();
-    Account();
+    else Account();
 }
 
-void Texture2D::DropCpuSide() {
+// Const like MakeReadable: the CPU side is a cache of the published pixels once dropped.
+void Texture2D::DropCpuSide() const {
     std::vector<Color32>().swap(_pixels);
     _readable = false;
     Account();
@@ -339,10 +340,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
         const Texture2D& t;
         bool keep;
         ~Release() {
-            if (keep) return;
-            std::vector<Color32>().swap(t._pixels);
-            t._readable = false;
-            t.Account();
+            if (!keep) t.DropCpuSide();
         }
     } release{*this, wasReadable};
     std::vector<uint8_t> out;

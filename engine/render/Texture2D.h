@@ -125,7 +125,7 @@ private:
     TextureFormat _format;
     // Rebuilds the CPU side of an unreadable texture from the published pixels.
     void MakeReadable() const;
-    void DropCpuSide();
+    void DropCpuSide() const;
     mutable std::vector<Color32> _pixels;
     mutable bool _readable = true;
     std::vector<uint32_t> _premul;
