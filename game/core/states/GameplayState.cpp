@@ -293,6 +293,19 @@ void GameplayState::PrepareForCurlAnim() {
                                              static_cast<int>(canvas.PixelHeight)));
 }
 
+// At the end of a stage: the strip locked, the can back in its place with the stage's
+// completion sound, the stage bar full.
+void GameplayState::ParkControlsAtStageEnd(const engine::Ref<::Game::Gameplay::Picture::PictureController>& level) {
+    if (Strip()) Strip()->LockAllButtons();
+    if (auto* spray = _playerController->SprayDragMouseMove()) {
+        spray->MoveToDefaultPlace(true, [level] {
+            if (level && level->GetPicture_Audio()) level->GetPicture_Audio()->PlayStageCompletedSound(false);
+        });
+    }
+    auto* view = View();
+    if (view && view->LevelProgressBar()) view->LevelProgressBar()->FullFill(nullptr);
+}
+
 engine::Routine GameplayState::GoNextTemplate() {
     GameData* data = GameEngine::GameData();
     engine::Ref<::Game::Gameplay::Picture::PictureController> level = _level;
@@ -302,14 +315,7 @@ engine::Routine GameplayState::GoNextTemplate() {
     data->StageUseExtraColor = false;
     data->UnlockedExtraColorOnStage = false;
     data->LastStage = StagesCount() == level->CurrentStageIndex + 2;  // the stage about to start is the last
-    if (Strip()) Strip()->LockAllButtons();
-    if (auto* spray = _playerController->SprayDragMouseMove()) {
-        spray->MoveToDefaultPlace(true, [level] {
-            if (level && level->GetPicture_Audio()) level->GetPicture_Audio()->PlayStageCompletedSound(false);
-        });
-    }
-    auto* view = View();
-    if (view && view->LevelProgressBar()) view->LevelProgressBar()->FullFill(nullptr);
+    ParkControlsAtStageEnd(level);
     SetTutorialHand(false, data->LastStage);
     level->EnableFinishedTemplate();
     level->FadePictureVisual();
@@ -349,14 +355,7 @@ engine::Routine GameplayState::CompletePicture() {
     _playerController->SetSprayPointCircleActive(false);
     level->EnableFinishedTemplate();
     level->FadePictureVisual();
-    if (Strip()) Strip()->LockAllButtons();
-    if (auto* spray = _playerController->SprayDragMouseMove()) {
-        spray->MoveToDefaultPlace(true, [level] {
-            if (level && level->GetPicture_Audio()) level->GetPicture_Audio()->PlayStageCompletedSound(false);
-        });
-    }
-    auto* view = View();
-    if (view && view->LevelProgressBar()) view->LevelProgressBar()->FullFill(nullptr);
+    ParkControlsAtStageEnd(level);
     SetTutorialHand(false, StagesCount() == level->CurrentStageIndex + 1);
     if (auto* ui = GameEngine::UIController()) ui->HideExtraColor();
     co_await engine::Wait(STAGE_END_PAUSE);

@@ -79,6 +79,7 @@ private:
     void PrepareExtraColorPopup();
     void ClearPeelEffect();
     void SetStageBar();
+    void ParkControlsAtStageEnd(const engine::Ref<::Game::Gameplay::Picture::PictureController>& level);
     ::Game::UI::GameplayViewController* View() const;
     int StagesCount() const;
 
