@@ -16,6 +16,13 @@ namespace {
 
 using Game::Menus::LevelButton;
 
+// One of the settings popup's navigation buttons, by name: "back", "home" or "levels".
+void Press(Game::Menus::SettingsPopup& settings, const std::string& button) {
+    if (button == "back") settings.HandleBackButton();
+    if (button == "home") settings.HandleHomeButton();
+    if (button == "levels") settings.HandleLevelsButton();
+}
+
 TEST_F(MenusTest, SettingsFromHomeDoWhatTheHomeStateSets) {
     struct Case {
         const char* button;
@@ -35,10 +42,7 @@ TEST_F(MenusTest, SettingsFromHomeDoWhatTheHomeStateSets) {
         ASSERT_EQ(Visible(UI()->PopupsCanvas()), "Settings");
         EXPECT_TRUE(menus.Settings->IsVisible);
         EXPECT_FALSE(Sdk().IsCrossPromoShowing());
-        std::string button = c.button;
-        if (button == "back") menus.Settings->HandleBackButton();
-        if (button == "home") menus.Settings->HandleHomeButton();
-        if (button == "levels") menus.Settings->HandleLevelsButton();
+        Press(*menus.Settings, c.button);
         harness->StepSeconds(1.0);
         EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");
         EXPECT_FALSE(menus.Settings->IsVisible);
@@ -74,16 +78,13 @@ TEST_F(MenusTest, SettingsFromGameplayDoWhatTheGameplayStateSets) {
         gameplay->HandleSettingsButton();
         harness->StepSeconds(1.0);
         ASSERT_EQ(Visible(UI()->PopupsCanvas()), "Settings");
-        std::string button = c.button;
-        if (button == "back") menus.Settings->HandleBackButton();
-        if (button == "home") menus.Settings->HandleHomeButton();
-        if (button == "levels") menus.Settings->HandleLevelsButton();
+        Press(*menus.Settings, c.button);
         harness->StepSeconds(1.0);
         EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");
         EXPECT_EQ(StateName(), c.stateAfter);
         EXPECT_EQ(Visible(UI()->MasterCanvas()), c.screenAfter);
         // Only "back" leaves the extra-colour strip up.
-        EXPECT_EQ(Visible(UI()->ExtraColorCanvas()), button == "back" ? "ExtraColors" : "");
+        EXPECT_EQ(Visible(UI()->ExtraColorCanvas()), std::string(c.button) == "back" ? "ExtraColors" : "");
     }
 }
 
