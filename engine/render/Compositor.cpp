@@ -397,7 +397,7 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
 
     Affine2D q;
     std::unique_ptr<Entry> transient;
-    Entry* e = Lookup(tex, source, map, tint, q, transient);
+    Entry* e = cacheTransforms ? Lookup(tex, source, map, tint, q, transient) : nullptr;
     if (!e) {
         DrawDirect(dst, box, tex, source, map, tint, op);
         return;

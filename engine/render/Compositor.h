@@ -65,6 +65,9 @@ public:
     // separately drawn blobs at 472 x 1024 (17 MB).
     static size_t BudgetForScreen(int width, int height);
     void ClearCache();
+    // Off: every transformed sprite goes through pixman's general transform path and no
+    // copy is kept (the naive reference of the benchmarks).
+    bool cacheTransforms = true;
     // Draws counted since the last ResetCounters (for stats and benchmarks).
     int drawCount = 0;
     int cacheMisses = 0;
