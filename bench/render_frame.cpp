@@ -1,5 +1,5 @@
 // Frame cost of a gameplay-like scene: a canvas sheet with a heart-shaped hole, 1,500
-// paint blobs of random turn and scale 0.9 to 1.35 limited to the hole, a spray can, a
+// round paint blobs of random scale 0.9 to 1.35 limited to the hole, a spray can, a
 // few overlay images and texts. Measures a full redraw, a steady frame (one new blob, the
 // can moves) and the 50 x 65 measuring render.
 #include <benchmark/benchmark.h>
