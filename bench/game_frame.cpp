@@ -8,11 +8,13 @@
 // a full redraw every frame, so that every ratio comes from one run of this program.
 //
 // Each replay's data folder is fresh; GAME_FRAME_FRAMES=N limits each replay to its first
-// N frames (default: until the three levels are played).
+// N frames (default: until the three levels are played); GAME_FRAME_LOG=prefix writes one
+// line a frame to prefix.WxH[.naive].txt.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +53,7 @@ long FrameLimit() {
 
 struct Replay {
     std::vector<double> ms;  // work per frame, this program's own bookkeeping taken out
+    std::vector<long> recomposedPerFrame, changedPerFrame;
     double recomposed = 0, changed = 0;
     int fullRedraws = 0;
 };
@@ -92,6 +95,7 @@ Replay PlayHere(int width, int height, bool naive) {
             const auto start = Clock::now();
             const auto& stats = rs.LastStats();
             out.recomposed += double(stats.damagedPixels);
+            out.recomposedPerFrame.push_back(stats.damagedPixels);
             out.fullRedraws += stats.fullRedraw;
             auto& fb = rs.Framebuffer();
             const size_t n = size_t(fb.Width()) * fb.Height();
@@ -100,8 +104,10 @@ Replay PlayHere(int width, int height, bool naive) {
                 long changed = 0;
                 for (size_t i = 0; i < n; ++i) changed += px[i] != previous[i];
                 out.changed += double(changed);
+                out.changedPerFrame.push_back(changed);
             } else {
                 out.changed += double(n);
+                out.changedPerFrame.push_back(long(n));
             }
             previous.assign(px, px + n);
             if (naive) rs.InvalidateAll();
@@ -111,6 +117,16 @@ Replay PlayHere(int width, int height, bool naive) {
         out.ms = game.FrameTimes();
     }
     for (size_t i = 0; i < out.ms.size() && i < hookMs.size(); ++i) out.ms[i] -= hookMs[i];
+    if (const char* log = std::getenv("GAME_FRAME_LOG")) {
+        // One line a frame: index, work ms, pixels recomposed, pixels changed.
+        const std::string path = std::string(log) + "." + std::to_string(width) + "x" + std::to_string(height) +
+                                 (naive ? ".naive" : "") + ".txt";
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            for (size_t i = 0; i < out.ms.size() && i < out.changedPerFrame.size(); ++i)
+                std::fprintf(f, "%zu %.3f %ld %ld\n", i, out.ms[i], out.recomposedPerFrame[i], out.changedPerFrame[i]);
+            std::fclose(f);
+        }
+    }
     Application::ClearQuit();
     std::filesystem::remove_all(data);
     return out;
