@@ -1,8 +1,8 @@
 #pragma once
-// The real scene "Main" (the shared scene fixture) with the baked content, a fresh data folder, no services SDK
-// (adverts come from a test network that keeps each advert open until the test ends it)
-// and the painting pieces wired in. The game starts as on a first install: level 0 is
-// being played.
+// The real scene "Main" as the game builds it (the shared scene fixture), with the baked
+// content and a fresh data folder. Adverts come from a test network registered with the
+// services SDK, which keeps each advert open until the test ends it. The game starts as on
+// a first install: level 0 is being played.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,6 @@
 #include "game/gameplay/paint/PaintSystemEngine.h"
 #include "game/gameplay/picture/PictureController.h"
 #include "game/gameplay/player/PlayerController.h"
-#include "game/scene/GameplayWiring.h"
 #include "game/sdk/config/ConfigurationJson.h"
 #include "game/scene/MainScene.h"
 #include "game/ui/framework/UICanvas.h"
@@ -45,12 +44,6 @@ protected:
         vantor::Ads::AdsManager::AdapterRegistry() = {[] { return std::make_shared<HeldAds>(); }};
         vantor::Ads::AdsManager::Initialize();
         Game::Scene::MainScene::Register();
-        Game::Scene::MainScene::BeforeStartUp().Reset([](Game::Core::GameEngine& e) {
-            e.Services = {};
-            e.Screens.ShowSettingsPopup = nullptr;
-            if (auto* states = engine::FindObjectOfType<Game::Core::GameStatesManager>(true))
-                Game::Scene::WireGameplay(e, *states);
-        });
     }
     void TearDown() override {
         if (assets.empty()) return;
