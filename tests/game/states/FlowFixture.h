@@ -1,7 +1,8 @@
 #pragma once
 // The real scene "Main" as the game builds it (the shared scene fixture), with the baked
 // content and a fresh data folder. Adverts come from a test network registered with the
-// services SDK, which keeps each advert open until the test ends it. The game starts as on
+// services SDK beside the game's mediation adapter (the configuration of ConfigureSdk
+// names it), which keeps each advert open until the test ends it. The game starts as on
 // a first install: level 0 is being played.
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ protected:
         root = folders.Root;
         HeldAds::Clear();
         vantor::VantorAdsManager::Reset();
-        vantor::Ads::AdsManager::AdapterRegistry() = {[] { return std::make_shared<HeldAds>(); }};
-        vantor::Ads::AdsManager::Initialize();
+        // Beside the game's own mediation adapter, which still brings the mediation SDK up.
+        vantor::Ads::AdsManager::AdapterRegistry().push_back([] { return std::make_shared<HeldAds>(); });
         Game::Scene::MainScene::Register();
     }
     void TearDown() override {
