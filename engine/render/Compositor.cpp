@@ -53,6 +53,15 @@ bool IsWhite(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >=
 bool IsAlphaTint(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
 bool NearInt(float v) { return std::fabs(v - std::round(v)) < 0.01f; }
 
+// The pixels a mapped rectangle covers, a hair of float error at its edges aside: a
+// slice ending on 198.00002 does not take pixel 198 from the slice that starts there.
+RectInt OwnPixels(const Rect& r) {
+    constexpr float EPS = 1e-3f;
+    int x0 = int(std::floor(r.x + EPS)), y0 = int(std::floor(r.y + EPS));
+    int x1 = int(std::ceil(r.XMax() - EPS)), y1 = int(std::ceil(r.YMax() - EPS));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 bool IsIntegerTranslation(const Affine2D& m) {
     return std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f && std::fabs(m.b) < 1e-4f &&
            std::fabs(m.c) < 1e-4f && NearInt(m.tx) && NearInt(m.ty);
@@ -414,7 +423,11 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     }
     Vector2 origin = map.Apply({source.x, source.y});
     int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
-    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(clip);
+    // A part of a texture continues its edge texels into the copy's margin: kept inside
+    // its own pixels, or two slices side by side would both draw the pixel they share.
+    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+                      source.YMax() < tex.Height() - 1e-3f;
+    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(part ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip);
     if (placed.Empty()) return;
     if (e->coverage) {
         if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
