@@ -32,6 +32,12 @@ public:
         std::ifstream in(copy / resource, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // Sets one value of a baked JSON file, found by its JSON pointer.
+    void SetAt(const std::string& resource, const std::string& pointer, engine::io::Json value) {
+        auto doc = engine::io::Json::parse(Read(resource));
+        doc[engine::io::Json::json_pointer(pointer)] = std::move(value);
+        Write(resource, doc.dump());
+    }
     // The picture file that level 0 paints, as the baker wrote it.
     std::string FirstPicture() {
         const auto level = engine::io::Json::parse(Read(LEVEL_0), nullptr, false);
@@ -50,23 +56,10 @@ TEST_F(DamagedContentTest, ADamagedFirstLevelIsReportedAndTheNextOneIsPlayed) {
     };
     const Case cases[] = {
         {"stage colour of the wrong type",
-         [](DamagedContentTest& t) {
-             std::string text = t.Read(t.FirstPicture());
-             const size_t at = text.find("\"Color\": \"");
-             ASSERT_NE(at, std::string::npos);
-             text.replace(at, text.find('"', at + 10) + 1 - at, "\"Color\": 5");
-             t.Write(t.FirstPicture(), text);
-         },
-         0, "Stages[0].Color: expected a string"},
-        {"picture name of the wrong type",
-         [](DamagedContentTest& t) {
-             std::string text = t.Read(t.FirstPicture());
-             const size_t at = text.find("\"Name\": \"");
-             ASSERT_NE(at, std::string::npos);
-             text.replace(at, text.find('"', at + 9) + 1 - at, "\"Name\": 12");
-             t.Write(t.FirstPicture(), text);
-         },
-         0, "Name: expected a string"},
+         [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Stages/0/Color", 5); }, 0,
+         "Stages[0].Color: expected a string"},
+        {"picture name of the wrong type", [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Name", 12); }, 0,
+         "Name: expected a string"},
         {"level file missing", [](DamagedContentTest& t) { fs::remove(t.copy / LEVEL_0); }, 1,
          "Level 0 cannot be loaded; going on with level 1"},
         {"level file empty", [](DamagedContentTest& t) { t.Write(LEVEL_0, ""); }, 1, "Level_0.json is not a level"},
@@ -82,14 +75,8 @@ TEST_F(DamagedContentTest, ADamagedFirstLevelIsReportedAndTheNextOneIsPlayed) {
          [](DamagedContentTest& t) { t.Write(t.FirstPicture(), R"({"Canvas": [500, 650], "Stages": []})"); }, 1,
          "Stages: expected a list of at least one stage"},
         {"picture of a zero canvas",
-         [](DamagedContentTest& t) {
-             std::string text = t.Read(t.FirstPicture());
-             const size_t at = text.find("\"Canvas\"");
-             ASSERT_NE(at, std::string::npos);
-             text.replace(at, text.find(']', at) + 1 - at, "\"Canvas\": [0, 0]");
-             t.Write(t.FirstPicture(), text);
-         },
-         1, "Canvas: expected a width and a height"},
+         [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Canvas", engine::io::Json::array({0, 0})); }, 1,
+         "Canvas: expected a width and a height"},
         {"picture outside the resource folder",
          [](DamagedContentTest& t) {
              fs::copy_file(t.copy / t.FirstPicture(), t.root / "outside.json");
