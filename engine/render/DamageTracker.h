@@ -6,7 +6,6 @@
 // target when that is most of it.
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/render/Rect.h"
@@ -36,6 +35,8 @@ struct DamageRecord {
     int64_t id;
     RectInt bounds;
     uint64_t signature;
+    uint64_t place = 0;
+    std::vector<ItemRecord> itemRecords;
 };
 
 // A pass as of its last frame.
@@ -46,9 +47,20 @@ struct PassRecord {
 };
 
 template <typename Item>
+void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
+    out.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        DamageRecord& r = out[k];
+        r.id = cur[k].id, r.bounds = cur[k].bounds, r.signature = cur[k].signature;
+        if constexpr (requires { cur[k].itemRecords; }) {
+            r.place = cur[k].place;
+            r.itemRecords = cur[k].itemRecords;
+        }
+    }
+}
+template <typename Item>
 void Remember(const std::vector<Item>& cur, std::vector<DamageRecord>& out) {
-    out.resize(cur.size());
-    for (size_t k = 0; k < cur.size(); ++k) out[k] = {cur[k].id, cur[k].bounds, cur[k].signature};
+    Remember(cur.data(), cur.size(), out);
 }
 
 class DamageTracker {
@@ -65,8 +77,7 @@ public:
     // False when the camera was not drawn last frame or its view changed (redraw all).
     bool SameView(const RenderPass& pass) const;
     void TrackCamera(const RenderPass& pass, bool full, DamageRegion& region);
-    using OverlayItems = std::vector<std::pair<uint64_t, RectInt>>;  // signature, raster bounds
-    void TrackOverlay(uint64_t overlay, OverlayItems items, bool full, DamageRegion& region);
+    void TrackOverlay(uint64_t overlay, std::vector<ItemRecord> items, bool full, DamageRegion& region);
     // After the cameras: forgets those not drawn. False when the screen cameras are not
     // the last frame's, in the same order.
     bool EndCameras(const std::vector<int64_t>& cameraOrder);
@@ -77,7 +88,7 @@ public:
 private:
     std::unordered_map<int64_t, PassRecord> _cameras;
     struct OverlayRecord {
-        OverlayItems items;
+        std::vector<ItemRecord> items;
         bool seen = false;
     };
     std::unordered_map<uint64_t, OverlayRecord> _overlays;

@@ -7,7 +7,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Signature.h"
 
@@ -44,11 +43,10 @@ RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
     return {x0, y0, int(std::lround(m.XMax())) - x0, int(std::lround(m.YMax())) - y0};
 }
 
-std::vector<std::pair<uint64_t, RectInt>> PassCollector::OverlayItems(const Overlay& overlay,
-                                                                       const Affine2D& toRaster) {
-    const auto& items = overlay.List().Items();
-    const auto& clips = overlay.List().ClipRects();
-    std::vector<std::pair<uint64_t, RectInt>> now;
+std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2D& toRaster) {
+    const auto& items = list.Items();
+    const auto& clips = list.ClipRects();
+    std::vector<ItemRecord> now;
     now.reserve(items.size());
     for (const DrawItem& it : items) {
         RectInt b = Grow(OuterRect((toRaster * it.transform).MapRect({0, 0, 1, 1})), 1);
@@ -111,7 +109,11 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         uint64_t s = Mix(Mix(r->GetTransform()->ChangeStamp(), r->ContentStamp()), r->_sequence);
         for (const DrawItem& it : items.Items())
             if (it.texture) s = Mix(s, it.texture->Version());
+        e.place = Mix(MixF(Mix(Mix(0, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance),
+                           r->_sequence),
+                      uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
+        if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
             if (found != setByPos.end()) {

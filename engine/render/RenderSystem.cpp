@@ -189,7 +189,7 @@ void RenderSystem::RenderFrame() {
     });
     const Affine2D overlayRaster{1, 0, 0, -1, 0, float(H)};
     for (auto& o : overlays)
-        _damage.TrackOverlay(o->_sequence, PassCollector::OverlayItems(*o, overlayRaster), full, damage);
+        _damage.TrackOverlay(o->_sequence, PassCollector::Items(o->List(), overlayRaster), full, damage);
     _damage.EndOverlays(damage);
 
     // The region to recompose.

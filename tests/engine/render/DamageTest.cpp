@@ -1,6 +1,9 @@
+#include <functional>
+
 #include "PixelCompare.h"
 #include "RenderFixture.h"
 #include "engine/core/Input.h"
+#include "engine/render/BatchRenderer.h"
 
 namespace rendertest {
 
@@ -89,6 +92,50 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
     runtime.Step(1.0 / 60);
     EXPECT_FALSE(System().LastStats().fullRedraw);
     EXPECT_LE(System().LastStats().damagedPixels, 2 * 40 * 40);
+}
+
+
+// A renderer of several items (particles, bands of an image) that keeps its place in the
+// order damages only the items that changed, not its whole box; a thing that changed in
+// place damages its pixels once.
+TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
+    auto* go = GameObject::Create("Batch");
+    auto* batch = go->AddComponent<BatchRenderer>();
+    batch->SetSprite(Sprite::Create(DiscTexture(6)));
+    // Two puffs in opposite corners: their common box is most of the screen.
+    batch->Instances() = {{{-0.7f, -0.9f}, 0, {0.12f, 0.12f}, Color::White()},
+                          {{0.7f, 0.9f}, 0, {0.12f, 0.12f}, Color::White()}};
+    batch->MarkChanged();
+    auto* sheet = MakeSprite(SolidTexture(40, 40, {200, 60, 60, 255}), {0, 0, 0});
+    runtime.Step(1.0 / 60);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        long most;
+    };
+    const Case cases[] = {
+        {"one puff moved",
+         [&] {
+             batch->Instances()[1].position = {0.65f, 0.85f};
+             batch->MarkChanged();
+         },
+         2 * 16 * 16},
+        {"one puff recoloured",
+         [&] {
+             batch->Instances()[0].color = Color(0, 1, 0, 1);
+             batch->MarkChanged();
+         },
+         16 * 16},
+        {"a sprite recoloured in place", [&] { sheet->SetColor(Color(0.5f, 0.5f, 1, 1)); }, 44 * 44},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_FALSE(stats.fullRedraw) << c.what;
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+    }
 }
 
 }  // namespace rendertest
