@@ -1,5 +1,7 @@
 #include "engine/render/DamageTracker.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <tuple>
 
@@ -151,7 +153,6 @@ std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
     }
     // Disjoint, so that no pixel is drawn twice.
     std::vector<RectInt> disjoint, pieces, rest;
-    long area = 0;
     for (const RectInt& r : rects) {
         pieces.assign(1, r);
         for (const RectInt& d : disjoint) {
@@ -159,12 +160,46 @@ std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
             for (const RectInt& p : pieces) Subtract(p, d, rest);
             pieces.swap(rest);
         }
-        for (const RectInt& p : pieces) area += p.Area();
         disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
     }
-    if (double(area) > fullShare * double(_target.Area())) return {_target};
+    if (double(Area()) > fullShare * double(_target.Area())) return {_target};
     return disjoint;
 }
+
+namespace {
+
+struct Region {
+    pixman_region32_t r;
+    Region(const std::vector<RectInt>& rects, const RectInt& within) {
+        std::vector<pixman_box32_t> boxes;
+        boxes.reserve(rects.size());
+        for (const RectInt& k : rects) {
+            RectInt c = k.Intersect(within);
+            if (!c.Empty()) boxes.push_back({c.x, c.y, c.XMax(), c.YMax()});
+        }
+        pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()));
+    }
+    ~Region() { pixman_region32_fini(&r); }
+    long Area() const {
+        int n = 0;
+        const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+        long a = 0;
+        for (int i = 0; i < n; ++i) a += long(b[i].x2 - b[i].x1) * (b[i].y2 - b[i].y1);
+        return a;
+    }
+};
+
+}  // namespace
+
+long DamageRegion::Area() const { return Region(_rects, _target).Area(); }
+
+long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect) const {
+    Region region(_rects, rect);
+    pixman_image_set_clip_region32(image, &region.r);
+    return region.Area();
+}
+
+void DamageRegion::Unclip(pixman_image_t* image) { pixman_image_set_clip_region32(image, nullptr); }
 
 void DamageTracker::Track(const RenderPass& pass, PassRecord& record, bool full, DamageRegion& region) {
     if (!full && record.signature == pass.signature) {

@@ -11,6 +11,8 @@
 #include "engine/render/Rect.h"
 #include "engine/render/RenderPass.h"
 
+typedef union pixman_image pixman_image_t;
+
 namespace engine::render {
 
 // Rectangles of a target to recompose, each clipped to the target.
@@ -21,9 +23,15 @@ public:
     const RectInt& Target() const { return _target; }
     const std::vector<RectInt>& Rects() const { return _rects; }
     bool Empty() const { return _rects.empty(); }
-    // The rectangles to draw: few and larger (every one costs a pass over what overlaps
-    // it), or the whole target when they cover more than `fullShare` of it.
+    // Pixels damaged (each once).
+    long Area() const;
+    // The rectangles to draw: few, larger and disjoint (every one costs a pass over what
+    // overlaps it), or the whole target when the damage covers more than `fullShare` of it.
     std::vector<RectInt> Merged(float fullShare) const;
+    // Limits drawing into `image` to the damage within `rect` (pixman clips what it
+    // composites there) and returns the area left; Unclip lifts it.
+    long Clip(pixman_image_t* image, const RectInt& rect) const;
+    static void Unclip(pixman_image_t* image);
 
 private:
     RectInt _target;

@@ -97,14 +97,15 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
 
 // A renderer of several items (particles, bands of an image) that keeps its place in the
 // order damages only the items that changed, not its whole box; a thing that changed in
-// place damages its pixels once.
+// place damages its pixels once; merged rectangles recompose only the damage inside.
 TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
     auto* go = GameObject::Create("Batch");
     auto* batch = go->AddComponent<BatchRenderer>();
     batch->SetSprite(Sprite::Create(DiscTexture(6)));
-    // Two puffs in opposite corners: their common box is most of the screen.
-    batch->Instances() = {{{-0.7f, -0.9f}, 0, {0.12f, 0.12f}, Color::White()},
-                          {{0.7f, 0.9f}, 0, {0.12f, 0.12f}, Color::White()}};
+    // Eight puffs along a diagonal: their common box is most of the screen, and more
+    // rectangles than are drawn apart.
+    for (int i = 0; i < 8; ++i)
+        batch->Instances().push_back({{-0.7f + 0.2f * i, -0.9f + 0.25f * i}, 0, {0.12f, 0.12f}, Color::White()});
     batch->MarkChanged();
     auto* sheet = MakeSprite(SolidTexture(40, 40, {200, 60, 60, 255}), {0, 0, 0});
     runtime.Step(1.0 / 60);
@@ -128,6 +129,14 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
          },
          16 * 16},
         {"a sprite recoloured in place", [&] { sheet->SetColor(Color(0.5f, 0.5f, 1, 1)); }, 44 * 44},
+        // Drawn in a few merged rectangles, but only the puffs' old and new boxes (about
+        // 17 x 14 each) are recomposed.
+        {"every puff moved",
+         [&] {
+             for (auto& p : batch->Instances()) p.position += Vector2(0.03f, 0);
+             batch->MarkChanged();
+         },
+         8 * 250},
     };
     for (const Case& c : cases) {
         c.change();
