@@ -36,6 +36,15 @@ void DiffItems(const std::vector<ItemRecord>& cur, const std::vector<ItemRecord>
     }
 }
 
+template <typename Item>
+void AddThing(DamageRegion& region, const Item& thing) {
+    if constexpr (requires { thing.cover; }) {
+        region.Add(thing.bounds, thing.cover);
+    } else {
+        region.Add(thing.bounds);
+    }
+}
+
 // A drawn thing that changed: where it was and where it is, or for a renderer of several
 // items that kept its place in the order, only the items that changed.
 template <typename Item>
@@ -46,8 +55,8 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
             return;
         }
     }
-    region.Add(cur.bounds);
-    region.Add(prev.bounds);
+    AddThing(region, cur);
+    AddThing(region, prev);
 }
 
 // Compares this frame's items (id, bounds, signature) with the last frame's, both in
@@ -55,7 +64,6 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
 // (an insertion or removal is a one-step skip) and falls back to a lookup by id.
 template <typename Item>
 void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, DamageRegion& region) {
-    auto damage = [&](const RectInt& r) { region.Add(r); };
     size_t i = 0, j = 0;
     const size_t n = cur.size(), m = prev.size();
     while (i < n && j < m) {
@@ -64,9 +72,9 @@ void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, D
                 Changed(cur[i], prev[j], region);
             ++i, ++j;
         } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
-            damage(prev[j++].bounds);
+            AddThing(region, prev[j++]);
         } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
-            damage(cur[i++].bounds);
+            AddThing(region, cur[i++]);
         } else {
             break;
         }
@@ -78,21 +86,32 @@ void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, D
     for (; i < n; ++i) {
         auto it = rest.find(cur[i].id);
         if (it == rest.end()) {
-            damage(cur[i].bounds);
+            AddThing(region, cur[i]);
             continue;
         }
         const DamageRecord& p = prev[it->second];
         if (p.signature != cur[i].signature || p.bounds != cur[i].bounds) Changed(cur[i], p, region);
         rest.erase(it);
     }
-    for (auto& [id, k] : rest) damage(prev[k].bounds);
+    for (auto& [id, k] : rest) AddThing(region, prev[k]);
 }
 
 }  // namespace
 
 void DamageRegion::Add(const RectInt& r0) {
     RectInt r = r0.Intersect(_target);
-    if (!r.Empty()) _rects.push_back(r);
+    if (r.Empty()) return;
+    _rects.push_back(r);
+    _fine.push_back(r);
+}
+
+void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover) {
+    if (cover.empty()) return Add(bounds);
+    RectInt r = bounds.Intersect(_target);
+    if (r.Empty()) return;
+    _rects.push_back(r);
+    for (const RectInt& c : cover)
+        if (RectInt k = c.Intersect(r); !k.Empty()) _fine.push_back(k);
 }
 
 namespace {
@@ -191,10 +210,10 @@ struct Region {
 
 }  // namespace
 
-long DamageRegion::Area() const { return Region(_rects, _target).Area(); }
+long DamageRegion::Area() const { return Region(_fine, _target).Area(); }
 
 long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect) const {
-    Region region(_rects, rect);
+    Region region(_fine, rect);
     pixman_image_set_clip_region32(image, &region.r);
     return region.Area();
 }

@@ -20,6 +20,9 @@ class DamageRegion {
 public:
     explicit DamageRegion(const RectInt& target) : _target(target) {}
     void Add(const RectInt& r);
+    // A thing within `bounds` that draws only within `cover` (if given): drawing takes
+    // the bounds, the damage only the cover.
+    void Add(const RectInt& bounds, const std::vector<RectInt>& cover);
     const RectInt& Target() const { return _target; }
     const std::vector<RectInt>& Rects() const { return _rects; }
     bool Empty() const { return _rects.empty(); }
@@ -35,7 +38,8 @@ public:
 
 private:
     RectInt _target;
-    std::vector<RectInt> _rects;
+    std::vector<RectInt> _rects;  // what drawing is planned on
+    std::vector<RectInt> _fine;   // what is damaged
 };
 
 // One drawn thing as of its last frame.
@@ -45,6 +49,7 @@ struct DamageRecord {
     uint64_t signature;
     uint64_t place = 0;
     std::vector<ItemRecord> itemRecords;
+    std::vector<RectInt> cover;
 };
 
 // A pass as of its last frame.
@@ -63,6 +68,7 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
         if constexpr (requires { cur[k].itemRecords; }) {
             r.place = cur[k].place;
             r.itemRecords = cur[k].itemRecords;
+            r.cover = cur[k].cover;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ItemMaps.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Signature.h"
@@ -33,6 +34,27 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
         h = Mix(h, uint64_t(it.style.alignH) * 7 + uint64_t(it.style.alignV) * 3 + it.style.wrap);
     }
     return h;
+}
+
+// Sprites at least this large damage only where their texture draws.
+constexpr long COVER_MIN_PIXELS = 64 * 64;
+
+// Where a textured item draws within `bounds` (destination raster): its texture's cover
+// mapped, one texel around for the filter's reach. Left empty for other items. An item
+// whose source is all transparent gets an empty rectangle: it damages nothing.
+void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
+    const RectInt src = OuterRect(SourceRaster(tex, it.source));
+    for (const RectInt& c : tex.Cover()) {
+        RectInt k = Grow(c, 1).Intersect(src);
+        if (k.Empty()) continue;
+        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))), 1);
+        m = m.Intersect(bounds);
+        if (!m.Empty()) out.push_back(m);
+    }
+    if (out.empty()) out.push_back({});
 }
 
 }  // namespace
@@ -114,6 +136,7 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
+        if (items.Items().size() == 1 && b.Area() >= COVER_MIN_PIXELS) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
             if (found != setByPos.end()) {

@@ -39,6 +39,8 @@ struct PassEntry {
     // while that stays, a renderer of several items damages only the items that changed.
     uint64_t place = 0;
     std::vector<ItemRecord> itemRecords;  // renderers of several items only
+    // Large single sprites: where within `bounds` they draw (their texture's cover).
+    std::vector<RectInt> cover;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };
