@@ -30,6 +30,7 @@
 #include "game/ui/screens/UIController.h"
 #include "tests/game/extracolor/RewardFixture.h"
 #include "tests/game/support/SceneFixture.h"
+#include "tests/support/RequiredContent.h"
 
 namespace flow_test {
 
@@ -40,7 +41,7 @@ class FlowTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
         assets = scene_test::BakedAssets();
-        if (assets.empty()) GTEST_SKIP() << "no baked content (run the baker into the build's assets folder)";
+        if (assets.empty()) SKIP_WITHOUT_CONTENT("no baked content (run the baker into the build's assets folder)");
         folders.Open("flow-test", false, assets);
         root = folders.Root;
         HeldAds::Clear();
