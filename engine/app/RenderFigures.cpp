@@ -49,7 +49,7 @@ void RenderFigures::Update(double frameMs) {
     _lastMisses = c.cacheMisses;
     f.cacheBytes = c.CacheBytes();
     f.cacheBudget = c.CacheBudget();
-    f.textBytes = render::RenderSystem::TextCacheBytes();
+    f.textBytes = rs.TextCacheBytes();
 
     // Top-left, on a dark panel, sized to the screen so it reads on any window.
     const float size = static_cast<float>(std::max(14, Screen::Height() / 60));
