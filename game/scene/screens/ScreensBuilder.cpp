@@ -1,5 +1,6 @@
 #include "game/scene/screens/ScreensBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/ShareButton.h"
+#include "game/core/GameEngine.h"
 #include "game/rewards/LevelProgressBar.h"
+#include "game/rewards/extracolor/ExtraColor.h"
+#include "game/rewards/extracolor/ExtraColorManager.h"
 #include "game/rewards/MultipleFillBarButton.h"
 #include "game/rewards/ProgressBar.h"
 #include "game/scene/screens/ScreensLayout.h"
@@ -58,6 +62,27 @@ public:
 private:
     std::map<std::string, std::shared_ptr<engine::render::Sprite>> _cache;
 };
+
+// The won pattern behind a spray-can image: the colour the state just drew it from is
+// the one the manager holds. Shown as a square from the pattern's middle.
+Game::Rewards::Gift::WonPattern FindWonPattern(const std::shared_ptr<engine::render::Sprite>& spray) {
+    Game::Rewards::Gift::WonPattern won;
+    auto* manager = Game::Core::GameEngine::HasInstance() ? Game::Core::GameEngine::ExtraColorManager() : nullptr;
+    const auto& held = manager ? manager->HeldExtraColor() : nullptr;
+    if (!held) return won;
+    for (int i = 0; i < Game::Rewards::ExtraColor::PATTERNS_COUNT; ++i) {
+        if (held->SprayPattern(i) != spray) continue;
+        if (auto pattern = held->Pattern(i)) {
+            engine::render::Rect r = pattern->GetRect();
+            float side = std::min(r.width, r.height);
+            won.Pattern = engine::render::Sprite::Create(
+                pattern->GetTexture(), {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, {0.5f, 0.5f});
+        }
+        won.Name = Game::Rewards::ExtraColor::ResourceName(held->Type);
+        break;
+    }
+    return won;
+}
 
 struct Builder {
     ScreensLayout L = ScreensLayout::LoadDefault();
@@ -262,13 +287,16 @@ struct Builder {
 
         GameObject* box = Node("Box", t, "Gift/Box");
         gift->_giftRectTransform = ui::GetRect(box);
-        GameObject* spray = Node("Spray", box->GetTransform());
-        ui::GetRect(spray)->SetSizeDelta({170, 255});
-        Img(spray, "Game/Art/SprayCan");
-        GameObject* pattern = Node("Pattern", spray->GetTransform());
-        ui::GetRect(pattern)->SetSizeDelta({110, 66});
-        gift->_sprayPattern = Img(pattern, "Game/Art/SprayCanLabel");
-        gift->_sprayObject = ui::GetRect(spray);
+        // The prize that rises out of the box: a card with a large swatch of the won
+        // pattern and its colour's name.
+        GameObject* prize = Node("Prize", box->GetTransform(), "Gift/Prize");
+        Img(prize, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        GameObject* swatch = Node("Swatch", prize->GetTransform(), "Gift/Swatch");
+        gift->_patternSwatch = Img(swatch, "");
+        GameObject* name = Node("Name", prize->GetTransform(), "Gift/PatternName");
+        gift->_patternName = Caption(name->GetTransform(), "Gift/PatternName", "Title", engine::Color::White());
+        gift->_sprayObject = ui::GetRect(prize);
+        gift->_findWonPattern = FindWonPattern;
         GameObject* bot = Node("Bottom", box->GetTransform());
         ui::GetRect(bot)->SetSizeDelta({256, 192});
         Img(bot, "Game/Art/GiftBoxBottom");
@@ -364,6 +392,10 @@ struct Builder {
         view->_nextLevelButton = out.SuccessNext->GetGameObject()->GetComponent<ui::Button>();
         view->_nextLevelButtonImage = out.SuccessNext->GetGameObject()->GetComponent<ui::Image>();
         BuildGift(t, bar);
+        for (GameObject* covered : {level, cap, barGo, out.SuccessMultipleFill->GetGameObject(),
+                                    out.SuccessLevels->GetGameObject(), out.SuccessShare->GetGameObject(),
+                                    out.SuccessNext->GetGameObject()})
+            out.Gift->_covered.push_back(covered->GetOrAddComponent<ui::CanvasGroup>());
     }
 
     void BuildGameOver(BUI::UIMasterCanvas* m) {
