@@ -26,6 +26,7 @@
 #include "game/rewards/extracolor/ExtraColorManager.h"
 #include "game/rewards/MultipleFillBarButton.h"
 #include "game/rewards/ProgressBar.h"
+#include "game/scene/screens/HomeShowcase.h"
 #include "game/scene/screens/ScreensLayout.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
@@ -229,6 +230,19 @@ struct Builder {
         // Where the cross-promotion box appears; the box itself is drawn by its SDK view.
         GameObject* promo = Node("CrossPromoArea", t, "Home/CrossPromo");
         Img(promo, "", L.ElementColor("Home/CrossPromo", engine::Color::Clear()));
+        // The artwork: a framed picture with the level PLAY will start on a badge under it.
+        GameObject* show = Node("Showcase", t, "Home/Showcase");
+        PopIn(Element(show));
+        auto* showcase = show->AddComponent<HomeShowcase>();
+        Img(show, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        GameObject* picture = Node("Picture", show->GetTransform());
+        Stretch(picture);
+        ui::GetRect(picture)->SetSizeDelta({-56, -56});
+        showcase->_picture = Img(picture, "");
+        showcase->_picture->SetPreserveAspect(true);
+        GameObject* badge = Node("Badge", show->GetTransform(), "Home/ShowcaseLevel");
+        Img(badge, "UI/PanelHeader", engine::Color::White(), true, {48, 48, 48, 48});
+        showcase->_levelText = Caption(badge->GetTransform(), "Home/ShowcaseLevel", "Title", engine::Color::White());
         out.HomePlay = Button(t, "PlayButton", "Home/Play", "UI/ButtonPositive", {}, true);
         SlideIn(out.HomePlay, {0, -Slide()}, 0.1f);
         Pulse(out.HomePlay);
