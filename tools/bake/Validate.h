@@ -10,5 +10,7 @@ namespace bake {
 inline constexpr int PATTERN_WIDTH = 1071, PATTERN_HEIGHT = 1392;  // the canvas at 100 px per unit
 
 std::vector<std::string> ValidateAssets(const std::filesystem::path& root);
+// The sounds of Audio/Sounds.json against the limits of SoundCheck.h (part of the above).
+std::vector<std::string> ValidateSounds(const std::filesystem::path& root);
 
 }  // namespace bake
