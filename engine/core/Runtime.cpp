@@ -244,7 +244,7 @@ void Runtime::Step(double dt) {
         if (b->_started && b->IsAlive() && b->_enabledNotified) b->LateUpdate();
     }
 
-    RunSystems(Phase::Render);
+    if (_drawing) RunSystems(Phase::Render);
     RunSystems(Phase::PostRender);
 
     _routines.ResumeEndOfFrame(Time::FrameCount());

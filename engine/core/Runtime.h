@@ -43,6 +43,10 @@ public:
     // One frame of unscaled duration dt seconds.
     void Step(double dt);
     bool InFrame() const { return _inFrame; }
+    // Off: frames skip the Render phase (canvas layout, drawing, cameras' after-render
+    // callbacks); everything else runs. For in-process runs whose frames nobody looks at.
+    void SetDrawing(bool on) { _drawing = on; }
+    bool Drawing() const { return _drawing; }
 
     // --- objects ---
     const std::vector<std::shared_ptr<GameObject>>& Objects() const { return _objects; }
@@ -129,6 +133,7 @@ private:
     RoutineScheduler _routines;
     int _constructionDepth = 0;
     bool _inFrame = false;
+    bool _drawing = true;
     double _fixedTime = 0;
     std::string _sceneName;
     std::string _pendingScene;

@@ -29,7 +29,7 @@ public:
     // Registers the scene under the name "RenderDemo".
     static void RegisterScene();
 
-    // A blob at a world position: random turn (0..180 degrees) and scale (0.9..1.35);
+    // A round blob at a world position, of random scale (0.9..1.35), not turned;
     // grown at once, or growing over 0.3 s.
     SpriteRenderer* SpawnBlob(Vector2 position, bool grown);
     void MoveCan(Vector2 position);

@@ -115,6 +115,9 @@ void GameplayState::ClearPeelEffect() {
 }
 
 void GameplayState::Enter(IGameState*) {
+    // A level entered again from the level select must not be finished by the stage-end
+    // routines of the one it replaces.
+    StopAllRoutines();
     GameData* data = GameEngine::GameData();
     std::shared_ptr<Level> level = data ? data->CurrentLevel : nullptr;
     if (!level) {
@@ -188,6 +191,10 @@ void GameplayState::Enter(IGameState*) {
 }
 
 void GameplayState::Exit(IGameState*) {
+    // The stage-end routines belong to the level being left: run on, they would record a
+    // picture left for home as finished, bring the spray can back onto the home screen or
+    // pin an old stencil over the next level.
+    StopAllRoutines();
     if (_playerController) _playerController->AllowInput = false;
     auto* background = GameEngine::BackgroundController();
     if (_level && background && background->CurrentEasel())
@@ -226,7 +233,15 @@ float GameplayState::CalculateTouchPositionY(const engine::Vector3& touch) const
 }
 
 void GameplayState::SpawnPaint(const engine::Vector3& position) {
-    if (auto* pooler = GameEngine::ObjectPooler()) pooler->SpawnFromPool(PAINT_MASK, position, engine::Quaternion());
+    auto* pooler = GameEngine::ObjectPooler();
+    if (!pooler) return;
+    // A pool missing from the scene is a content fault: reported, and this frame's blob
+    // is skipped, rather than ending the game from inside a frame's tick.
+    try {
+        pooler->SpawnFromPool(PAINT_MASK, position, engine::Quaternion());
+    } catch (const ::Game::Gameplay::Paint::NullReferenceError& error) {
+        engine::Log::Error(error.what());
+    }
 }
 
 void GameplayState::_playerController_OnInput() {

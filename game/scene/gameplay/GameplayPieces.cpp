@@ -1,4 +1,5 @@
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/gameplay/SprayBeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,17 +331,19 @@ void BuildBackground(const GameplayLayout& layout, Gameplay::Background::Backgro
     float width = layout.Float("/Background/PieceWidth", 11.25f);
     float y = layout.Float("/Background/Y", -2.0f);
     float height = layout.Float("/Background/Height", 30.0f);
+    float artWidth = layout.Float("/Background/ArtWidth", 18.6f);
     engine::Transform* root = bg->GetTransform();
     for (int i = 0; i < pieces; ++i) {
         GameObject* piece = GameObject::Create("Part_" + std::to_string(i), root);
         piece->GetTransform()->SetPosition({width * static_cast<float>(i), y, 0});
         GameObject* art = GameObject::Create("Art", piece->GetTransform());
         if (strip) {
-            // The strip art is one tile wide; stretched across a piece it stays seamless
-            // because it only varies from top to bottom. A hair of overlap hides seams.
+            // The strip art only varies from top to bottom, so a piece may be drawn wider
+            // than its step: each one alone covers the widest view (3:4) and neighbours
+            // overlap unseen, whatever the aspect and wherever a slide is.
             Vector2 s = strip->WorldSize();
-            art->GetTransform()->SetLocalScale({(width + 0.02f) / s.x, height / s.y, 1});
-            auto tint = layout.ColorOf("/Background/Tints/" + std::to_string(i), engine::Color::White());
+            art->GetTransform()->SetLocalScale({std::max(width, artWidth) / s.x, height / s.y, 1});
+            auto tint = layout.ColorOf("/Background/Tint", engine::Color::White());
             AddSprite(art, strip, "Default", -100, tint);
             art->SetLayer(GameplayLayers::SCENERY);
         }
@@ -398,6 +401,9 @@ Gameplay::Player::DragMouseMove* BuildSprayCan(const GameplayLayout& layout, eng
     GameObject* cone = GameObject::Create("Spray", coneHolder->GetTransform());
     auto* coneR = AddSprite(cone, ConeSprite(), TOP_LAYER, 104);
     cone->SetActive(false);
+    auto* beam = coneHolder->AddComponent<SprayBeam>();
+    beam->_cone.Reset(coneR);
+    beam->_coneLength = coneR->GetSprite() ? coneR->GetSprite()->WorldSize().y : 1.0f;
 
     can->SetLayerRecursively(GameplayLayers::SPRAY_CAN);
     auto* drag = can->AddComponent<Gameplay::Player::DragMouseMove>();
@@ -555,6 +561,7 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     out.Player->_sprayPointCircle.Reset(point->GetTransform());
     out.Player->_canvas.Reset(out.Canvas);
     out.Player->_gameCamera.Reset(out.Camera);
+    if (auto* beam = out.SprayCan->GetGameObject()->GetComponentInChildren<SprayBeam>(true)) beam->_player.Reset(out.Player);
     out.SmokeTemplate = SmokeTemplate(layout);
     // The scene's "SpraySmoke" pool; a small pool of its own where the scene has none.
     auto puffs = std::make_shared<std::vector<engine::Ref<GameObject>>>();

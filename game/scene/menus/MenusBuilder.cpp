@@ -29,6 +29,7 @@
 #include "game/menus/GDPRLink.h"
 #include "game/platform/BuildSettings.h"
 #include "game/rewards/daily/DailyGift.h"
+#include "game/scene/SceneAudio.h"
 #include "game/scene/menus/DiagnosticsWiring.h"
 #include "game/scene/menus/MenusLinks.h"
 #include "game/scene/screens/ScreensLayout.h"
@@ -396,7 +397,7 @@ void BuildDailyReward(Builder& b, GameObject* canvas) {
     b.Img(lid, "Game/Art/GiftBoxLid");
     gift->_topPartRectTransform.Reset(ui::GetRect(lid));
     GameObject* audio = GameObject::Create("GiftAudio", giftGo->GetTransform());
-    gift->_audioSource.Reset(audio->AddComponent<engine::AudioSource>());
+    gift->_audioSource.Reset(AddSfxSource(audio));
     for (auto [clip, path] : {std::pair{&gift->_punchClip, "Audio/GiftShake"}, std::pair{&gift->_openClip, "Audio/GiftOpen"},
                               std::pair{&gift->_sprayClip, "Audio/GiftSpray"}})
         if (engine::Resources::Exists(std::string(path) + ".wav")) *clip = engine::Resources::Load<engine::AudioClip>(path);

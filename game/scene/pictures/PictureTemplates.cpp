@@ -30,6 +30,7 @@
 #include "game/gameplay/picture/Picture_Logic.h"
 #include "game/gameplay/picture/Picture_Template.h"
 #include "game/gameplay/picture/Picture_Visual.h"
+#include "game/scene/SceneAudio.h"
 
 namespace Game::Scene::Pictures {
 
@@ -325,7 +326,7 @@ GameObject* PictureTemplates::BuildPicture(const PictureData& data) {
     pc->_picture_Frame.Reset(frame);
     GameObject* audioGo = Part("Picture_Audio", t);
     auto* audio = audioGo->AddComponent<Picture_Audio>();
-    audio->_audioSource.Reset(audioGo->AddComponent<AudioSource>());
+    audio->_audioSource.Reset(AddSfxSource(audioGo));
     audio->_stageCompletedClip = Art().Clip("StageCompleted");
     audio->_pictureCompletedClip = Art().Clip("PictureCompleted");
     audio->_templateBedOnEaselClip = Art().Clip("StencilLanded");

@@ -22,6 +22,7 @@
 #include "game/rewards/LevelProgressBar.h"
 #include "game/rewards/MultipleFillBarButton.h"
 #include "game/rewards/ProgressBar.h"
+#include "game/scene/SceneAudio.h"
 #include "game/scene/screens/ScreensLayout.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
@@ -139,7 +140,7 @@ struct Builder {
         scaler->screenMatchMode = ui::ScreenMatchMode::Expand;
         auto* m = go->AddComponent<BUI::UIMasterCanvas>();
         GameObject* audio = engine::GameObject::Create("ClickAudio", go->GetTransform());
-        m->AudioSource = audio->AddComponent<engine::AudioSource>();
+        m->AudioSource = AddSfxSource(audio);
         return m;
     }
     template <typename View = void>
@@ -289,7 +290,7 @@ struct Builder {
         out.GiftNoThanks->GetGameObject()->GetComponent<ui::Image>()->SetColor(engine::Color::Clear());
         gift->_noThanksButton = ui::GetRect(out.GiftNoThanks->GetGameObject());
         GameObject* audio = engine::GameObject::Create("GiftAudio", t);
-        gift->_audioSource = audio->AddComponent<engine::AudioSource>();
+        gift->_audioSource = AddSfxSource(audio);
         for (auto [clip, path] : {std::pair{&gift->_shakeClip, "Audio/GiftShake"},
                                   std::pair{&gift->_openClip, "Audio/GiftOpen"},
                                   std::pair{&gift->_sprayClip, "Audio/GiftSpray"}})
@@ -326,7 +327,7 @@ struct Builder {
         GameObject* icon = Node("GiftIcon", barGo->GetTransform(), "Success/GiftIcon");
         Img(icon, "UI/Icons/Gift");
         GameObject* fillAudio = engine::GameObject::Create("FillAudio", barGo->GetTransform());
-        bar->_fillBarAudioSource = fillAudio->AddComponent<engine::AudioSource>();
+        bar->_fillBarAudioSource = AddSfxSource(fillAudio);
         if (engine::Resources::Exists("Audio/BarFill.wav"))
             bar->_fillBarAudioSource->SetClip(engine::Resources::Load<engine::AudioClip>("Audio/BarFill"));
         bar->ForceValue(0);
@@ -363,6 +364,7 @@ struct Builder {
         Pulse(out.SuccessNext);
         view->_nextLevelButton = out.SuccessNext->GetGameObject()->GetComponent<ui::Button>();
         view->_nextLevelButtonImage = out.SuccessNext->GetGameObject()->GetComponent<ui::Image>();
+        view->_nextLevelButtonGroup = out.SuccessNext->GetGameObject()->AddComponent<ui::CanvasGroup>();
         BuildGift(t, bar);
     }
 

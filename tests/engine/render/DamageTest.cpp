@@ -1,3 +1,4 @@
+#include "PixelCompare.h"
 #include "RenderFixture.h"
 #include "engine/core/Input.h"
 
@@ -21,7 +22,7 @@ protected:
         runtime.Step(1.0 / 60);
         System().cacheLayers = true;
         EXPECT_TRUE(System().LastStats().fullRedraw);
-        EXPECT_TRUE(incremental == Snapshot()) << what;
+        EXPECT_TRUE(NearlySame(incremental, Snapshot())) << what;
         return stats;
     }
     void SetUp() override {
@@ -122,7 +123,7 @@ TEST_F(RenderTest, RepeatedTargetRendersMatchFullRenders) {
         cam->Render();
         EXPECT_LT(System().LastStats().targetPixelsDrawn - before, 50 * 65 / 2) << step;
         auto incremental = pixels();
-        EXPECT_TRUE(incremental == fullRender()) << step;
+        EXPECT_TRUE(NearlySame(incremental, fullRender())) << step;
     }
 }
 

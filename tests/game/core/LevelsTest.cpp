@@ -11,6 +11,7 @@
 #include "game/core/LevelSpawner.h"
 #include "game/core/LevelsManager.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/RequiredContent.h"
 
 using namespace spine_test;
 using Game::Core::GameEngine;
@@ -157,7 +158,7 @@ TEST_F(SpineTest, EveryBakedLevelOfBothOrdersLoads) {
     const char* binary = std::getenv("STENCIL_BINARY_DIR");
     std::filesystem::path assets = binary ? std::filesystem::path(binary) / "assets" : std::filesystem::path();
     if (assets.empty() || !std::filesystem::exists(assets / "Game/Levels_0/Level_0.json"))
-        GTEST_SKIP() << "no baked assets in this build";
+        SKIP_WITHOUT_CONTENT("no baked assets in this build");
     Launch();
     engine::Resources::SetRoot(assets);
     for (int order : {0, 1}) {

@@ -40,12 +40,6 @@ protected:
         mediation.Rewarded.LoadDelay = 0.05f;
         mediation.Interstitial.LoadDelay = 0.05f;
         Game::Scene::MainScene::Register();
-        Game::Scene::MainScene::BeforeStartUp().Reset([](Game::Core::GameEngine& e) {
-            // The analytics hooks, where the scene does not carry them yet.
-            if (!e._facebookAnalytics.Get())
-                e._facebookAnalytics.Reset(
-                    engine::GameObject::Create("FacebookAnalytics")->AddComponent<Game::Analytics::FacebookAnalytics>());
-        });
     }
     void TearDown() override {
         CloseScene();

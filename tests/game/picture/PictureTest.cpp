@@ -17,6 +17,7 @@
 #include "game/gameplay/picture/Picture_Logic.h"
 #include "game/gameplay/picture/Picture_Template.h"
 #include "game/gameplay/picture/Picture_Visual.h"
+#include "tests/support/RequiredContent.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(PictureTemplate, StageNamesAndNumberLabels) {
 }
 
 TEST(PictureTemplate, BakedLevelPictureBindsPartsAndStagesInOrder) {
-    if (painting_test::BakedAssets().empty()) GTEST_SKIP() << "no baked assets in this build";
+    if (painting_test::BakedAssets().empty()) SKIP_WITHOUT_CONTENT("no baked assets in this build");
     PaintingScene s;
     PictureData data;
     std::string error;

@@ -83,6 +83,7 @@ TEST_F(SuccessTest, FirstAndSecondLevelsAndAReplay) {
 
 TEST_F(SuccessTest, FullBarBringsTheGiftFreeFirstThenForACompletedAdvert) {
     Launch();
+    ConfigureSdk({});  // the rewarded adverts come from the test network
     PM::ExtraColor::Set_ExtraColorPatternStatus(ExtraColorType::Red, 0, ExtraColorPatternStatus::Unlocked);
     PM::LevelProgressBar::Set_Fill(90);
     Finish(5, ExtraColorType::Green, SHOW_AND_FILL + GIFT_IN);
@@ -131,6 +132,7 @@ TEST_F(SuccessTest, FullBarBringsTheGiftFreeFirstThenForACompletedAdvert) {
 // fill and bar afterwards, and whether the gift comes in.
 void SuccessTest::MultipleFill(float stored, bool complete, float storedAfter, float barAfter, bool gift) {
     Launch();
+    ConfigureSdk({});
     PM::ExtraColor::Set_ExtraColorPatternStatus(ExtraColorType::Red, 0, ExtraColorPatternStatus::Unlocked);
     PM::Stats::Set_FreeGiftCount(1);
     PM::LevelProgressBar::Set_Fill(stored);

@@ -1,6 +1,9 @@
 // The baker's output checked as the game will read it, its refusals of bad input, its
 // determinism and its skipping of unchanged inputs. One full bake is shared by the suite.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,22 +15,23 @@
 #include "tools/bake/Baker.h"
 #include "tools/bake/Files.h"
 #include "tools/bake/Validate.h"
+#include "tests/support/RequiredContent.h"
+#include "tests/tools/bake/BakeTestSupport.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using bake_test::AnyContains;
+using bake_test::Scratch;
+using bake_test::SourceDir;
 
 namespace {
 
-fs::path SourceDir() {
-    const char* s = std::getenv("STENCIL_SOURCE_DIR");
-    return s ? fs::path(s) : fs::current_path();
-}
-
-fs::path Scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("stencil-bake-test-" + std::to_string(::getpid())) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
+// Identifies this test binary's build: a rebuilt baker must not reuse an older bake.
+std::string BinaryStamp() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    auto time = fs::last_write_time(self, ec).time_since_epoch().count();
+    return self.string() + " " + std::to_string(time) + " " + std::to_string(fs::file_size(self, ec));
 }
 
 json ReadJson(const fs::path& f) {
@@ -38,25 +42,41 @@ json ReadJson(const fs::path& f) {
 
 void WriteText(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary | std::ios::trunc) << text; }
 
-bool AnyContains(const std::vector<std::string>& lines, const std::string& a, const std::string& b = "") {
-    for (const std::string& l : lines)
-        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
-    return false;
-}
-
 class Baked : public ::testing::Test {
 protected:
+    // ctest runs each case in a process of its own; the first bake is made once, under a
+    // lock, in the build folder (the baker skips unchanged inputs, a rebuilt binary bakes
+    // afresh), and each case works on its own copy of it.
     static void SetUpTestSuite() {
         Options = bake::DefaultOptions(SourceDir());
         if (!fs::exists(Options.Art)) return;  // each test then skips
-        Options.Out = Scratch("a");
         Options.Force = true;
-        First = bake::Bake(Options);
         std::string error;
         EXPECT_TRUE(bake::LoadPaintSurfaces(Options.Content, Surfaces, error)) << error;
+        const char* binary = std::getenv("STENCIL_BINARY_DIR");
+        if (!binary) {
+            Options.Out = Scratch("a");
+            First = bake::Bake(Options);
+            return;
+        }
+        const fs::path shared = fs::path(binary) / "test-scratch" / "bake-first";
+        fs::create_directories(shared.parent_path());
+        const int lock = ::open((shared.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+        ASSERT_GE(lock, 0);
+        ::flock(lock, LOCK_EX);
+        bake::BakeOptions o = Options;
+        o.Out = shared;
+        std::string stamp;
+        o.Force = !bake::ReadText(shared.string() + ".binary", stamp) || stamp != BinaryStamp();
+        First = bake::Bake(o);
+        if (First.Ok) std::ofstream(shared.string() + ".binary", std::ios::trunc) << BinaryStamp();
+        Options.Out = Scratch("a");
+        fs::copy(shared, Options.Out, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
     }
     void SetUp() override {
-        if (!fs::exists(Options.Art)) GTEST_SKIP() << "art package not installed";
+        if (!fs::exists(Options.Art)) SKIP_WITHOUT_CONTENT("art package not installed");
         ASSERT_TRUE(First.Ok) << (First.Errors.empty() ? "" : First.Errors.front());
     }
     static bake::BakeOptions Options;
