@@ -32,8 +32,8 @@ public:
 
     const std::string& Url() const { return _url; }
     bool IsDone() const { return _result != WebResult::InProgress; }
-    // Awaitable in a routine. Captures a plain pointer: GCC 12 destroys a capturing
-    // temporary inside co_await twice, which a shared-pointer capture does not survive.
+    // Awaitable in a routine while the request lives (the predicate holds a plain
+    // pointer to it).
     PredicateAwaiter UntilDone() const {
         const WebRequest* self = this;
         return Until([self] { return self->IsDone(); });
