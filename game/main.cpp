@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // The scene "Main" is built in code.
     Game::Scene::MainScene::Register();
 
-    engine::app::RegisterSdlWindowBackend();
+    engine::app::RegisterSdlWindowBackend("Stencil");
     engine::render::PaintDemo::RegisterScene();
     engine::ui::UiDemo::RegisterScene();
 

@@ -1,9 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 
 #include "engine/core/Object.h"
+#include "engine/core/TerminalColor.h"
 
 namespace engine {
 namespace {
@@ -48,10 +51,12 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
     }
     LogLine line{level, std::string(message), context ? context->name : std::string()};
     if (toStderr) {
+        // A terminal shows the colour tags as colours; redirected output keeps the exact text.
+        const std::string text = ::isatty(STDERR_FILENO) ? RichTextToAnsi(line.message) : line.message;
         if (line.context.empty())
-            std::fprintf(stderr, "[%s] %s\n", LevelTag(level), line.message.c_str());
+            std::fprintf(stderr, "[%s] %s\n", LevelTag(level), text.c_str());
         else
-            std::fprintf(stderr, "[%s] %s (%s)\n", LevelTag(level), line.message.c_str(), line.context.c_str());
+            std::fprintf(stderr, "[%s] %s (%s)\n", LevelTag(level), text.c_str(), line.context.c_str());
     }
     for (auto& sink : sinks) sink(line);
 }

@@ -1,4 +1,5 @@
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCover.h"
 
 #include <png.h>
 #include <pixman.h>
@@ -100,6 +101,14 @@ void Texture2D::MakeReadable() const {
     }
     _readable = true;
     Account();
+}
+
+const std::vector<RectInt>& Texture2D::Cover() const {
+    if (_coverVersion != _version) {
+        _cover = TextureCover(_image);
+        _coverVersion = _version;
+    }
+    return _cover;
 }
 
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {

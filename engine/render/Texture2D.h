@@ -108,6 +108,9 @@ public:
     uint64_t Uid() const { return _uid; }
     // Changes at every Apply (caches key on it).
     uint64_t Version() const { return _version; }
+    // Where the published pixels are not transparent: a few rectangles of the image
+    // (TextureCover), worked out once per version.
+    const std::vector<RectInt>& Cover() const;
 
     // Textures alive in the process and the bytes their pixels hold (for memory stats).
     static size_t LiveCount();
@@ -133,6 +136,8 @@ private:
     bool _alphaOnly = false;
     uint64_t _uid = 0;
     uint64_t _version = 0;
+    mutable std::vector<RectInt> _cover;
+    mutable uint64_t _coverVersion = ~uint64_t(0);
 };
 
 }  // namespace engine::render
