@@ -197,7 +197,7 @@ void BlitCoverage(pixman_image_t* dst, const RectInt& placed, int px, int py, pi
 
 size_t Compositor::BudgetForScreen(int width, int height) {
     const size_t screen = size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * 4;
-    return std::clamp(screen * 6, size_t(24) << 20, size_t(64) << 20);
+    return std::clamp(screen * 4, size_t(16) << 20, size_t(48) << 20);
 }
 
 bool Compositor::SeenBefore(uint64_t hash) {
