@@ -7,6 +7,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/Options.h"
+#include "engine/app/RenderFigures.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<Backend> _backend;
     ScriptedInput _script;
     bool _hasScript = false;
+    RenderFigures _figures;  // F1
     long _frameIndex = 0;
     std::vector<double> _frameTimes;
     int _exitCode = 0;

@@ -14,6 +14,7 @@ constexpr int DEFAULT_WIDTH = 450, DEFAULT_HEIGHT = 975;
 
 class SdlWindowBackend : public Backend {
 public:
+    explicit SdlWindowBackend(std::string title) : _title(std::move(title)) {}
     ~SdlWindowBackend() override {
         if (_texture) SDL_DestroyTexture(_texture);
         if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -36,7 +37,7 @@ public:
             w = w * (usable.h - 40) / h;
             h = usable.h - 40;
         }
-        _window = SDL_CreateWindow("Stencil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!_window) {
             error = SDL_GetError();
@@ -77,6 +78,10 @@ public:
                     break;
                 case SDL_MOUSEMOTION:
                     Input::FeedMove(ToFramebuffer(ev.motion.x, ev.motion.y));
+                    break;
+                case SDL_KEYDOWN:
+                    if (!ev.key.repeat && ev.key.keysym.sym >= SDLK_F1 && ev.key.keysym.sym <= SDLK_F12)
+                        OnFunctionKey(static_cast<int>(ev.key.keysym.sym - SDLK_F1) + 1);
                     break;
                 default:
                     break;
@@ -134,6 +139,7 @@ private:
         return {fx, float(fh) - fy};
     }
 
+    std::string _title;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
@@ -144,8 +150,8 @@ private:
 
 }  // namespace
 
-void RegisterSdlWindowBackend() {
-    SetWindowBackendFactory([] { return std::make_unique<SdlWindowBackend>(); });
+void RegisterSdlWindowBackend(const std::string& title) {
+    SetWindowBackendFactory([title] { return std::make_unique<SdlWindowBackend>(title); });
 }
 
 }  // namespace engine::app

@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -169,10 +170,12 @@ template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = f
     return rt ? rt->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
 }
 inline GameObject* Instantiate(const ObjectTemplate& t, Transform* parent = nullptr) {
+    ENGINE_ASSERT(Runtime::Current(), "Instantiate without a current runtime");
     return Runtime::Current()->Instantiate(t, parent);
 }
 inline GameObject* Instantiate(const ObjectTemplate& t, const Vector3& p, const Quaternion& r,
                                Transform* parent = nullptr) {
+    ENGINE_ASSERT(Runtime::Current(), "Instantiate without a current runtime");
     return Runtime::Current()->Instantiate(t, p, r, parent);
 }
 

@@ -5,6 +5,15 @@
 
 namespace engine::io {
 
+namespace {
+// A browser build without thread support writes on the main thread, once a frame.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool THREADED = false;
+#else
+constexpr bool THREADED = true;
+#endif
+}  // namespace
+
 BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path path, Snapshot snapshot, FailureHandler onFailure)
     : _path(std::move(path)), _snapshot(std::move(snapshot)), _onFailure(std::move(onFailure)) {
     _runtime = Runtime::Current();
@@ -14,11 +23,17 @@ BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path path, Snapshot 
 BackgroundFileWriter::~BackgroundFileWriter() {
     // The runtime may already be gone (process exit); a live one still calls us.
     if (_runtime && Runtime::Current() == _runtime) _runtime->RemoveSystem(_system);
+    // With no runtime left the process is ending and whatever reports failures may be
+    // gone already: the last write still happens, quietly.
+    if (!Runtime::Current()) _onFailure = nullptr;
     Flush();
 }
 
 void BackgroundFileWriter::MarkDirty() {
     _dirty = true;
+    // Without threads the write runs inline: leave it to the once-a-frame poll so that
+    // the changes of one frame coalesce into one write.
+    if (!THREADED && _runtime) return;
     Poll();
 }
 
@@ -42,14 +57,21 @@ void BackgroundFileWriter::Start() {
     ++_writesStarted;
     _done.store(false, std::memory_order_relaxed);
     _error.clear();
-    _thread = std::thread([this, encode = _snapshot()] {
+    auto write = [this, encode = _snapshot()] {
         std::vector<uint8_t> bytes = encode();
         std::string error;
         if (!File::WriteAtomically(_path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                    &error))
             _error = error.empty() ? "cannot write " + _path.string() : error;
         _done.store(true, std::memory_order_release);
-    });
+    };
+    if (!THREADED) {
+        write();
+        if (!_error.empty() && _onFailure) _onFailure(_error);
+        _error.clear();
+        return;
+    }
+    _thread = std::thread(std::move(write));
 }
 
 void BackgroundFileWriter::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
-// Replaces one file from a worker thread, so that a large file never stalls a frame.
+// Replaces one file from a worker thread, so that a large file never stalls a frame
+// (a browser build without threads writes on the main thread, at most once a frame).
 // At most one write is in flight; changes marked while it runs coalesce into a single
 // next write of the latest state. The snapshot of that state is taken on the main
 // thread (in Poll, once a frame while a runtime is current), the encoding and the
@@ -28,7 +29,8 @@ public:
     using FailureHandler = std::function<void(const std::string&)>;
 
     BackgroundFileWriter(std::filesystem::path path, Snapshot snapshot, FailureHandler onFailure);
-    // Finishes the write in flight and writes a change still pending.
+    // Finishes the write in flight and writes a change still pending (failures are not
+    // reported once no runtime is left: the process is ending).
     ~BackgroundFileWriter();
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;

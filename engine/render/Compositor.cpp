@@ -404,6 +404,12 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         return;
     }
 
+    // A part of a texture continues its edge texels past its edge: kept inside its own
+    // pixels, or two slices side by side would both draw the pixel they share.
+    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+                      source.YMax() < tex.Height() - 1e-3f;
+    const RectInt own = part ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip;
+
     Affine2D q;
     bool passing = false;
     Entry* e = cacheTransforms ? Lookup(tex, source, map, tint, q, passing) : nullptr;
@@ -413,24 +419,21 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         Affine2D placedMap = Affine2D::Translate(float(std::lround(origin.x)), float(std::lround(origin.y))) * q *
                              Affine2D::Translate(-source.x, -source.y);
         RectInt r = OuterRect(placedMap.MapRect(source));
-        RectInt placed = RectInt{r.x - 1, r.y - 1, r.width + 2, r.height + 2}.Intersect(clip);
+        RectInt placed = RectInt{r.x - 1, r.y - 1, r.width + 2, r.height + 2}.Intersect(own);
         if (!placed.Empty()) DrawDirect(dst, placed, tex, source, placedMap, tint, op);
         return;
     }
     if (!e) {
-        DrawDirect(dst, box, tex, source, map, tint, op);
+        RectInt placed = box.Intersect(own);
+        if (!placed.Empty()) DrawDirect(dst, placed, tex, source, map, tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
     int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
-    // A part of a texture continues its edge texels into the copy's margin: kept inside
-    // its own pixels, or two slices side by side would both draw the pixel they share.
-    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
-                      source.YMax() < tex.Height() - 1e-3f;
-    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(part ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip);
+    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+        if (e->width * e->height <= SMALL_ENTRY_PIXELS && dst != clippedTarget) {
             BlitCoverage(dst, placed, px, py, e->image, tint, op);
             return;
         }
