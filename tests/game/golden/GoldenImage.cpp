@@ -45,15 +45,22 @@ std::shared_ptr<Texture2D> GoldenImage::Reduce(const engine::render::RenderTextu
 
 Verdict GoldenImage::Check(const Texture2D& reduced, const fs::path& file, const fs::path& lookDir) {
     Write(reduced, lookDir / file.filename());
-    if (Updating()) {
+    // Updating rewrites only references the render no longer matches, so a run after a
+    // change leaves the others' bytes (and their history) alone.
+    auto update = [&](const std::string& why) {
         Write(reduced, file);
-        return {true, "written " + file.string()};
-    }
+        return Verdict{true, "written " + file.string() + " (" + why + ")"};
+    };
     std::string error;
     auto ref = Texture2D::LoadPNGFile(file.string(), &error);
-    if (!ref) return {false, "no reference " + file.string() + " (" + error + "); STENCIL_UPDATE_GOLDENS=1 writes it"};
-    if (ref->Width() != reduced.Width() || ref->Height() != reduced.Height())
+    if (!ref) {
+        if (Updating()) return update("new");
+        return {false, "no reference " + file.string() + " (" + error + "); STENCIL_UPDATE_GOLDENS=1 writes it"};
+    }
+    if (ref->Width() != reduced.Width() || ref->Height() != reduced.Height()) {
+        if (Updating()) return update("new size");
         return {false, "reference " + file.string() + " has another size"};
+    }
     auto diff = Texture2D::Create(reduced.Width(), reduced.Height());
     long differing = 0;
     int worst = 0;
@@ -73,6 +80,7 @@ Verdict GoldenImage::Check(const Texture2D& reduced, const fs::path& file, const
     msg << file.filename().string() << ": " << differing << " pixels (" << share * 100 << " %) off by more than "
         << CHANNEL_TOLERANCE << ", worst " << worst;
     if (share > SHARE_TOLERANCE) {
+        if (Updating()) return update(msg.str());
         Write(*diff, lookDir / ("diff_" + file.filename().string()));
         msg << "; rendered and difference images in " << lookDir.string();
         return {false, msg.str()};

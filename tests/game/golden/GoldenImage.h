@@ -1,7 +1,7 @@
 #pragma once
 // A rendered screen against its reference PNG: both at a quarter of the screen's size
 // (box filtered, so one-pass compositing noise averages out), compared pixel by pixel.
-// STENCIL_UPDATE_GOLDENS=1 writes the references instead of comparing.
+// STENCIL_UPDATE_GOLDENS=1 writes the references that are missing or no longer match.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,8 +26,8 @@ public:
 
     // The framebuffer box-filtered to a quarter, opaque.
     static std::shared_ptr<engine::render::Texture2D> Reduce(const engine::render::RenderTexture& frame);
-    // Compares `reduced` with the reference `file` (or writes it when updating); on a
-    // difference writes the rendered image and a difference map next to `lookDir`.
+    // Compares `reduced` with the reference `file` (when updating, writes it if it is
+    // missing or differs); on a difference writes the render and a difference map to `lookDir`.
     static Verdict Check(const engine::render::Texture2D& reduced, const std::filesystem::path& file,
                          const std::filesystem::path& lookDir);
     static bool Updating();

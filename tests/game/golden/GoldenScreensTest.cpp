@@ -158,7 +158,12 @@ TEST_P(GoldenScreens, EveryScreenAndPopupLooksAsReviewed) {
     ASSERT_TRUE(harness->StepUntil([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
     harness->StepSeconds(1.0);
     Expect("GameplayWithPatterns");
-    EXPECT_EQ(checked, 12);
+    // Home after a level: nothing of the success screen (its gift bar) over PLAY.
+    harness->StepSeconds(3.0);
+    Press("SettingsButton", 1.0);
+    Press("Home", 2.0);
+    Expect("HomeAfterLevel");
+    EXPECT_EQ(checked, 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GoldenScreens, ::testing::Values(Size{720, 1280}, Size{1080, 1920}, Size{1080, 2340}),
