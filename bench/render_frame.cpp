@@ -7,7 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/PaintDemo.h"
+#include "examples/render/PaintDemo.h"
 #include "engine/render/RenderSystem.h"
 
 using namespace engine;

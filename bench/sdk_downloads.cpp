@@ -119,7 +119,7 @@ void BM_ContentDownload_WorstFrame(benchmark::State& state) {
     serving.join();
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_ContentDownload_WorstFrame)->Args({3000, 1024})->Args({100, 200 * 1024})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentDownload_WorstFrame)->Args({3000, 1024})->Args({100, 200 * 1024})->Args({12, 30 << 20})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 long StatusKiB(const char* field) {
     std::ifstream in("/proc/self/status");

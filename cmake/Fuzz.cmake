@@ -9,13 +9,8 @@
 option(STENCIL_FUZZ "Build libFuzzer programs (fuzz preset)" OFF)
 set(STENCIL_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz smoke test runs")
 
+# The game with every engine library (stencil_game links them all).
 set(STENCIL_FUZZ_LIBS stencil_game)
-file(GLOB _fuzz_engine RELATIVE ${PROJECT_SOURCE_DIR}/engine ${PROJECT_SOURCE_DIR}/engine/*)
-foreach(_m ${_fuzz_engine})
-  if(TARGET engine_${_m})
-    list(APPEND STENCIL_FUZZ_LIBS engine_${_m})
-  endif()
-endforeach()
 
 file(GLOB_RECURSE _fuzzers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*Fuzz.cpp)
 list(FILTER _fuzzers INCLUDE REGEX "/fuzz/[^/]*Fuzz\\.cpp$")

@@ -31,7 +31,7 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
 }  // namespace
 
 PathTween::PathTween(std::function<void()> capture, std::function<void(const Vector3&)> apply,
-                     std::vector<Vector3> offsets, std::vector<float> segmentDurations)
+                     std::vector<Vector3> offsets, const std::vector<float>& segmentDurations)
     : _capture(std::move(capture)), _apply(std::move(apply)), _offsets(std::move(offsets)) {
     double total = 0;
     for (float d : segmentDurations) total += d;

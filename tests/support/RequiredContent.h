@@ -17,9 +17,12 @@ inline bool InCi() {
 
 }  // namespace test_support
 
-// Use where GTEST_SKIP() would go; like it, returns from the current function.
+// Use where GTEST_SKIP() would go; like it, returns from the current function. The
+// message is a chain of << parts, so it takes no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SKIP_WITHOUT_CONTENT(message)                                                     \
     do {                                                                                \
         if (::test_support::InCi()) GTEST_FAIL() << message << " (CI needs it: scripts/setup)"; \
         GTEST_SKIP() << message;                                                        \
     } while (0)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -72,3 +72,21 @@ TEST_F(PeelOverCanvasTest, PhotographsLieOnTheCanvasFromTheirFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A last stencil peeled by hand blocks taps on the interface for 3 s from the throw.
+TEST_F(PeelOverCanvasTest, APeelByHandBlocksTheInterfaceForThreeSeconds) {
+    LaunchAndPin();
+    do EndStage();
+    while (Gameplay()->CurrentPicture()->CanGoNextTemplate());
+    PeelByHand();
+    auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
+    ASSERT_TRUE(harness->StepUntil([peel] { return !peel->CurlEffectController || peel->CurlEffectController->PeelingCompleted; }, 3.0));
+    harness->StepSeconds(2.0);
+    EXPECT_TRUE(UI()->GetBlockUIInput());
+    harness->StepSeconds(1.5);
+    EXPECT_FALSE(UI()->GetBlockUIInput());
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/PaintDemo.h"
+#include "examples/render/PaintDemo.h"
 
 #include <cairo.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/TextRenderer.h"
 
@@ -103,6 +104,8 @@ void PaintDemo::RegisterScene() {
 }
 
 PaintDemo* PaintDemo::Build(const Settings& settings) {
+    // The demo's own drawing bands, bottom to top (the engine knows only "Default").
+    for (const char* layer : {"Picture", "Template", "PaintMask", "Template_RemoveAnim"}) SortingLayer::Add(layer);
     Random::InitState(settings.seed);
     const float ppu = float(Screen::Height()) / (2 * CAMERA_HALF_HEIGHT);
     auto* root = GameObject::Create("PaintDemo");
