@@ -36,8 +36,9 @@ std::shared_ptr<Texture2D> GoldenImage::Reduce(const engine::render::RenderTextu
                     sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
                 }
             const int n = SCALE * SCALE;
-            out->SetPixel32(x, y, Color32{uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
-                                          uint8_t((sum[2] + n / 2) / n), 255});
+            out->SetPixel32(x, y,
+                            Color32{uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
+                                    uint8_t((sum[2] + n / 2) / n), 255});
         }
     out->Apply();
     return out;

@@ -37,7 +37,8 @@ TEST(GoldenImage, NoisePassesAndRealChangesFail) {
     const fs::path dir = pattern;
     auto ref = Screen();
     auto png = ref->EncodeToPNG();
-    std::ofstream(dir / "ref.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(dir / "ref.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 
     struct Case {
         const char* what;
@@ -52,7 +53,8 @@ TEST(GoldenImage, NoisePassesAndRealChangesFail) {
              for (int y = 0; y < 480; ++y)
                  for (int x = (y % 10); x < 270; x += 10) {
                      Color32 c = t->GetPixel32(x, y);
-                     t->SetPixel32(x, y, {uint8_t(c.r > 3 ? c.r - 3 : c.r + 3), c.g, uint8_t(c.b > 3 ? c.b - 3 : c.b + 3), 255});
+                     t->SetPixel32(
+                         x, y, {uint8_t(c.r > 3 ? c.r - 3 : c.r + 3), c.g, uint8_t(c.b > 3 ? c.b - 3 : c.b + 3), 255});
                  }
              t->Apply();
              return t;
@@ -60,13 +62,15 @@ TEST(GoldenImage, NoisePassesAndRealChangesFail) {
          true},
         {"the button moved by 2 pixels (8 on the screen)", [] { return Screen(2); }, false},
         {"the panel missing", [] { return Screen(0, false); }, false},
-        {"a blank frame", [] {
+        {"a blank frame",
+         [] {
              auto t = Texture2D::Create(270, 480);
              for (int y = 0; y < 480; ++y)
                  for (int x = 0; x < 270; ++x) t->SetPixel32(x, y, {0, 0, 0, 255});
              t->Apply();
              return t;
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         Verdict v = GoldenImage::Check(*c.render(), dir / "ref.png", dir / "look");

@@ -167,7 +167,9 @@ TEST_P(GoldenScreens, EveryScreenAndPopupLooksAsReviewed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GoldenScreens, ::testing::Values(Size{720, 1280}, Size{1080, 1920}, Size{1080, 2340}),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace
 }  // namespace golden_test
