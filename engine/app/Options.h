@@ -24,6 +24,7 @@ struct Options {
     bool profile = false;             // --profile
     std::string assets;               // --assets DIR (resource root)
     std::string demo;                 // --demo NAME (engine demonstration scenes)
+    double renderScale = 0;           // --render-scale S: most framebuffer pixels per CSS pixel (browser)
     std::vector<std::string> extra;   // options the engine does not know, for the game
 };
 
