@@ -57,6 +57,13 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Every object of the web build: C++ exceptions caught as natively (the JSON and MS-NRBF
 # readers report malformed input through them); the Coroutines TS header is used on
-# purpose (engine/core/Coroutine.h).
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0 $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-sDISABLE_EXCEPTION_CATCHING=0)
+# purpose (engine/core/Coroutine.h); a routine resuming another is a tail call (clang's
+# symmetric transfer), which WebAssembly has as a feature of its own (every current
+# browser).
+add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call
+                    $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+add_link_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call)
+# emcc predefines "unix", a name the code uses; the standard library's missing
+# floating-point charconv comes from a compatibility header.
+add_compile_options(-Uunix
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/engine/core/CharconvCompat.h>")
