@@ -71,7 +71,7 @@ void BM_SprayFrame(benchmark::State& state) {
     }
     state.counters["baked"] = double(s.demo.Painting.PaintLayer->BakedCount());
 }
-BENCHMARK(BM_SprayFrame)->Args({1500, 472, 1024})->Args({1500, 1080, 2340})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SprayFrame)->Args({1500, 472, 1024})->Args({1500, 1080, 2340})->Args({6000, 472, 1024})->Args({6000, 1080, 2340})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_MeasuringRender(benchmark::State& state) {
     SprayedScene s(472, 1024, int(state.range(0)));

@@ -1,5 +1,5 @@
 // Frame cost of a gameplay-like scene: a canvas sheet with a heart-shaped hole, 1,500
-// paint blobs of random turn and scale 0.9 to 1.35 limited to the hole, a spray can, a
+// round paint blobs of random scale 0.9 to 1.35 limited to the hole, a spray can, a
 // few overlay images and texts. Measures a full redraw, a steady frame (one new blob, the
 // can moves) and the 50 x 65 measuring render.
 #include <benchmark/benchmark.h>
@@ -7,7 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/PaintDemo.h"
+#include "examples/render/PaintDemo.h"
 #include "engine/render/RenderSystem.h"
 
 using namespace engine;
@@ -46,6 +46,18 @@ void FullRedraw(benchmark::State& state) {
     }
     state.counters["items"] = scene.System().LastStats().itemsDrawn;
     state.counters["cacheMB"] = double(scene.System().GetCompositor().CacheBytes()) / (1 << 20);
+}
+
+// The naive reference: the same full redraw with every transformed sprite through
+// pixman's general transform path, nothing cached, no kept layers.
+void NaiveRedraw(benchmark::State& state) {
+    Scene scene(int(state.range(0)), int(state.range(1)));
+    scene.System().cacheLayers = false;
+    scene.System().GetCompositor().cacheTransforms = false;
+    for (auto _ : state) {
+        scene.System().InvalidateAll();
+        scene.System().RenderFrame();
+    }
 }
 
 // The whole framebuffer recomposed from the kept layers.
@@ -150,6 +162,7 @@ void MeasuringRenderCold(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(FullRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+BENCHMARK(NaiveRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(Recompose)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(ColdRedraw)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
 BENCHMARK(SteadyFrame)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);

@@ -42,7 +42,10 @@ function(stencil_module)
 endfunction()
 
 # stencil_test(NAME tests_engine_core DEPS ... LABELS ...): every .cpp in the folder
-# becomes one GoogleTest binary, registered as one ctest.
+# becomes one GoogleTest binary; each of its test cases is its own ctest (so that ctest -j
+# spreads them over the cores), labelled with LABELS and with the binary's name
+# (scripts/test -L tests_game_menus runs one binary's cases).
+include(GoogleTest)
 function(stencil_test)
   cmake_parse_arguments(T "" "NAME" "DEPS;LABELS;SOURCES" ${ARGN})
   if(T_SOURCES)
@@ -56,12 +59,26 @@ function(stencil_test)
   add_executable(${T_NAME} ${_srcs})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   stencil_warnings(${T_NAME})
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1 WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
-  if(T_LABELS)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
-  endif()
-  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT
-    "STENCIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};STENCIL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Listed when ctest runs, not at build time: a sanitizer build or a cross build lists
+  # its cases only where they can run.
+  gtest_discover_tests(${T_NAME}
+    EXTRA_ARGS --gtest_brief=1
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_LIST ${T_NAME}_CASES)
+  # Labels and environment are lists, which gtest_discover_tests' PROPERTIES would split;
+  # a second include file sets them on the discovered cases instead.
+  set(_labels ${T_LABELS} ${T_NAME})
+  set(_env "STENCIL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "STENCIL_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(_props "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_properties.cmake")
+  file(WRITE ${_props}
+    "if(${T_NAME}_CASES)\n"
+    "  set_tests_properties(\${${T_NAME}_CASES} PROPERTIES\n"
+    "    LABELS \"${_labels}\"\n"
+    "    ENVIRONMENT \"${_env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props})
 endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt.

@@ -3,8 +3,6 @@
 
 #include "engine/app/App.h"
 #include "engine/app/SdlWindowBackend.h"
-#include "engine/render/PaintDemo.h"
-#include "engine/ui/demo/UiDemo.h"
 #include "engine/core/Runtime.h"
 #include "game/scene/MainScene.h"
 
@@ -20,14 +18,12 @@ int main(int argc, char** argv) {
     // The scene "Main" is built in code.
     Game::Scene::MainScene::Register();
 
-    engine::app::RegisterSdlWindowBackend();
-    engine::render::PaintDemo::RegisterScene();
-    engine::ui::UiDemo::RegisterScene();
+    engine::app::RegisterSdlWindowBackend("Stencil");
 
     engine::app::App app(*options);
     if (!app.Init(error)) {
         std::fprintf(stderr, "stencil: %s\n", error.c_str());
         return 1;
     }
-    return app.Run(options->demo == "render" ? "RenderDemo" : options->demo == "ui" ? "UiDemo" : "Main");
+    return app.Run("Main");
 }

@@ -69,6 +69,9 @@ bool App::Init(std::string& error) {
         if (!_backend->Init(_options, error)) return false;
     }
     Application::SetHeadless(_backend->IsHeadless());
+    _backend->OnFunctionKey.Add([this](int key) {
+        if (key == 1) _figures.Toggle();
+    });
 
     if (!_options.script.empty()) {
         if (!_script.LoadFile(_options.script, error)) return false;
@@ -112,6 +115,7 @@ bool App::Frame() {
     _runtime->Step(dt);
     OnFrameEnd(_frameIndex);
     _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
+    _figures.Update(_frameTimes.back());
     _backend->Present();
 
     if (!_backend->IsHeadless() && !_backend->PacesFrames()) {

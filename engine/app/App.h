@@ -8,6 +8,7 @@
 
 #include "engine/app/Backend.h"
 #include "engine/app/Options.h"
+#include "engine/app/RenderFigures.h"
 #include "engine/app/ScriptedInput.h"
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Backend> _backend;
     ScriptedInput _script;
     bool _hasScript = false;
+    RenderFigures _figures;  // F1
     long _frameIndex = 0;
     double _fixedDt = 0;
     Clock::time_point _lastFrameStart;

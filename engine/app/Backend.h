@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/Options.h"
+#include "engine/core/Event.h"
 
 namespace engine::app {
 
@@ -20,6 +21,8 @@ public:
     virtual bool IsHeadless() const = 0;
     // Whether presentation already paces frames (vsync); otherwise the loop sleeps.
     virtual bool PacesFrames() const { return false; }
+    // A function key pressed (1 for F1 ...), raised from PollEvents: developer tools.
+    Event<int> OnFunctionKey;
 };
 
 class HeadlessBackend : public Backend {

@@ -15,29 +15,34 @@ Harness::Harness(int width, int height, double dt) : _dt(dt) {
 
 Harness::~Harness() { _runtime.reset(); }
 
-void Harness::Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-        Input::BeginFrame();
-        for (const Touch& t : _pending) {
-            Vector2 p(t.x, static_cast<float>(Screen::Height()) - t.y);
-            switch (t.kind) {
-                case Touch::Press: Input::FeedPress(p); break;
-                case Touch::Move: Input::FeedMove(p); break;
-                case Touch::Release: Input::FeedRelease(p); break;
-            }
-        }
-        _pending.clear();
-        _runtime->Step(_dt);
-    }
+void Harness::Step(int frames, Frames drawing) {
+    for (int i = 0; i < frames; ++i) StepOne(drawing == Frames::Drawn);
 }
 
-void Harness::StepSeconds(double seconds) { Step(std::max(1, static_cast<int>(seconds / _dt + 0.5))); }
+void Harness::StepOne(bool draw) {
+    Input::BeginFrame();
+    for (const Touch& t : _pending) {
+        Vector2 p(t.x, static_cast<float>(Screen::Height()) - t.y);
+        switch (t.kind) {
+            case Touch::Press: Input::FeedPress(p); break;
+            case Touch::Move: Input::FeedMove(p); break;
+            case Touch::Release: Input::FeedRelease(p); break;
+        }
+    }
+    _pending.clear();
+    _runtime->SetDrawing(draw);
+    _runtime->Step(_dt);
+}
 
-bool Harness::StepUntil(const std::function<bool()>& pred, double maxSeconds) {
+void Harness::StepSeconds(double seconds, Frames drawing) {
+    Step(std::max(1, static_cast<int>(seconds / _dt + 0.5)), drawing);
+}
+
+bool Harness::StepUntil(const std::function<bool()>& pred, double maxSeconds, Frames drawing) {
     int frames = static_cast<int>(maxSeconds / _dt + 0.5);
     for (int i = 0; i < frames; ++i) {
         if (pred()) return true;
-        Step();
+        StepOne(drawing == Frames::Drawn);
     }
     return pred();
 }

@@ -21,11 +21,16 @@ public:
     LogCapture& Logs() { return _log; }
     double Dt() const { return _dt; }
 
+    // Undrawn frames skip the Render phase: for waits on game time that no pixel check
+    // and no after-render work (paint capture, snapshots) depends on. The next drawn
+    // frame draws what changed since the last drawn one.
+    enum class Frames { Drawn, Undrawn };
+
     bool LoadScene(const std::string& name) { return _runtime->LoadScene(name); }
-    void Step(int frames = 1);
-    void StepSeconds(double seconds);
+    void Step(int frames = 1, Frames drawing = Frames::Drawn);
+    void StepSeconds(double seconds, Frames drawing = Frames::Drawn);
     // Steps until pred() holds (checked after each frame); false when maxSeconds passed.
-    bool StepUntil(const std::function<bool()>& pred, double maxSeconds);
+    bool StepUntil(const std::function<bool()>& pred, double maxSeconds, Frames drawing = Frames::Drawn);
 
     // Touch events take effect at the next Step.
     void Press(float x, float y);
@@ -41,6 +46,8 @@ private:
         enum Kind { Press, Move, Release } kind;
         float x, y;
     };
+    void StepOne(bool draw);
+
     std::unique_ptr<Runtime> _runtime;
     LogCapture _log;
     double _dt;

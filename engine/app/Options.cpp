@@ -123,8 +123,6 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!need(i, a, o.settings)) return std::nullopt;
         } else if (a == "--assets") {
             if (!need(i, a, o.assets)) return std::nullopt;
-        } else if (a == "--demo") {
-            if (!need(i, a, o.demo)) return std::nullopt;
         } else if (a == "--log-level") {
             if (!need(i, a, o.logLevel)) return std::nullopt;
             if (o.logLevel != "info" && o.logLevel != "warning" && o.logLevel != "error" && o.logLevel != "none") {

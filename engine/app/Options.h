@@ -23,7 +23,6 @@ struct Options {
     std::string logLevel = "info";    // --log-level info|warning|error|none
     bool profile = false;             // --profile
     std::string assets;               // --assets DIR (resource root)
-    std::string demo;                 // --demo NAME (engine demonstration scenes)
     double renderScale = 0;           // --render-scale S: most framebuffer pixels per CSS pixel (browser)
     std::vector<std::string> extra;   // options the engine does not know, for the game
 };

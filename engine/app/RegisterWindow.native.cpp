@@ -2,8 +2,8 @@
 
 namespace engine::app {
 
-void RegisterSdlWindowBackend() {
-    SetWindowBackendFactory([] { return std::make_unique<SdlWindowBackend>(); });
+void RegisterSdlWindowBackend(const std::string& title) {
+    SetWindowBackendFactory([title] { return std::make_unique<SdlWindowBackend>(title); });
 }
 
 }  // namespace engine::app

@@ -17,6 +17,9 @@ namespace {
 constexpr const char* CANVAS = "#canvas";
 
 class WebWindowBackend : public SdlWindowBackend {
+public:
+    using SdlWindowBackend::SdlWindowBackend;
+
 protected:
     void InitialWindowSize(const Options& options, int& w, int& h) override {
         _renderScale = options.renderScale;
@@ -44,8 +47,8 @@ private:
 
 }  // namespace
 
-void RegisterSdlWindowBackend() {
-    SetWindowBackendFactory([] { return std::make_unique<WebWindowBackend>(); });
+void RegisterSdlWindowBackend(const std::string& title) {
+    SetWindowBackendFactory([title] { return std::make_unique<WebWindowBackend>(title); });
 }
 
 }  // namespace engine::app

@@ -51,7 +51,7 @@ bool SdlWindowBackend::Init(const Options& options, std::string& error) {
     _initialised = true;
     int w = DEFAULT_WIDTH, h = DEFAULT_HEIGHT;
     InitialWindowSize(options, w, h);
-    _window = SDL_CreateWindow("Stencil", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         error = SDL_GetError();
@@ -89,6 +89,10 @@ void SdlWindowBackend::PollEvents() {
                 break;
             case SDL_MOUSEMOTION:
                 Input::FeedMove(ToFramebuffer(ev.motion.x, ev.motion.y));
+                break;
+            case SDL_KEYDOWN:
+                if (!ev.key.repeat && ev.key.keysym.sym >= SDLK_F1 && ev.key.keysym.sym <= SDLK_F12)
+                    OnFunctionKey(static_cast<int>(ev.key.keysym.sym - SDLK_F1) + 1);
                 break;
             default:
                 break;

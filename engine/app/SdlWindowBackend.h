@@ -5,6 +5,8 @@
 // browser (WebWindowBackend) the window is the page's canvas. The mouse (and touches,
 // which SDL turns into mouse events for the first finger only) drive the primary pointer
 // in framebuffer pixels.
+#include <string>
+
 #include "engine/app/Backend.h"
 #include "engine/core/Math.h"
 
@@ -16,6 +18,7 @@ namespace engine::app {
 
 class SdlWindowBackend : public Backend {
 public:
+    explicit SdlWindowBackend(std::string title) : _title(std::move(title)) {}
     ~SdlWindowBackend() override;
     bool Init(const Options& options, std::string& error) override;
     void PollEvents() override;
@@ -42,14 +45,15 @@ private:
     // Window coordinates (logical, y down) -> framebuffer pixels (y up).
     Vector2 ToFramebuffer(int x, int y) const;
 
+    std::string _title;
     SDL_Texture* _texture = nullptr;
     int _texW = 0, _texH = 0;
     bool _vsync = false;
     bool _initialised = false;
 };
 
-// Makes the SDL window the backend of App (call once from main): the desktop window
-// natively, the page's canvas in the browser.
-void RegisterSdlWindowBackend();
+// Makes the SDL window, with this title, the backend of App (call once from main): the
+// desktop window natively, the page's canvas in the browser.
+void RegisterSdlWindowBackend(const std::string& title);
 
 }  // namespace engine::app

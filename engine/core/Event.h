@@ -60,7 +60,8 @@ private:
 public:
     Event() = default;
     Event(const Event& o) : _handlers(std::make_shared<std::vector<Entry>>(*o._handlers)), _nextId(o._nextId) {}
-    Event& operator=(const Event& o) {
+    // Safe on self-assignment: the copy is made before the old list is let go.
+    Event& operator=(const Event& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         _handlers = std::make_shared<std::vector<Entry>>(*o._handlers);
         _nextId = o._nextId;
         return *this;

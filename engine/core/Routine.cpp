@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -109,6 +110,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     if (s->finished || s->stopped || s->running) return;
+    ENGINE_ASSERT(s->current && !s->current.done(), "a routine resumed past its end");
     s->wait = WaitKind::None;
     s->predicate = nullptr;
     s->running = true;

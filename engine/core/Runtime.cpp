@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -60,6 +61,7 @@ void Runtime::QueueActivation(GameObject* go) {
 }
 
 void Runtime::EndConstruction() {
+    ENGINE_ASSERT(_constructionDepth > 0, "EndConstruction without its BeginConstruction");
     if (_constructionDepth == 0) return;
     if (--_constructionDepth > 0) return;
     auto pending = std::move(_pendingActivation);
@@ -193,6 +195,7 @@ void Runtime::RunSystems(Phase phase) {
 }
 
 void Runtime::Step(double dt) {
+    ENGINE_ASSERT(!_inFrame, "a runtime stepped from inside its own frame");
     Runtime* saved = g_current;
     g_current = this;
     _inFrame = true;
@@ -244,7 +247,7 @@ void Runtime::Step(double dt) {
         if (b->_started && b->IsAlive() && b->_enabledNotified) b->LateUpdate();
     }
 
-    RunSystems(Phase::Render);
+    if (_drawing) RunSystems(Phase::Render);
     RunSystems(Phase::PostRender);
 
     _routines.ResumeEndOfFrame(Time::FrameCount());

@@ -15,6 +15,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -43,6 +44,10 @@ public:
     // One frame of unscaled duration dt seconds.
     void Step(double dt);
     bool InFrame() const { return _inFrame; }
+    // Off: frames skip the Render phase (canvas layout, drawing, cameras' after-render
+    // callbacks); everything else runs. For in-process runs whose frames nobody looks at.
+    void SetDrawing(bool on) { _drawing = on; }
+    bool Drawing() const { return _drawing; }
 
     // --- objects ---
     const std::vector<std::shared_ptr<GameObject>>& Objects() const { return _objects; }
@@ -129,6 +134,7 @@ private:
     RoutineScheduler _routines;
     int _constructionDepth = 0;
     bool _inFrame = false;
+    bool _drawing = true;
     double _fixedTime = 0;
     std::string _sceneName;
     std::string _pendingScene;
@@ -164,10 +170,12 @@ template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = f
     return rt ? rt->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
 }
 inline GameObject* Instantiate(const ObjectTemplate& t, Transform* parent = nullptr) {
+    ENGINE_ASSERT(Runtime::Current(), "Instantiate without a current runtime");
     return Runtime::Current()->Instantiate(t, parent);
 }
 inline GameObject* Instantiate(const ObjectTemplate& t, const Vector3& p, const Quaternion& r,
                                Transform* parent = nullptr) {
+    ENGINE_ASSERT(Runtime::Current(), "Instantiate without a current runtime");
     return Runtime::Current()->Instantiate(t, p, r, parent);
 }
 

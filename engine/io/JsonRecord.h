@@ -8,7 +8,10 @@
 // record's current value for every absent field (so defaults survive) and for every field
 // of the wrong type (reported in the error text); malformed text is reported, never
 // thrown to the caller. Fields may be numbers, bools, strings, nested records, vectors,
-// string-keyed maps and optionals of these.
+// string-keyed maps, optionals of these and JsonText (an optional text that remembers
+// what else it found). Text nested deeper than JsonLimits::MaxDepth, or whose document
+// would take more memory than a small multiple of its size, is refused before the
+// document is built.
 #include <concepts>
 #include <limits>
 #include <map>
@@ -22,6 +25,31 @@
 namespace engine::io {
 
 using Json = nlohmann::json;
+
+// An optional text member that keeps what was wrong when the member held another type,
+// so that a reader can report "expected a string, found a number" instead of "missing".
+struct JsonText : std::optional<std::string> {
+    using std::optional<std::string>::optional;
+    using std::optional<std::string>::operator=;
+    // The type the member held instead of a string; null when it was a string or absent
+    // (a type tag, not a text: documents hold many of these).
+    Json::value_t Found = Json::value_t::null;
+    bool WrongType() const { return Found != Json::value_t::null; }
+    // "expected a string, found a number"; empty when the type was right.
+    std::string Problem() const {
+        if (!WrongType()) return {};
+        const bool vowel = Found == Json::value_t::array || Found == Json::value_t::object;
+        return std::string("expected a string, found ") + (vowel ? "an " : "a ") + Json(Found).type_name();
+    }
+};
+
+struct JsonLimits {
+    int MaxDepth = 64;
+    // The document may take this many bytes per byte of text (plus a small allowance);
+    // an estimate of the built document, checked while it is built.
+    size_t MaxMemoryPerByte = 16;
+    size_t MemoryAllowance = 64 * 1024;
+};
 
 namespace detail {
 
@@ -79,7 +107,7 @@ Json ToValue(const T& value) {
         Json j = Json::object();
         for (const auto& [k, v] : value) j[k] = ToValue(v);
         return j;
-    } else if constexpr (IsOptional<T>::value) {
+    } else if constexpr (IsOptional<T>::value || std::same_as<T, JsonText>) {
         return value ? ToValue(*value) : Json(nullptr);
     } else {
         return Json(value);
@@ -119,6 +147,16 @@ bool FromValue(const Json& j, T& value, const std::string& path, std::string& er
             if (FromValue(it.value(), e, path + "." + it.key(), errors)) result.emplace(it.key(), std::move(e));
         }
         value = std::move(result);
+        return true;
+    } else if constexpr (std::same_as<T, JsonText>) {
+        value = JsonText{};
+        if (j.is_null()) return true;
+        if (!j.is_string()) {
+            value.Found = j.type();
+            AddError(errors, path, value.Problem());
+            return false;
+        }
+        value = j.get<std::string>();
         return true;
     } else if constexpr (IsOptional<T>::value) {
         if (j.is_null()) {
@@ -186,7 +224,8 @@ bool FromValue(const Json& j, T& value, const std::string& path, std::string& er
 class JsonUtility {
 public:
     // Parses text; false with a reason (position included) instead of an exception.
-    static bool TryParse(std::string_view text, Json& out, std::string* error = nullptr);
+    static bool TryParse(std::string_view text, Json& out, std::string* error = nullptr,
+                         const JsonLimits& limits = {});
     // Serialises; pretty printing indents by four spaces.
     static std::string Dump(const Json& value, bool prettyPrint = false);
 

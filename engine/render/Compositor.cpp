@@ -53,6 +53,15 @@ bool IsWhite(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >=
 bool IsAlphaTint(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
 bool NearInt(float v) { return std::fabs(v - std::round(v)) < 0.01f; }
 
+// The pixels a mapped rectangle covers, a hair of float error at its edges aside: a
+// slice ending on 198.00002 does not take pixel 198 from the slice that starts there.
+RectInt OwnPixels(const Rect& r) {
+    constexpr float EPS = 1e-3f;
+    int x0 = int(std::floor(r.x + EPS)), y0 = int(std::floor(r.y + EPS));
+    int x1 = int(std::ceil(r.XMax() - EPS)), y1 = int(std::ceil(r.YMax() - EPS));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 bool IsIntegerTranslation(const Affine2D& m) {
     return std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f && std::fabs(m.b) < 1e-4f &&
            std::fabs(m.c) < 1e-4f && NearInt(m.tx) && NearInt(m.ty);
@@ -229,7 +238,7 @@ void Compositor::Fill(pixman_image_t* dst, const RectInt& rect, const Color& col
 }
 
 Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map,
-                                      const Color& tint, Affine2D& q, std::unique_ptr<Entry>& transient) {
+                                      const Color& tint, Affine2D& q, bool& passing) {
     // Quantise the linear part in polar form: lengths on a log scale and angles, both in
     // steps that move the farthest pixel by at most half a pixel.
     float len0 = std::hypot(map.a, map.b), len1 = std::hypot(map.c, map.d);
@@ -282,9 +291,16 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
                       _lru.back()->lastFrame + 1 >= _frame;
     const bool admit = SeenBefore(KeyHash{}(key)) && !full;
 
+    ++cacheMisses;
+    if (!admit) {
+        // Drawn in one pass from the source through the quantised map: the same pixels as
+        // a cached copy would give, so a sprite looks the same before and after it is cached.
+        ++cacheDeferred;
+        passing = true;
+        return nullptr;
+    }
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
-    ++cacheMisses;
     auto e = std::make_unique<Entry>();
     e->key = key;
     e->coverage = coverage;
@@ -307,13 +323,6 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
         pixman_image_unref(m);
     } else {
         pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
-    }
-    if (!admit) {
-        // Drawn from this copy once and then dropped: the same pixels as a cached copy
-        // would give, so a sprite looks the same before and after it is cached.
-        ++cacheDeferred;
-        transient = std::move(e);
-        return transient.get();
     }
     Entry* raw = e.get();
     raw->lastFrame = _frame;
@@ -395,19 +404,36 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         return;
     }
 
+    // A part of a texture continues its edge texels past its edge: kept inside its own
+    // pixels, or two slices side by side would both draw the pixel they share.
+    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+                      source.YMax() < tex.Height() - 1e-3f;
+    const RectInt own = part ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip;
+
     Affine2D q;
-    std::unique_ptr<Entry> transient;
-    Entry* e = Lookup(tex, source, map, tint, q, transient);
+    bool passing = false;
+    Entry* e = cacheTransforms ? Lookup(tex, source, map, tint, q, passing) : nullptr;
+    if (passing) {
+        // The quantised map placed at the snapped origin, over the pixels a copy would cover.
+        Vector2 origin = map.Apply({source.x, source.y});
+        Affine2D placedMap = Affine2D::Translate(float(std::lround(origin.x)), float(std::lround(origin.y))) * q *
+                             Affine2D::Translate(-source.x, -source.y);
+        RectInt r = OuterRect(placedMap.MapRect(source));
+        RectInt placed = RectInt{r.x - 1, r.y - 1, r.width + 2, r.height + 2}.Intersect(own);
+        if (!placed.Empty()) DrawDirect(dst, placed, tex, source, placedMap, tint, op);
+        return;
+    }
     if (!e) {
-        DrawDirect(dst, box, tex, source, map, tint, op);
+        RectInt placed = box.Intersect(own);
+        if (!placed.Empty()) DrawDirect(dst, placed, tex, source, map, tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
     int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
-    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(clip);
+    RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+        if (e->width * e->height <= SMALL_ENTRY_PIXELS && dst != clippedTarget) {
             BlitCoverage(dst, placed, px, py, e->image, tint, op);
             return;
         }

@@ -11,8 +11,8 @@
 //
 // A transform is admitted to the cache only the second time it is asked for: a sprite
 // whose scale or angle changes every frame (a button's squeeze, a pulse, a growing blob)
-// would otherwise add a copy per frame and push out the steady ones. Drawing such a
-// sprite's first copy is made for the one draw and dropped.
+// would otherwise add a copy per frame and push out the steady ones. Such a sprite is
+// drawn in one pass through its quantised map until it is cached.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -65,10 +65,16 @@ public:
     // separately drawn blobs at 472 x 1024 (17 MB).
     static size_t BudgetForScreen(int width, int height);
     void ClearCache();
+    // Off: every transformed sprite goes through pixman's general transform path and no
+    // copy is kept (the naive reference of the benchmarks).
+    bool cacheTransforms = true;
+    // An image with a clip region set: what is drawn into it goes through pixman, which
+    // honours the region (the plain loop for small copies would not).
+    const pixman_image_t* clippedTarget = nullptr;
     // Draws counted since the last ResetCounters (for stats and benchmarks).
     int drawCount = 0;
     int cacheMisses = 0;
-    // Copies made for one draw because their transform had not been asked for before.
+    // Draws made in one pass because their transform had not been asked for before.
     int cacheDeferred = 0;
 
 private:
@@ -83,10 +89,11 @@ private:
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
-    // The copy to draw from: cached, or made into `transient` for this draw only when the
-    // transform is new. Null when the sprite is to be drawn directly.
+    // The cached copy to draw from. Null when the sprite is to be drawn directly: through
+    // `quantised` in one pass when `passing` is set (a transform asked for the first time),
+    // else through its own map.
     Entry* Lookup(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint,
-                  Affine2D& quantised, std::unique_ptr<Entry>& transient);
+                  Affine2D& quantised, bool& passing);
     void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
                     const Affine2D& map, const Color& tint, BlendOp op);
     void Evict();

@@ -49,6 +49,7 @@ protected:
 
 private:
     friend class RenderSystem;
+    friend class PassCollector;
     // What Collect() gave for the current transform and content, and its world bounds.
     const DrawList& CachedItems(Rect& bounds);
     DrawList _items;

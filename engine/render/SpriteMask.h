@@ -47,6 +47,7 @@ protected:
 
 private:
     friend class RenderSystem;
+    friend class PassCollector;
     void Touch() { ++_contentStamp; }
     std::shared_ptr<Sprite> _sprite;
     float _alphaCutoff = 0.2f;

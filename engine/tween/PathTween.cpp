@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Random.h"
 #include "engine/tween/ValueTween.h"
 
@@ -30,7 +31,7 @@ Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
 }  // namespace
 
 PathTween::PathTween(std::function<void()> capture, std::function<void(const Vector3&)> apply,
-                     std::vector<Vector3> offsets, std::vector<float> segmentDurations)
+                     std::vector<Vector3> offsets, const std::vector<float>& segmentDurations)
     : _capture(std::move(capture)), _apply(std::move(apply)), _offsets(std::move(offsets)) {
     double total = 0;
     for (float d : segmentDurations) total += d;
@@ -48,6 +49,7 @@ PathTween::PathTween(std::function<void()> capture, std::function<void(const Vec
 }
 
 Vector3 PathTween::OffsetAt(float t) const {
+    ENGINE_ASSERT(_offsets.size() == _ends.size(), "a path tween's offsets and ends out of step");
     if (_offsets.empty() || t >= 1.0f) return Vector3(0);
     if (t <= 0.0f) return Vector3(0);
     size_t i = std::upper_bound(_ends.begin(), _ends.end(), t) - _ends.begin();

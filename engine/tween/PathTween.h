@@ -15,7 +15,7 @@ public:
     // capture reads the start value; apply sets start + offset (offset zero: exactly
     // the start).
     PathTween(std::function<void()> capture, std::function<void(const Vector3& offset)> apply,
-              std::vector<Vector3> offsets, std::vector<float> segmentDurations);
+              std::vector<Vector3> offsets, const std::vector<float>& segmentDurations);
 
     // The offset at normalised time t of the whole tween.
     Vector3 OffsetAt(float t) const;

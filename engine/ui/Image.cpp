@@ -126,6 +126,17 @@ void Image::PopulateSliced(render::DrawList& list, const Affine2D& toList, Rect 
     }
     float dx[4] = {r.x, r.x + l, r.XMax() - rr, r.XMax()};
     float dy[4] = {r.y, r.y + b, r.YMax() - t, r.YMax()};
+    // Slices meet on whole target pixels: a pixel shared by two slices would be drawn by
+    // both, and a see-through image (a drop shadow) shows a dark tick there.
+    if (std::fabs(toList.b) < 1e-5f && std::fabs(toList.c) < 1e-5f && toList.a != 0 && toList.d != 0) {
+        auto snap = [](float v, float k, float o) { return (std::round(v * k + o) - o) / k; };
+        for (int i : {1, 2}) {
+            dx[i] = std::clamp(snap(dx[i], toList.a, toList.tx), std::min(dx[0], dx[3]), std::max(dx[0], dx[3]));
+            dy[i] = std::clamp(snap(dy[i], toList.d, toList.ty), std::min(dy[0], dy[3]), std::max(dy[0], dy[3]));
+        }
+        dx[2] = std::max(dx[2], dx[1]);
+        dy[2] = std::max(dy[2], dy[1]);
+    }
     float sx[4] = {s.x, s.x + _border.x, s.XMax() - _border.z, s.XMax()};
     float sy[4] = {s.y, s.y + _border.y, s.YMax() - _border.w, s.YMax()};
     // The stretched middle strips sample half a texel inside their source, so a bilinear

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -85,6 +86,7 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screen) {
         const auto& entries = c->Entries();
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
             if (!e->blocksRaycasts || !e->graphic->RaycastTarget()) continue;
+            ENGINE_ASSERT(e->clip < static_cast<int>(c->Clips().size()), "a canvas entry's clip index out of range");
             if (e->clip >= 0 && !c->Clips()[e->clip].Contains(screen)) continue;
             if (!e->graphic->HitTest(screen)) continue;
             hits.push_back({e->graphic->GetGameObject(), e->graphic, c});

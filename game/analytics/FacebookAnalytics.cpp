@@ -7,7 +7,7 @@
 namespace Game::Analytics {
 
 namespace {
-void Hook(const std::string& name, std::map<std::string, std::string> parameters = {}) {
+void Hook(const std::string& name, const std::map<std::string, std::string>& parameters = {}) {
     AnalyticsHooks::LogEvent("FacebookAnalytics", name, parameters);
 }
 }  // namespace

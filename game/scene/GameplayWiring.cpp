@@ -1,6 +1,9 @@
 #include "game/scene/GameplayWiring.h"
 #include "game/scene/ButtonBinding.h"
 
+#include <functional>
+#include <type_traits>
+
 #include "engine/core/GameObject.h"
 #include "game/audio/AudioSystem.h"
 #include "game/core/GameEngine.h"
@@ -24,6 +27,11 @@
 #include "engine/ui/Text.h"
 #include "game/scene/gameplay/GameplayPieces.h"
 #include "game/scene/pictures/PaintingSceneSetup.h"
+#include "game/scene/pictures/wiring/PaintingWiring.h"
+#include "game/menus/GDPRPopup.h"
+#include "game/menus/LevelSelectPopup.h"
+#include "game/menus/SettingsPopup.h"
+#include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 #include "game/scene/pictures/PictureTemplates.h"
 #include "game/scene/screens/ScreensLayout.h"
 #include "game/rewards/Gift.h"
@@ -56,7 +64,7 @@ void BindSuccessScreen(UI::UIController* ui, Core::SuccessState* success) {
 
 // The new-pattern hint on the overlay canvas: its caption's lift is a world measure, so
 // it learns the screen's pixels per world unit; the caption and label get the screens'
-// type and sit together above the finger, whose tip points at the button.
+// type and stack above the finger, whose tip points at the button.
 void StyleNewPatternHint(Rewards::NewColorSkin* hint, Gameplay::Background::GameCamera2D* camera,
                          const ScreensLayout& layout) {
     if (!hint) return;
@@ -77,10 +85,29 @@ void StyleNewPatternHint(Rewards::NewColorSkin* hint, Gameplay::Background::Game
             layout.Style(text, element, layout.Font("Title", "League Spartan Black"));
         }
     }
+    // The caption's point lies just above the canvas's lower edge: the caption stands on
+    // it and the label above the caption with a gap, so neither crosses the edge or the other.
+    if (caption) engine::ui::GetRect(caption)->SetPivot({0.5f, 0.0f});
     if (caption && label) {
         label->GetTransform()->SetParent(caption->GetTransform(), false);
-        engine::ui::GetRect(label)->SetAnchoredPosition({0, 80});
+        auto* r = engine::ui::GetRect(label);
+        r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        r->SetPivot({0.5f, 0.0f});
+        r->SetAnchoredPosition({0, 10});
     }
+}
+
+// Spraying stops while the privacy consent, the settings or the level select is up, so a
+// drag or a press on one of them never paints the picture underneath.
+void WireBlockingPopups(Gameplay::Player::PlayerController* player) {
+    if (!player) return;
+    auto visible = [](auto* popup) {
+        engine::Ref<std::remove_pointer_t<decltype(popup)>> ref(popup);
+        return std::function<bool()>([ref] { return ref && ref->IsVisible; });
+    };
+    player->_gdprPopupVisible = visible(engine::FindObjectOfType<Menus::GDPRPopup>(true));
+    player->_settingsPopupVisible = visible(engine::FindObjectOfType<Menus::SettingsPopup>(true));
+    player->_levelSelectPopupVisible = visible(engine::FindObjectOfType<Menus::LevelSelectPopup>(true));
 }
 
 }  // namespace
@@ -90,10 +117,16 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
 
     GameplayPieces pieces = BuildGameplayPieces(GameplayLayout::LoadDefault());
     pieces.WireInto(gameEngine);
-    auto painting = Pictures::PaintingSceneSetup::Install(pieces.Canvas->CanvasCenterPosition(), 300, pieces.SmokeTemplate);
-    gameEngine._paintSystemEngine.Reset(painting.PaintSystemEngine);
-    gameEngine._objectPooler.Reset(painting.ObjectPooler);
+    auto* gameplay = states.GetComponent<Core::GameplayState>();
+    Pictures::PaintingWiring::Wire(gameEngine, pieces.Canvas->CanvasCenterPosition(), pieces.Canvas,
+                                   gameplay ? gameplay->_levelSpawner.Get() : nullptr, pieces.SmokeTemplate);
     if (auto* camera = pieces.Camera->CameraComponent()) Pictures::PaintingSceneSetup::AddMiniStencilCamera(*camera);
+    WireBlockingPopups(pieces.Player);
+    // A peel by hand blocks taps on the interface for 3 s once the stencil flies off.
+    if (pieces.Peel)
+        pieces.Peel->_blockUIInput = [](float seconds) {
+            if (auto* ui = GameEngine::UIController()) ui->BlockUIInput(seconds);
+        };
 
     gameEngine._extraColorManager.Reset(
         engine::GameObject::Create("ExtraColorManager")->AddComponent<Rewards::ExtraColorManager>());
@@ -110,57 +143,10 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
         }
     }
 
-    if (auto* gameplay = states.GetComponent<Core::GameplayState>()) {
-        if (auto* spawner = gameplay->_levelSpawner.Get())
-            spawner->PictureTemplate = [](const Core::Level& level) {
-                return Pictures::PictureTemplates::ForPicture(level.Picture);
-            };
-    }
     if (auto* success = states.GetComponent<Core::SuccessState>()) {
         success->_snapForShare.Reset(pieces.Share);
         BindSuccessScreen(gameEngine._uiController.Get(), success);
     }
-
-    auto& links = Gameplay::GameplayLinks::Get();
-    links.GetStageUseExtraColor = [] {
-        auto* d = GameEngine::GameData();
-        return d && d->StageUseExtraColor;
-    };
-    links.SetStageUseExtraColor = [](bool v) {
-        if (auto* d = GameEngine::GameData()) d->StageUseExtraColor = v;
-    };
-    links.GetCurrentTemplateColor = [] {
-        auto* d = GameEngine::GameData();
-        return d ? d->CurrentTemplateColor : engine::Color::White();
-    };
-    links.GetCurrentLevelIndex = [] {
-        auto* d = GameEngine::GameData();
-        return d && d->CurrentLevel ? d->CurrentLevel->Index() : 0;
-    };
-    links.GetLastStage = [] {
-        auto* d = GameEngine::GameData();
-        return d && d->LastStage;
-    };
-    links.IsHomeScreen = [] { return GameEngine::Instance()->IsHomeScreen(); };
-    links.SetFirstLevelTutorialActive = [](bool value, bool lastStage) {
-        if (auto* t = GameEngine::TutorialController()) t->SetFirstLevelTutorialActive(value, lastStage);
-    };
-    links.SetAllowInput = [](bool allow) {
-        if (auto* p = GameEngine::PlayerController()) p->AllowInput = allow;
-    };
-    links.UnlockAvailableButtons = [] {
-        if (auto* s = GameEngine::ExtraColorPopup()) s->UnlockAvailableButtons();
-    };
-    links.ShowFingerOnButton = [] {
-        if (auto* s = GameEngine::ExtraColorPopup()) s->ShowFingerOnButton();
-    };
-    links.GetPattern = [](ExtraColorType type, int index) -> std::shared_ptr<engine::render::Sprite> {
-        auto* m = GameEngine::ExtraColorManager();
-        return m ? m->GetPattern(type, index) : nullptr;
-    };
-    links.FadeMusic = [](float endValue) {
-        if (auto* a = GameEngine::AudioSystem()) a->FadeMusic(endValue);
-    };
 }
 
 }  // namespace Game::Scene

@@ -1,5 +1,7 @@
 #include "game/scene/MainScene.h"
 #include "game/scene/ServicesWiring.h"
+#include "game/scene/AnalyticsWiring.h"
+#include "game/scene/SceneAudio.h"
 #include "game/scene/GameplayWiring.h"
 #include "game/core/states/AutoPlayer.h"
 #include "game/scene/ScreensWiring.h"
@@ -68,7 +70,7 @@ void MainScene::Build(engine::Runtime&) {
     engine::GameObject* audioGo = engine::GameObject::Create("AudioSystem");
     auto* audio = audioGo->AddComponent<Game::Audio::AudioSystem>();
     engine::GameObject* musicGo = engine::GameObject::Create("Music", audioGo->GetTransform());
-    auto* music = musicGo->AddComponent<engine::AudioSource>();
+    auto* music = AddMusicSource(musicGo);
     music->SetLoop(true);
     // The music plays from the start; the fades take it down and up around pictures.
     engine::AudioClip::RegisterResourceLoader();
@@ -76,7 +78,6 @@ void MainScene::Build(engine::Runtime&) {
         music->SetClip(engine::Resources::Load<engine::AudioClip>(MUSIC_CLIP));
         music->playOnAwake = true;
     }
-    music->SetOutputAudioMixerGroup(engine::AudioSystem::Get().MusicGroup());
     audio->_musicAudioSource.Reset(music);
     audio->_audioMixer = &engine::AudioSystem::Get().Mixer();
     gameEngine->_audioSystem.Reset(audio);
@@ -92,15 +93,11 @@ void MainScene::Build(engine::Runtime&) {
     platform::mediation::AdvertScreens::Create();
     // The painting pieces, the extra colours and the played states' controls.
     WireGameplay(*gameEngine, *manager);
+    if (auto* ui = gameEngine->_uiController.Get()) AssignMasterCanvases(*ui);
     if (engine::app::App* app = engine::app::App::Current(); app && app->GetOptions().autoplay) {
         auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
         bot->LevelsToPlay = app->GetOptions().levels;
     }
-
-    // Still to come, each wired into the engine component when it lands: the settings
-    // switches of the audio system, the camera, background and easel, the player controller, the paint
-    // measurement, the object pools, the peel manager, the tutorial, the snapshot
-    // camera, the extra-colour manager and popup, the consent popup and analytics.
 
     // The game's run reads its settings file (--settings FILE, else the defaults) once,
     // before start-up hands them to the services: the build settings, and the mediation
@@ -112,6 +109,10 @@ void MainScene::Build(engine::Runtime&) {
         SettingsLoaded() = true;
     }
     WireServices(gameEngine->Services);
+    WireAnalytics(*gameEngine);
+    // The stored sound and music switches reach the mixer before anything wakes: the
+    // music starts playing as its object wakes, before the audio system's first frame.
+    audio->UpdateVolumes();
     BeforeStartUp().Invoke(*gameEngine);
     GameEngine::InitializeOnce();
 }

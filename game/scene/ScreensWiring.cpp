@@ -7,6 +7,9 @@
 #include "game/core/HomeState.h"
 #include "game/core/states/GameplayState.h"
 #include "game/core/states/SuccessState.h"
+#include "game/ui/framework/UIElement.h"
+#include "game/ui/framework/UIMasterCanvas.h"
+#include "game/ui/screens/UIController.h"
 
 namespace Game::Scene {
 
@@ -30,6 +33,15 @@ void WireScreens(GameEngine& gameEngine, GameStatesManager& states, const Screen
     Bind(screens.GameplaySettings, states.GetComponent<GameplayState>(), &GameplayState::HandleSettingsButton);
     Bind(screens.SuccessLevels, states.GetComponent<SuccessState>(), &SuccessState::HandleLevelSelectButton);
     Bind(screens.SuccessShare, states.GetComponent<SuccessState>(), &SuccessState::HandleShareButton);
+}
+
+void AssignMasterCanvases(Game::UI::UIController& controller) {
+    for (BUI::UIMasterCanvas* master : {controller.MasterCanvas(), controller.PopupsCanvas(), controller.GDPRCanvas(),
+                                        controller.ExtraColorCanvas()}) {
+        if (!master) continue;
+        for (auto* element : master->GetGameObject()->GetComponentsInChildren<BUI::UIElement>(true))
+            if (!element->MasterCanvas) element->MasterCanvas = master;
+    }
 }
 
 }  // namespace Game::Scene

@@ -106,6 +106,7 @@ void Vantor::OnDownloadConfigCompleted(const Config::DownloadConfigResult& resul
     if (!Config::ConfigurationParser::Parse(result.ConfigurationJson, _configuration)) {
         Logger::Error("couldn't parse configuration json object!");
     } else {
+        Config::ConfigurationDownloader::KeepDownloadedCopy();
         _adsNetworksSystem = std::make_shared<AdsNetworks::AdsNetworksSystem>(
             _configuration->AdsNetworks ? *_configuration->AdsNetworks : std::vector<Config::AdsNetworkInfo>{});
         _contentManager = std::make_shared<Content::ContentManager>(_configuration->Content);

@@ -118,6 +118,31 @@ Bytes EncodeWav(const std::vector<float>& samples, int channels, int sampleRate)
     return out;
 }
 
+bool DecodeWav(const Bytes& wav, std::vector<float>& samples, std::string& error) {
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(wav[at] | (wav[at + 1] << 8)); };
+    auto u32 = [&](size_t at) { return u16(at) | (u16(at + 2) << 16); };
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 || std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+        return (error = "not a WAVE file", false);
+    bool format = false;
+    for (size_t at = 12; at + 8 <= wav.size();) {
+        uint32_t size = u32(at + 4);
+        if (size > wav.size() - at - 8) return (error = "truncated chunk", false);
+        if (std::memcmp(wav.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            if (u16(at + 8) != 1 || u16(at + 10) != 1 || u32(at + 12) != 44100 || u16(at + 22) != 16)
+                return (error = "not 16-bit mono PCM at 44.1 kHz", false);
+            format = true;
+        } else if (std::memcmp(wav.data() + at, "data", 4) == 0) {
+            if (!format) return (error = "data before the format", false);
+            samples.resize(size / 2);
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<float>(static_cast<int16_t>(u16(at + 8 + 2 * i))) / 32767.0f;
+            return true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return (error = "no data chunk", false);
+}
+
 void OutputFolder::Write(const std::string& relative, const Bytes& bytes) {
     std::filesystem::path file = _root / relative;
     std::filesystem::create_directories(file.parent_path());

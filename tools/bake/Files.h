@@ -27,6 +27,8 @@ bool DecodePng(const Bytes& png, engine::vector::PixelBuffer& out, std::string& 
 
 // 16-bit PCM, 44.1 kHz; samples in -1..1 are clamped.
 Bytes EncodeWav(const std::vector<float>& samples, int channels, int sampleRate = 44100);
+// Reads back what EncodeWav writes (16-bit PCM, mono, 44.1 kHz); false for anything else.
+bool DecodeWav(const Bytes& wav, std::vector<float>& samples, std::string& error);
 
 // A folder being baked. Files go to a temporary name first and are renamed, so a bake
 // stopped halfway never leaves a half-written file.

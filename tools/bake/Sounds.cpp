@@ -1,11 +1,16 @@
 #include "tools/bake/Sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "tools/bake/Filter.h"
+#include "tools/bake/Oscillator.h"
+#include "tools/bake/SoundCheck.h"
 
 namespace bake {
 
@@ -15,25 +20,23 @@ namespace {
 
 constexpr int RATE = 44100;
 constexpr double TAU = 2 * std::numbers::pi;
-
-double Wave(const std::string& kind, double phase) {
-    double p = phase - std::floor(phase);
-    if (kind == "triangle") return 4 * std::fabs(p - 0.5) - 1;
-    if (kind == "square") return std::tanh(6 * std::sin(TAU * p)) * 0.8;  // soft edges, no aliasing clicks
-    return std::sin(TAU * p);
-}
+constexpr double MIN_ATTACK = 0.003, RELEASE = 0.012;  // seconds
+// A one-shot's own fades, whatever its layers do.
+constexpr double FADE_IN = 0.003, FADE_OUT = 0.015;
 
 double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12); }
 
-// Attack then exponential-ish decay to silence over `decay`; zero decay holds the level.
+double Smooth(double x) { return 0.5 - 0.5 * std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0)); }
+
+// A rounded attack, a decay to silence over `decay` (zero decay holds the level) and a
+// rounded release into the layer's end, so no layer starts or stops on a step.
 double Envelope(double t, double attack, double decay, double length) {
     if (t < 0 || t > length) return 0;
-    double a = attack > 0 ? std::min(1.0, t / attack) : 1.0;
+    attack = std::max(attack, MIN_ATTACK);
+    double a = Smooth(t / attack);
     double d = 1.0;
-    if (decay > 0) d = std::max(0.0, 1.0 - (t - attack) / decay);
-    if (t < attack) d = 1.0;
-    // A 3 ms release at the end so nothing stops on a non-zero sample.
-    double release = std::min(1.0, (length - t) / 0.003);
+    if (decay > 0 && t > attack) d = std::max(0.0, 1.0 - (t - attack) / decay);
+    double release = Smooth((length - t) / std::min(RELEASE, length / 2));
     return a * d * d * release;
 }
 
@@ -44,7 +47,7 @@ struct Noise {
 };
 
 void AddTone(std::vector<double>& out, const json& l, double start, double length) {
-    std::string wave = l.value("wave", "sine");
+    WaveKind wave = ParseWave(l.value("wave", "sine"));
     double f0 = l.at("freq")[0].get<double>(), f1 = l.at("freq")[1].get<double>();
     double attack = l.value("attack", 0.005), decay = l.value("decay", length), gain = l.value("gain", 0.5);
     double tremRate = 0, tremDepth = 0;
@@ -59,7 +62,7 @@ void AddTone(std::vector<double>& out, const json& l, double start, double lengt
         double f = f0 * std::pow(f1 / f0, k);  // exponential glide sounds even
         phase += f / RATE;
         double trem = 1 - tremDepth * 0.5 * (1 + std::sin(TAU * tremRate * t));
-        out[s0 + i] += gain * trem * Envelope(t, attack, decay, length) * Wave(wave, phase);
+        out[s0 + i] += gain * trem * Envelope(t, attack, decay, length) * BandLimitedWave(wave, phase, f);
     }
 }
 
@@ -72,17 +75,21 @@ void AddNoise(std::vector<double>& out, const json& l, double start, double leng
         wobRate = l["wobble"][0].get<double>();
         wobDepth = l["wobble"][1].get<double>();
     }
-    double lpState = 0, hpState = 0, hpPrev = 0, crackleLevel = 0;
+    // Two poles a side by default; four give the steep band edges of a spray's hiss.
+    int stages = l.value("poles", 2) == 4 ? 2 : 1;
+    std::vector<Biquad> low(stages, Biquad(Biquad::Kind::LowPass)), high(stages, Biquad(Biquad::Kind::HighPass));
+    for (Biquad& f : high) f.SetCorner(hp);
+    double crackleLevel = 0;
     size_t s0 = static_cast<size_t>(start * RATE), n = static_cast<size_t>(length * RATE);
     for (size_t i = 0; i < n && s0 + i < out.size(); ++i) {
         double t = static_cast<double>(i) / RATE, k = t / length;
         double lp = lp0 * std::pow(lp1 / lp0, k);
-        double aLp = 1 - std::exp(-TAU * lp / RATE), aHp = std::exp(-TAU * hp / RATE);
-        double x = noise.Next();
-        lpState += aLp * (x - lpState);
-        double y = aHp * (hpState + lpState - hpPrev);  // one-pole high-pass
-        hpPrev = lpState;
-        hpState = y;
+        double y = noise.Next();
+        for (Biquad& f : low) {
+            if (lp0 != lp1 || i == 0) f.SetCorner(lp);
+            y = f.Process(y);
+        }
+        for (Biquad& f : high) y = f.Process(y);
         double amp = 1;
         if (crackle > 0) {
             // Random little bursts, like tape or paper letting go.
@@ -98,7 +105,7 @@ void AddNoise(std::vector<double>& out, const json& l, double start, double leng
 }
 
 void AddNotes(std::vector<double>& out, const json& l, double offset = 0) {
-    std::string wave = l.value("wave", "triangle");
+    WaveKind wave = ParseWave(l.value("wave", "triangle"));
     double attack = l.value("attack", 0.005), decay = l.value("decay", 0.3), gain = l.value("gain", 0.4);
     for (const json& note : l.at("notes")) {
         double start = offset + note[0].get<double>(), midi = note[1].get<double>(), len = note[2].get<double>();
@@ -108,7 +115,7 @@ void AddNotes(std::vector<double>& out, const json& l, double offset = 0) {
             double t = static_cast<double>(i) / RATE;
             phase += f / RATE;
             // A touch of the octave makes the tone bell-like.
-            double v = Wave(wave, phase) + 0.25 * std::sin(TAU * 2 * phase) * std::exp(-t * 8);
+            double v = BandLimitedWave(wave, phase, f) + 0.25 * std::sin(TAU * 2 * phase) * std::exp(-t * 8);
             out[s0 + i] += gain * Envelope(t, attack, decay, len) * v;
         }
     }
@@ -125,11 +132,19 @@ std::vector<double> FoldLoop(const std::vector<double>& in, size_t length) {
     return out;
 }
 
-std::vector<float> Finish(const std::vector<double>& in, double peak = 0.89) {
-    double m = 1e-9;
-    for (double v : in) m = std::max(m, std::fabs(v));
-    std::vector<float> out(in.size());
-    double g = peak / m;
+// A one-shot gets its own short fades; then the whole is scaled to `levelDb` (as
+// SoundLevelDb measures it). Whether that keeps the peak in bounds is for the checks.
+std::vector<float> Finish(std::vector<double> in, bool loop, double levelDb) {
+    if (!loop) {
+        size_t in0 = static_cast<size_t>(FADE_IN * RATE), out0 = static_cast<size_t>(FADE_OUT * RATE);
+        for (size_t i = 0; i < in.size(); ++i) {
+            double head = static_cast<double>(i) / static_cast<double>(in0);
+            double tail = static_cast<double>(in.size() - 1 - i) / static_cast<double>(out0);
+            in[i] *= Smooth(head) * Smooth(tail);
+        }
+    }
+    std::vector<float> out(in.begin(), in.end());
+    double g = std::pow(10.0, (levelDb - SoundLevelDb(out, loop)) / 20);
     for (size_t i = 0; i < in.size(); ++i) out[i] = static_cast<float>(in[i] * g);
     return out;
 }
@@ -163,13 +178,13 @@ std::vector<double> RenderMusic(const json& m) {
     const json& g = m.at("gains");
     std::mt19937 rng(m.at("seed").get<uint32_t>());
     Noise noise;
-    auto note = [&](double start, double midi, double len, double gain, const std::string& wave, double attack, double decay) {
+    auto note = [&](double start, double midi, double len, double gain, WaveKind wave, double attack, double decay) {
         double f = MidiToHz(midi), phase = 0;
         size_t s0 = static_cast<size_t>(start * RATE), n = static_cast<size_t>(len * RATE);
         for (size_t i = 0; i < n; ++i) {
             double t = static_cast<double>(i) / RATE;
             phase += f / RATE;
-            double v = Wave(wave, phase) + 0.2 * std::sin(TAU * 2 * phase) * std::exp(-t * 6);
+            double v = BandLimitedWave(wave, phase, f) + 0.2 * std::sin(TAU * 2 * phase) * std::exp(-t * 6);
             buf[(s0 + i) % total] += gain * Envelope(t, attack, decay, len) * v;
         }
     };
@@ -182,9 +197,9 @@ std::vector<double> RenderMusic(const json& m) {
         bool minor = chord[1].get<std::string>() == "min";
         int third = minor ? 3 : 4;
         double t0 = b * bar;
-        for (int k : {0, third, 7}) note(t0, root + k - 12 + 12, bar * 1.05, g.at("chords").get<double>(), "sine", 0.08, bar * 1.2);
-        note(t0, root - 24, beat * 1.8, g.at("bass").get<double>(), "triangle", 0.01, beat * 2);
-        note(t0 + 2 * beat, root - 24 + 7, beat * 1.8, g.at("bass").get<double>() * 0.8, "triangle", 0.01, beat * 2);
+        for (int k : {0, third, 7}) note(t0, root + k - 12 + 12, bar * 1.05, g.at("chords").get<double>(), WaveKind::Sine, 0.08, bar * 1.2);
+        note(t0, root - 24, beat * 1.8, g.at("bass").get<double>(), WaveKind::Triangle, 0.01, beat * 2);
+        note(t0 + 2 * beat, root - 24 + 7, beat * 1.8, g.at("bass").get<double>() * 0.8, WaveKind::Triangle, 0.01, beat * 2);
         // Melody: a walk over the pentatonic scale in eighths, resting now and then.
         for (int e = 0; e < 8; ++e) {
             if (rng() % 5 == 0) continue;
@@ -193,17 +208,18 @@ std::vector<double> RenderMusic(const json& m) {
             lastStep = step;
             int midi = key + 12 + PENTA[step % 5] + 12 * (step / 5);
             double len = (rng() % 3 == 0) ? beat : beat / 2;
-            note(t0 + e * beat / 2, midi, len, g.at("melody").get<double>(), "triangle", 0.005, len * 1.5);
+            note(t0 + e * beat / 2, midi, len, g.at("melody").get<double>(), WaveKind::Triangle, 0.005, len * 1.5);
         }
         for (int e = 0; e < 8; ++e) {
+            // A soft tick: noise above 6 kHz with a 1 ms rise, not a broadband click.
             size_t s0 = static_cast<size_t>((t0 + e * beat / 2 + beat / 4) * RATE);
-            double hp = 0, prev = 0;
+            Biquad high[2] = {Biquad(Biquad::Kind::HighPass), Biquad(Biquad::Kind::HighPass)};
+            for (Biquad& f : high) f.SetCorner(6000);
             for (size_t i = 0; i < static_cast<size_t>(0.04 * RATE); ++i) {
-                double x = noise.Next();
-                hp = 0.6 * (hp + x - prev);
-                prev = x;
+                double y = noise.Next();
+                for (Biquad& f : high) y = f.Process(y);
                 double t = static_cast<double>(i) / RATE;
-                buf[(s0 + i) % total] += g.at("hat").get<double>() * std::exp(-t * 120) * hp;
+                buf[(s0 + i) % total] += g.at("hat").get<double>() * Smooth(t / 0.001) * std::exp(-t * 120) * y;
             }
         }
     }
@@ -217,17 +233,29 @@ void BakeSounds(OutputFolder& out, const std::filesystem::path& content) {
     if (!ReadText(content / "sounds.json", text)) throw std::runtime_error("content/sounds.json: cannot read");
     json spec = json::parse(text);
     json index = json::object();
+    // The music first: every other sound's level is set against it.
+    const json& m = spec.at("music");
+    double musicDb = m.at("level").get<double>();
+    std::vector<float> music = Finish(RenderMusic(m), true, musicDb);
+    std::string musicName = m.at("name").get<std::string>();
+    // A recipe that sounds wrong stops the bake here, naming the sound.
+    auto check = [&](const std::string& name, const std::vector<float>& pcm, bool loop) {
+        std::vector<std::string> errors = CheckSound(name, pcm, loop, musicDb);
+        std::string all;
+        for (const std::string& e : errors) all += (all.empty() ? "" : "; ") + e;
+        if (!all.empty()) throw std::runtime_error("content/sounds.json: " + all);
+    };
+    check(musicName, music, true);
+    out.Write("Audio/" + musicName + ".wav", EncodeWav(music, 1));
+    index[musicName] = {{"Loop", true}, {"Seconds", static_cast<double>(music.size()) / RATE}};
     for (const json& s : spec.at("sounds")) {
         std::string name = s.at("name").get<std::string>();
-        std::vector<float> pcm = Finish(RenderSound(s));
+        bool loop = s.value("loop", false);
+        std::vector<float> pcm = Finish(RenderSound(s), loop, musicDb + s.at("level").get<double>());
+        check(name, pcm, loop);
         out.Write("Audio/" + name + ".wav", EncodeWav(pcm, 1));
-        index[name] = {{"Loop", s.value("loop", false)}, {"Seconds", static_cast<double>(pcm.size()) / RATE}};
+        index[name] = {{"Loop", loop}, {"Seconds", static_cast<double>(pcm.size()) / RATE}};
     }
-    const json& m = spec.at("music");
-    std::vector<float> music = Finish(RenderMusic(m), 0.7);
-    std::string name = m.at("name").get<std::string>();
-    out.Write("Audio/" + name + ".wav", EncodeWav(music, 1));
-    index[name] = {{"Loop", true}, {"Seconds", static_cast<double>(music.size()) / RATE}};
     out.WriteJson("Audio/Sounds.json", index);
 }
 

@@ -7,6 +7,7 @@
 #include "tools/bake/Files.h"
 #include "tools/bake/Palette.h"
 #include "tools/bake/Pictures.h"
+#include "tools/bake/SoundCheck.h"
 
 namespace bake {
 
@@ -46,7 +47,31 @@ void CheckImage(const fs::path& root, const std::string& rel, int w, int h, std:
 
 }  // namespace
 
-std::vector<std::string> ValidateAssets(const fs::path& root) {
+std::vector<std::string> ValidateSounds(const fs::path& root) {
+    std::vector<std::string> errors;
+    json index;
+    if (!Load(root, "Audio/Sounds.json", index, errors)) return errors;
+    auto read = [&](const std::string& name, std::vector<float>& pcm) {
+        Bytes b;
+        std::string why;
+        std::string rel = "Audio/" + name + ".wav";
+        if (!ReadFile(root / rel, b)) return (errors.push_back(rel + ": missing"), false);
+        if (!DecodeWav(b, pcm, why)) return (errors.push_back(rel + ": " + why), false);
+        return true;
+    };
+    std::vector<float> music;
+    if (!index.contains(MUSIC_NAME)) return {"Audio/Sounds.json: no " + std::string(MUSIC_NAME)};
+    if (!read(MUSIC_NAME, music)) return errors;
+    double musicDb = SoundLevelDb(music, true);
+    for (auto& [name, info] : index.items()) {
+        std::vector<float> pcm;
+        if (!read(name, pcm)) continue;
+        for (const std::string& e : CheckSound(name, pcm, info.value("Loop", false), musicDb)) errors.push_back("Audio/" + e);
+    }
+    return errors;
+}
+
+std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurfaces& surfaces) {
     std::vector<std::string> errors;
     const int COUNT = 173;
     for (int k = 0; k < 2; ++k) {
@@ -92,6 +117,8 @@ std::vector<std::string> ValidateAssets(const fs::path& root) {
                     if (cells < MIN_STAGE_PIXELS)
                         errors.push_back(where + ": covers " + std::to_string(cells) + " cells of the 50 x 65 grid, fewer than 20");
                     if (InPureGreenTolerance(st.Color)) errors.push_back(where + ": colour in the pure-green tolerance");
+                    if (Contrast c = WeakestContrast(st.Color, surfaces); c.DeltaE < VISIBLE_DELTA_E)
+                        errors.push_back(where + ": colour hardly shows on the " + c.Surface);
                     if (s > 0 && DeltaE(st.Color, p.Stages[s - 1].Color) < 10)
                         errors.push_back(where + ": colour hardly differs from the stage before");
                 }
@@ -129,6 +156,8 @@ std::vector<std::string> ValidateAssets(const fs::path& root) {
             errors.push_back(rel + ": " + e.what());
         }
     }
+
+    for (std::string& e : ValidateSounds(root)) errors.push_back(std::move(e));
 
     json manifest;
     if (Load(root, "Manifest.json", manifest, errors)) {

@@ -100,8 +100,8 @@ bool FolderServer::Init(const fs::path& root, std::string& error) {
 }
 
 int FolderServer::Bind(const std::string& host, int port) {
-    if (port == 0) return _server.bind_to_any_port(host.c_str());
-    return _server.bind_to_port(host.c_str(), port) ? port : -1;
+    if (port == 0) return _server.bind_to_any_port(host);
+    return _server.bind_to_port(host, port) ? port : -1;
 }
 
 bool FolderServer::Listen() { return _server.listen_after_bind(); }
@@ -137,7 +137,7 @@ void FolderServer::Handle(const httplib::Request& req, httplib::Response& res) {
     }
     std::string bytes = body.str();
     const size_t n = bytes.size();
-    res.set_content(std::move(bytes), ContentType(*file));
+    res.set_content(bytes, ContentType(*file));  // this cpp-httplib copies either way
     finish(200, n);
 }
 

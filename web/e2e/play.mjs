@@ -99,17 +99,18 @@ async function differs(page, a, b) {
 }
 
 // --- touches ---------------------------------------------------------------------------
-// One finger: a zig-zag over the middle of the screen, where the easel's canvas is,
-// frame by frame so that the game sees every move.
+// One finger: a zig-zag over the lower two thirds of the easel's canvas (the paint lands
+// above the finger), frame by frame so that the game sees every move.
+const SPRAY_ROWS = [0.50, 0.54, 0.58, 0.62, 0.66, 0.70, 0.74];
 async function sprayPass(page) {
-  const rows = [0.36, 0.42, 0.48, 0.54, 0.60, 0.66];
+  const rows = SPRAY_ROWS;
   await page.touchscreen.touchStart(VIEW.width / 2, VIEW.height * rows[0]);
   let left = true;
   for (const r of rows) {
     for (let i = 0; i <= 12; i++) {
       const f = left ? i / 12 : 1 - i / 12;
-      await page.touchscreen.touchMove(VIEW.width * (0.12 + 0.76 * f), VIEW.height * r);
-      await sleep(16);
+      await page.touchscreen.touchMove(VIEW.width * (0.2 + 0.6 * f), VIEW.height * r);
+      await sleep(30);
     }
     left = !left;
   }
@@ -173,12 +174,14 @@ try {
 
   // Spray until the first stage ends; the spraying frames are measured meanwhile.
   await page.evaluate(() => Module._stencil_profile_mark());
+  await sprayPass(page);
+  await shot(page, '02-first-pass');
   let stage = await waitForLog(/Stage 1 of (\d+) done/, 120000, 0, () => sprayPass(page));
   const sprayProfile = await page.evaluate(() => UTF8ToString(Module._stencil_profile_since_mark()));
   figures.browserSpray = sprayProfile;
   check(stage, 'spraying ends the first stage');
   if (!stage) throw new Error('the first stage did not end');
-  const painted = await shot(page, '02-first-stage-done');
+  const painted = await shot(page, '03-first-stage-done');
   check(await differs(page, start, painted) > 0.02, 'the sprayed canvas differs from the blank one');
   const stages = Number(stage.text.match(/of (\d+)/)[1]);
 
@@ -186,12 +189,12 @@ try {
   for (let s = 2; s <= stages; s++) {
     const done = await waitForLog(new RegExp(`Stage ${s} of ${stages} done`), 120000, 0, () => sprayPass(page));
     if (!check(done, `stage ${s} of ${stages} ends`)) throw new Error('stage ' + s + ' did not end');
-    await shot(page, `03-stage-${s}-done`);
+    await shot(page, `04-stage-${s}-done`);
   }
   const success = await waitForLog(/Entering state SuccessState/, 60000, 0, () => peelSwipe(page));
   check(success, 'peeling the last stencil reaches the success screen');
   await sleep(2500);
-  await shot(page, '04-success');
+  await shot(page, '05-success');
   const saved = await page.evaluate(() => FS.readdir('/data').filter((f) => f !== '.' && f !== '..'));
   figures.dataFiles = saved;
   await sleep(1000);  // the last copy to IndexedDB
@@ -208,7 +211,7 @@ try {
   check(home && /HomeState/.test(home.text), `after a reload the game continues at home (${home ? home.text : 'nothing'})`);
   figures.secondInteractiveMs = home ? home.t - reopened : null;
   await sleep(2500);
-  await shot(page, '05-after-reload');
+  await shot(page, '06-after-reload');
   figures.secondVisitBytes = bytes.bytes;
   figures.secondVisitFromWorker = bytes.fromWorker;
   const errors = log.filter((l) => /pageerror|Aborted|RuntimeError/.test(l.text));
@@ -234,9 +237,8 @@ if (args.native && figures.screen) {
   const lines = ['# spray passes as in the browser'];
   let t = 3.5;
   for (let pass = 0; pass < 8; pass++) {
-    const rows = [0.36, 0.42, 0.48, 0.54, 0.60, 0.66];
-    rows.forEach((r, i) => {
-      const [a, b] = i % 2 ? [0.88, 0.12] : [0.12, 0.88];
+    SPRAY_ROWS.forEach((r, i) => {
+      const [a, b] = i % 2 ? [0.8, 0.2] : [0.2, 0.8];
       lines.push(`${t.toFixed(2)} drag ${Math.round(w * a)} ${Math.round(h * r)} ${Math.round(w * b)} ${Math.round(h * r)} 0.2`);
       t += 0.25;
     });

@@ -53,10 +53,6 @@ public:
         for (;;) {
             RecordType t = ReadRecordType();
             if (t == RecordType::MessageEnd) break;
-            if (t == RecordType::BinaryLibrary) {
-                ReadLibrary();
-                continue;
-            }
             ReadObjectRecord(t, 0);
         }
         if (_pos != _in.size()) Fail("bytes after the end record");
@@ -105,16 +101,30 @@ private:
         _pos += len;
         return s;
     }
+    // The next record that is not a library: the format lets a library record precede
+    // any class or array record, nested ones included.
     RecordType ReadRecordType() {
-        if (++_records > _limits.MaxRecords) Fail("too many records");
-        return static_cast<RecordType>(U8());
+        for (;;) {
+            if (++_records > _limits.MaxRecords) Fail("too many records");
+            auto t = static_cast<RecordType>(U8());
+            if (t != RecordType::BinaryLibrary) return t;
+            ReadLibrary();
+        }
     }
     bool Known(int32_t id) const {
         return _doc.Classes.count(id) || _doc.Arrays.count(id) || _doc.Strings.count(id);
     }
-    void Claim(int32_t id) {
-        if (id <= 0) Fail("object id " + std::to_string(id) + " is not positive");
+    // Class records nothing refers to may carry negative ids (the .NET formatter gives
+    // them to structs written in place); strings and arrays never do.
+    void Claim(int32_t id, bool mayBeNegative = false) {
+        if (id == 0 || (id < 0 && !mayBeNegative)) Fail("object id " + std::to_string(id) + " is not positive");
         if (!_ids.insert(id).second) Fail("object id " + std::to_string(id) + " used twice");
+    }
+    int32_t ReadReference() {
+        int32_t id = I32();
+        if (id <= 0) Fail("reference to object id " + std::to_string(id) + ", which is not positive");
+        _references.push_back(id);
+        return id;
     }
 
     void ReadLibrary() {
@@ -258,8 +268,7 @@ private:
             case RecordType::ObjectNull: return v;
             case RecordType::MemberReference:
                 v.kind = Value::Kind::Reference;
-                v.Ref = I32();
-                _references.push_back(v.Ref);
+                v.Ref = ReadReference();
                 return v;
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::SystemClassWithMembersAndTypes:
@@ -272,7 +281,7 @@ private:
     }
 
     int32_t FinishClass(ClassObject c, int depth) {
-        Claim(c.Id);
+        Claim(c.Id, true);
         int32_t id = c.Id;
         // Registered before the values so that ClassWithId records inside may refer to it.
         _doc.Classes.emplace(id, ClassObject{c.Id, c.Name, c.System, c.LibraryId, c.Members, {}});
@@ -321,8 +330,7 @@ private:
                 if (t == RecordType::ObjectNull) return v;
                 if (t == RecordType::MemberReference) {
                     v.kind = Value::Kind::Reference;
-                    v.Ref = I32();
-                    _references.push_back(v.Ref);
+                    v.Ref = ReadReference();
                     return v;
                 }
                 if (t != RecordType::BinaryObjectString) Fail("expected a string record");
@@ -336,8 +344,7 @@ private:
                 if (t == RecordType::ObjectNull) return v;
                 v.kind = Value::Kind::Reference;
                 if (t == RecordType::MemberReference) {
-                    v.Ref = I32();
-                    _references.push_back(v.Ref);
+                    v.Ref = ReadReference();
                     return v;
                 }
                 if (t != RecordType::ArraySinglePrimitive) Fail("expected a primitive array");

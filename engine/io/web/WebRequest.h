@@ -32,8 +32,8 @@ public:
 
     const std::string& Url() const { return _url; }
     bool IsDone() const { return _result != WebResult::InProgress; }
-    // Awaitable in a routine. Captures a plain pointer: GCC 12 destroys a capturing
-    // temporary inside co_await twice, which a shared-pointer capture does not survive.
+    // Awaitable in a routine while the request lives (the predicate holds a plain
+    // pointer to it).
     PredicateAwaiter UntilDone() const {
         const WebRequest* self = this;
         return Until([self] { return self->IsDone(); });
@@ -47,6 +47,8 @@ public:
     // Response body (also kept for error statuses: servers explain themselves there).
     const std::vector<uint8_t>& Body() const { return _body; }
     std::string BodyText() const { return std::string(_body.begin(), _body.end()); }
+    // Hands the body over without a copy (large downloads); Body() is empty afterwards.
+    std::vector<uint8_t> TakeBody() { return std::move(_body); }
 
     // Ends the request now as a ConnectionError "Request aborted".
     void Abort();

@@ -8,6 +8,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/Level.h"
+#include "game/core/LevelsManager.h"
 #include "game/gameplay/background/BackgroundController.h"
 #include "game/gameplay/background/GameCamera2D.h"
 #include "game/gameplay/paint/ObjectPooler.h"
@@ -115,11 +116,15 @@ void GameplayState::ClearPeelEffect() {
 }
 
 void GameplayState::Enter(IGameState*) {
+    // A level entered again from the level select must not be finished by the stage-end
+    // routines of the one it replaces.
+    StopAllRoutines();
     GameData* data = GameEngine::GameData();
     std::shared_ptr<Level> level = data ? data->CurrentLevel : nullptr;
     if (!level) {
-        // A content fault: reported loudly, but the frame goes on.
+        // A content fault: reported loudly, and the home screen lets the player on.
         engine::Log::Error("Entered GameplayState but level is null!");
+        if (Manager()) Manager()->SwitchState("HomeState");
         return;
     }
     if (auto* analytics = GameEngine::FacebookAnalytics()) analytics->LogStartLevel(level->Index());
@@ -145,8 +150,8 @@ void GameplayState::Enter(IGameState*) {
     _level.Reset(picture ? picture->GetComponent<::Game::Gameplay::Picture::PictureController>() : nullptr);
     auto* background = GameEngine::BackgroundController();
     if (picture && background) picture->GetTransform()->SetPosition(background->PictureSpawnPosition());
-    if (!_level) {
-        engine::Log::Error("Level " + std::to_string(level->Index()) + " has no picture to paint");
+    if (!_level || _level->Stages().empty()) {
+        SkipUnplayableLevel(*level, picture);
         return;
     }
     _currentTemplate.Reset(_level->InitializePicture());
@@ -187,7 +192,26 @@ void GameplayState::Enter(IGameState*) {
     }
 }
 
+void GameplayState::SkipUnplayableLevel(const Level& level, engine::GameObject* picture) {
+    engine::Log::Error("Level " + std::to_string(level.Index()) + " cannot be played: its picture " + level.Picture +
+                       " has no stage to paint; going on without it");
+    if (picture) engine::Object::Destroy(picture);
+    _level.Reset(nullptr);
+    _currentTemplate.Reset(nullptr);
+    GameData* data = GameEngine::GameData();
+    LevelsManager* levels = GameEngine::LevelsManager();
+    std::shared_ptr<Level> next = levels ? levels->GetPlayableLevel(level.Index() + 1) : nullptr;
+    if (data) data->CurrentLevel = next;
+    if (!next && _playerController)
+        if (auto* spray = _playerController->SprayDragMouseMove()) spray->Hide();
+    if (Manager()) Manager()->SwitchState(next ? "GameplayState" : "HomeState");
+}
+
 void GameplayState::Exit(IGameState*) {
+    // The stage-end routines belong to the level being left: run on, they would record a
+    // picture left for home as finished, bring the spray can back onto the home screen or
+    // pin an old stencil over the next level.
+    StopAllRoutines();
     if (_playerController) _playerController->AllowInput = false;
     auto* background = GameEngine::BackgroundController();
     if (_level && background && background->CurrentEasel())
@@ -226,7 +250,15 @@ float GameplayState::CalculateTouchPositionY(const engine::Vector3& touch) const
 }
 
 void GameplayState::SpawnPaint(const engine::Vector3& position) {
-    if (auto* pooler = GameEngine::ObjectPooler()) pooler->SpawnFromPool(PAINT_MASK, position, engine::Quaternion());
+    auto* pooler = GameEngine::ObjectPooler();
+    if (!pooler) return;
+    // A pool missing from the scene is a content fault: reported, and this frame's blob
+    // is skipped, rather than ending the game from inside a frame's tick.
+    try {
+        pooler->SpawnFromPool(PAINT_MASK, position, engine::Quaternion());
+    } catch (const ::Game::Gameplay::Paint::NullReferenceError& error) {
+        engine::Log::Error(error.what());
+    }
 }
 
 void GameplayState::_playerController_OnInput() {

@@ -46,6 +46,13 @@ Game::Rewards::Gift* GiftOf(Game::UI::SuccessViewController* view) {
 Game::Rewards::MultipleFillBarButton* FillButton(Game::UI::SuccessViewController* view) {
     return view ? view->MultipleFillBarButton() : nullptr;
 }
+bool IsLevelSelectShowing() {
+    auto* ui = GameEngine::UIController();
+    if (!ui || !ui->MasterCanvas()) return false;
+    for (auto* canvas : ui->MasterCanvas()->FindVisibleCanvases())
+        if (canvas->CanvasName() == "LevelSelect") return true;
+    return false;
+}
 }  // namespace
 
 Game::UI::SuccessViewController* SuccessState::View() const {
@@ -69,6 +76,7 @@ void SuccessState::Enter(IGameState*) {
         return;
     }
     const int i = data->CurrentLevel->Index();
+    _rateAppConsidered = false;
     Vibrate();
     if (auto* analytics = GameEngine::FacebookAnalytics()) analytics->LogCompleteLevel(i);
     Game::Analytics::AnalyticsMilestones::CheckLevelAchievedEvent(GameEngine::AdjustAnalytics(), i);
@@ -89,6 +97,9 @@ void SuccessState::Enter(IGameState*) {
 }
 
 void SuccessState::Exit(IGameState*) {
+    // Left for home or another level before the screen came in: nothing of this success
+    // may show over what follows.
+    StopAllRoutines();
     if (_snapForShare) _snapForShare->Clear();
 }
 
@@ -139,6 +150,9 @@ engine::Routine SuccessState::ShowUIAnimation() {
     if (auto* gift = GiftOf(view)) gift->Prepare();
 
     co_await engine::Wait(SHOW_SCREEN_DELAY);
+    // The player may have opened the level select from the still-showing gameplay
+    // screen; the success screen comes in once it is closed again.
+    co_await engine::Until([] { return !IsLevelSelectShowing(); });
 
     if (auto& show = GameEngine::Instance()->Screens.Show)
         show("Success");
@@ -171,10 +185,7 @@ engine::Routine SuccessState::SuccessAnimation(float startFill, float targetFill
     co_await engine::Wait(BAR_DELAY);
 
     if (auto* bar = Bar(view)) {
-        bar->Show(startFill, targetFill, image, [this] {
-            ShowRateApp();
-            if (auto* v = View()) v->ShowNextLevelButton();
-        });
+        bar->Show(startFill, targetFill, image, [this] { LeadOn(); });
     }
 }
 
@@ -199,7 +210,7 @@ void SuccessState::HandleNextLevelButton() {
     LevelsManager* levels = GameEngine::LevelsManager();
     if (!data || !levels) return;
     const int next = (Prefs::Level::Get_LastFinishedLevelIndex() + 1) % GameEngine::LEVELS_COUNT;
-    data->CurrentLevel = levels->GetLevelByIndex<Level>(next);
+    data->CurrentLevel = levels->GetPlayableLevel(next);
     StopAllRoutines();
     StartRoutine(TryGoNextLevel());
 }
@@ -263,9 +274,7 @@ void SuccessState::HandleGetItButton() {
 }
 
 engine::Routine SuccessState::TryGetIt() {
-    auto showNext = [this] {
-        if (auto* v = View()) v->ShowNextLevelButton();
-    };
+    auto showNext = [this] { LeadOn(); };
     if (Prefs::Stats::Get_FreeGiftCount() == 0) {
         Prefs::Stats::Set_FreeGiftCount(1);
         GrantChosenPattern();
@@ -281,9 +290,18 @@ engine::Routine SuccessState::TryGetIt() {
 }
 
 void SuccessState::HandleNoThanksButton() {
-    auto* view = View();
-    if (auto* gift = GiftOf(view)) gift->OnNoThanksButton();
-    if (view) view->ShowNextLevelButton();
+    if (auto* gift = GiftOf(View())) gift->OnNoThanksButton();
+    LeadOn();
+}
+
+// What follows the gift bar, by its own end or through the gift's buttons when the bar
+// filled up: the rating prompt where it is due, and the next-level button. With the
+// default 10 points a level the bar fills on levels 10, 20, 30..., exactly where the
+// prompt is due, so skipping it on the gift's path would never show it there.
+void SuccessState::LeadOn() {
+    if (!_rateAppConsidered) ShowRateApp();
+    _rateAppConsidered = true;
+    if (auto* v = View()) v->ShowNextLevelButton();
 }
 
 void SuccessState::HandleLevelSelectButton() {

@@ -60,8 +60,12 @@ private:
     // Chooses the gift's colour and pattern (stored nothing yet) and returns its spray image.
     std::shared_ptr<engine::render::Sprite> ChoosePattern();
     void GrantChosenPattern();
+    void LeadOn();
     Game::UI::SuccessViewController* View() const;
     int LevelIndex() const;
+
+    // The rating prompt is considered once per finished level, whichever way leads on.
+    bool _rateAppConsidered = false;
 };
 
 }  // namespace Game::Core

@@ -31,7 +31,11 @@ void PaintMask::OnObjectSpawn() {
 
     engine::Transform* t = GetTransform();
     t->SetLocalScale({0, 0, 0});
-    t->SetRotation(math::Euler(0, 0, Random::Range(0.0f, 180.0f)));
+    // The blob is a round soft disc: a turn would change nothing on screen but make each
+    // blob a transform of its own to composite and cache. The turn is still drawn so that
+    // the random numbers after it (sizes, places) stay the same.
+    (void)Random::Range(0.0f, 180.0f);
+    t->SetRotation(math::Euler(0, 0, 0));
     _targetScale = Random::Range(min_Size, max_Size);
     Tween::Kill(t);
     _grow = Tweens::Scale(t, _targetScale, GROW_SECONDS).SetEase(Ease::InOutCubic);

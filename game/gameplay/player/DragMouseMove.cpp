@@ -1,5 +1,7 @@
 #include "game/gameplay/player/DragMouseMove.h"
 
+#include <algorithm>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -32,8 +34,19 @@ engine::Vector3 DragMouseMove::HomePosition() const {
     return GetTransform()->Position();
 }
 
-void DragMouseMove::SetHissVolume(float v) {
-    if (engine::AudioSource* s = _audioSource.Get()) s->SetVolume(v);
+void DragMouseMove::SetHissVolume(float v) { _hissTarget = v; }
+
+void DragMouseMove::RampHiss() {
+    engine::AudioSource* s = _audioSource.Get();
+    if (!s) return;
+    float v = s->Volume(), dt = engine::Time::DeltaTime();
+    if (v < _hissTarget) s->SetVolume(std::min(_hissTarget, v + dt / HISS_ATTACK));
+    else if (v > _hissTarget) s->SetVolume(std::max(_hissTarget, v - dt / HISS_RELEASE));
+}
+
+void DragMouseMove::OnDisable() {
+    _hissTarget = 0.0f;
+    if (engine::AudioSource* s = _audioSource.Get()) s->SetVolume(0.0f);
 }
 
 void DragMouseMove::SetVelocity(const engine::Vector2& v) {
@@ -62,6 +75,11 @@ float DragMouseMove::CalculateRotation(const engine::Vector3& touch) const {
 }
 
 void DragMouseMove::Update() {
+    UpdateSpray();
+    RampHiss();
+}
+
+void DragMouseMove::UpdateSpray() {
     Player::PlayerController* pc = PlayerController.Get();
     if (!pc || !pc->AllowInput) {
         DisableSpray();

@@ -27,6 +27,8 @@ public:
     static constexpr float SLIDE_OUT_DISTANCE = 10.0f;
     static constexpr float LABEL_DURATION = 0.3f;
     static constexpr float SKIN_LABEL_SCALE = 1.012f;
+    // The hiss swells in and dies away like a real can's instead of switching.
+    static constexpr float HISS_ATTACK = 0.03f, HISS_RELEASE = 0.08f;
 
     engine::Ref<Player::PlayerController> PlayerController;
 
@@ -64,8 +66,11 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
+    void UpdateSpray();
+    void RampHiss();
     void DisableSpray();
     void SetHissVolume(float v);
     void SetVelocity(const engine::Vector2& v);
@@ -76,6 +81,7 @@ private:
     engine::Vector2 _direction{0, 0};
     LabelState _labelState = LabelState::Color;
     float _noInputTimer = 0.0f;
+    float _hissTarget = 0.0f;
     bool _isVisible = false;
     bool _sprayInPlace = true;
 };

@@ -1,11 +1,13 @@
 #include "game/gameplay/player/PlayerController.h"
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/audio/HapticFeedback.h"
 #include "game/core/GameEngine.h"
 #include "game/gameplay/background/BackgroundCanvas.h"
 #include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/player/DragMouseMove.h"
 #include "game/gameplay/player/SpreySmoke.h"
 
@@ -89,7 +91,13 @@ void PlayerController::FollowSprayPointCircle(const engine::Vector2& position) {
 
 void PlayerController::SpawnSpraySmoke(const engine::Vector3& position) {
     if (_spreySmoke || !_spawnSmokeFromPool) return;
-    _spreySmoke.Reset(_spawnSmokeFromPool(position));
+    // A missing "SpraySmoke" pool is reported and the puff skipped, not left to end the
+    // game from inside a frame's tick.
+    try {
+        _spreySmoke.Reset(_spawnSmokeFromPool(position));
+    } catch (const Paint::NullReferenceError& error) {
+        engine::Log::Error(error.what());
+    }
 }
 
 void PlayerController::FollowSpraySmoke(const engine::Vector3& position) {

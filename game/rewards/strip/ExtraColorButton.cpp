@@ -98,7 +98,6 @@ void ExtraColorButton::Set(State state) {
 
 engine::Routine ExtraColorButton::WatchADToUnlock() {
     auto outcome = std::make_shared<RewardedVideoRequest::Outcome>();
-    // Awaited as a named routine: GCC 12 destroys temporaries inside co_await twice.
     engine::Routine watch = RewardedVideoRequest::Watch(Game::Core::GameEngineConstants::UnlockSkinOnGameplay_EventIndex, outcome);
     co_await watch;
     if (!outcome->Completed) co_return;  // closed early or failed: the offer stays

@@ -56,8 +56,7 @@ engine::Routine RewardedVideoRequest::Watch(int placementIndex, std::shared_ptr<
     guard.Active = true;
     Report(&Analytics::LogRewardedVideo, placementIndex);
 
-    // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
-    // co_await twice, which a shared-pointer capture does not survive.
+    // This routine's frame keeps the outcome alive for the predicate's plain pointer.
     const Outcome* watched = outcome.get();
     co_await engine::Until([watched] { return watched->Finished; });
 

@@ -13,6 +13,7 @@ using vantor::Utils::Logger;
 namespace {
 int g_subscription = 0;
 engine::Ref<VantorDataDownloader> g_subscribedTo;
+std::optional<std::string> g_downloadedCopy;  // accepted by the reader, not yet parsed
 
 engine::Event<const DownloadConfigResult&> MakeEvent() {
     engine::Event<const DownloadConfigResult&> e;
@@ -30,6 +31,7 @@ void ConfigurationDownloader::Reset() {
     OnDownloadConfigCompleted() = MakeEvent();
     g_subscription = 0;
     g_subscribedTo = nullptr;
+    g_downloadedCopy.reset();
 }
 
 void ConfigurationDownloader::Download(const std::string& appKey) {
@@ -73,9 +75,15 @@ bool ConfigurationDownloader::LoadJson(const std::string& json, ConfigurationJso
         Logger::Error(error);
         return false;
     }
-    if (doBackup) ConfigurationBackup::SubmitConfig(json);
+    if (doBackup) g_downloadedCopy = json;
     configJson = std::move(parsed);
     return true;
+}
+
+void ConfigurationDownloader::KeepDownloadedCopy() {
+    if (!g_downloadedCopy) return;
+    ConfigurationBackup::SubmitConfig(*g_downloadedCopy);
+    g_downloadedCopy.reset();
 }
 
 }  // namespace vantor::Config

@@ -1,15 +1,20 @@
 #pragma once
 // The configuration document as it travels: one JSON object whose scalars are all text.
 // Optional content numbers stay absent (nullopt) when the member is missing, so the
-// parser can tell "absent" (0) from "empty" (a conversion failure).
+// parser can tell "absent" (0) from "empty" (a conversion failure); a member of another
+// type keeps which type it was (JsonText::Found) for the parser's error line.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/io/JsonRecord.h"
+
 namespace vantor::Config {
 
+using engine::io::JsonText;
+
 struct NetworkJson {
-    std::optional<std::string> network_id, type_id, network_iid, type_iid, weight;
+    JsonText network_id, type_id, network_iid, type_iid, weight;
     template <typename V> void Fields(V& v) {
         v("network_id", network_id);
         v("type_id", type_id);
@@ -20,7 +25,7 @@ struct NetworkJson {
 };
 
 struct ContentJson {
-    std::optional<std::string> name, type, file, validto, limit, url, metats, filets;
+    JsonText name, type, file, validto, limit, url, metats, filets;
     template <typename V> void Fields(V& v) {
         v("name", name);
         v("type", type);
@@ -34,7 +39,7 @@ struct ContentJson {
 };
 
 struct MetaJson {
-    std::optional<std::string> key, value;
+    JsonText key, value;
     template <typename V> void Fields(V& v) {
         v("key", key);
         v("value", value);
@@ -42,7 +47,7 @@ struct MetaJson {
 };
 
 struct ConfigurationJson {
-    std::optional<std::string> app_id, config_ts, adn_ts, cdn_ts, meta_ts;
+    JsonText app_id, config_ts, adn_ts, cdn_ts, meta_ts;
     std::optional<std::vector<NetworkJson>> networks;
     std::optional<std::vector<ContentJson>> content;
     std::optional<std::vector<MetaJson>> meta;

@@ -22,7 +22,7 @@ ContentDownloader::~ContentDownloader() {
     if (VantorDataDownloader* d = _downloader.Get()) d->OnDataDownloadCompleted.Remove(_subscription);
 }
 
-ContentAsset ContentDownloader::CreateContentAsset(const ContentEntry& entry, std::optional<std::vector<uint8_t>> data) {
+ContentAsset ContentDownloader::CreateContentAsset(const ContentEntry& entry, AssetBytes data) {
     ContentAsset a;
     a.Id = entry.Name;
     a.Type = entry.Type;
@@ -43,8 +43,23 @@ void ContentDownloader::DownloadAsset(const ContentEntry& entry) {
         OnAssetDownloadCompleted.Invoke(CreateContentAsset(entry, std::nullopt), true);
         return;
     }
-    _downloadingContent.push_back(entry);
-    if (VantorDataDownloader* d = _downloader.Get()) d->Download(entry.Name, Vantor::GetUrlFromFilePath(entry.FilePath));
+    _waiting.push_back(entry);
+    StartWaiting();
+}
+
+void ContentDownloader::StartWaiting() {
+    // A download can complete inside Download (a refused address); its completion starts
+    // the next one through this loop, not by recursion.
+    if (_starting) return;
+    _starting = true;
+    while (_running < MAX_DOWNLOADS_AT_ONCE && !_waiting.empty()) {
+        ContentEntry entry = std::move(_waiting.front());
+        _waiting.pop_front();
+        _downloadingContent.push_back(entry);
+        ++_running;
+        if (VantorDataDownloader* d = _downloader.Get()) d->Download(entry.Name, Vantor::GetUrlFromFilePath(entry.FilePath));
+    }
+    _starting = false;
 }
 
 void ContentDownloader::OnDownloadedData(const DownloadedData& downloaded) {
@@ -53,9 +68,11 @@ void ContentDownloader::OnDownloadedData(const DownloadedData& downloaded) {
     const bool ours = std::any_of(_downloadingContent.begin(), _downloadingContent.end(),
                                   [&](const ContentEntry& e) { return e.Name == downloaded.DataId; });
     if (!ours) return;
+    --_running;
     if (!downloaded.Success || !downloaded.Data) {
         Logger::Error("Failed while downloading file");
         OnAssetDownloadCompleted.Invoke(ContentAsset{}, false);
+        StartWaiting();
         return;
     }
     Logger::Info("Downloaded " + std::to_string(downloaded.Data->size()) + " bytes");
@@ -66,6 +83,7 @@ void ContentDownloader::OnDownloadedData(const DownloadedData& downloaded) {
             break;
         }
     OnAssetDownloadCompleted.Invoke(CreateContentAsset(entry, downloaded.Data), true);
+    StartWaiting();
 }
 
 }  // namespace vantor::Content

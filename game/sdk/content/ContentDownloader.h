@@ -1,5 +1,8 @@
 #pragma once
 // Requests asset files through the shared downloader and reports each as a ready asset.
+// A few files download at once and the rest wait in a queue, so that a long content
+// list neither floods the connection nor lands all its completions in one frame.
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,19 @@ public:
 
     engine::Event<const ContentAsset&, bool> OnAssetDownloadCompleted;
 
+    static constexpr int MAX_DOWNLOADS_AT_ONCE = 6;
+
     void DownloadAsset(const vantor::Config::ContentEntry& entry);
-    static ContentAsset CreateContentAsset(const vantor::Config::ContentEntry& entry,
-                                           std::optional<std::vector<uint8_t>> data);
+    int Running() const { return _running; }
+    static ContentAsset CreateContentAsset(const vantor::Config::ContentEntry& entry, AssetBytes data);
 
 private:
     void OnDownloadedData(const DownloadedData& downloaded);
+    void StartWaiting();
     std::vector<vantor::Config::ContentEntry> _downloadingContent;
+    std::deque<vantor::Config::ContentEntry> _waiting;
+    int _running = 0;
+    bool _starting = false;
     engine::Ref<VantorDataDownloader> _downloader;
     int _subscription = 0;
 };

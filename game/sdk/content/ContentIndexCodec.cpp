@@ -1,5 +1,6 @@
 #include "game/sdk/content/ContentIndexCodec.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "engine/io/nrbf/NrbfReader.h"
@@ -11,8 +12,16 @@ using namespace engine::nrbf;
 
 namespace {
 
-const std::string LIST_CLASS = std::string("System.Collections.Generic.List`1[[") + ContentIndexCodec::ASSET_CLASS +
-                               ", " + ContentIndexCodec::LIBRARY_NAME + "]]";
+const std::string LIST_PREFIX = std::string("System.Collections.Generic.List`1[[") + ContentIndexCodec::ASSET_CLASS + ",";
+const std::string LIST_CLASS = LIST_PREFIX + " " + ContentIndexCodec::LIBRARY_NAME + "]]";
+
+// The list of assets whatever library name and version its argument was written with:
+// other builds (and the .NET formatter) name their own.
+bool IsAssetListClass(const std::string& name) {
+    if (name.size() < LIST_PREFIX.size() + 2 || name.compare(0, LIST_PREFIX.size(), LIST_PREFIX) != 0) return false;
+    if (name.compare(name.size() - 2, 2, "]]") != 0) return false;
+    return name.find_first_of("[]", LIST_PREFIX.size()) == name.size() - 2;
+}
 const std::string ASSET_ARRAY_CLASS = std::string(ContentIndexCodec::ASSET_CLASS) + "[]";
 constexpr int32_t LIBRARY_ID = 2;
 
@@ -97,7 +106,56 @@ ContentAsset DecodeAsset(const Document& doc, const Value& element) {
     return a;
 }
 
+// Bounds of the fixed parts of an encoding (header, library, list, array head, end; one
+// asset's class record with its member table; one enumeration record with its table).
+constexpr uint64_t FIXED_BYTES = 1024, ASSET_HEAD_BYTES = 256, TYPE_RECORD_BYTES = 64 + 4;
+constexpr uint64_t FIXED_RECORDS = 6;
+constexpr uint64_t PRIMITIVE_BYTES = 8 + 8 + 4 + 8;
+// An empty slot: its record, three nulls, the type record, a null for the bytes.
+constexpr uint64_t EMPTY_SLOT_BYTES = ASSET_HEAD_BYTES + 3 + TYPE_RECORD_BYTES + 1 + PRIMITIVE_BYTES;
+constexpr uint64_t EMPTY_SLOT_RECORDS = 6;
+
+uint64_t StringBytes(const std::string& s) { return 1 + 4 + 5 + s.size(); }
+
 }  // namespace
+
+const ReadLimits& ContentIndexCodec::Limits() {
+    static const ReadLimits limits{};
+    return limits;
+}
+
+ContentIndexCodec::Cost& ContentIndexCodec::Cost::operator+=(const Cost& o) {
+    Bytes += o.Bytes;
+    Records += o.Records;
+    LongestString = std::max(LongestString, o.LongestString);
+    return *this;
+}
+
+ContentIndexCodec::Cost ContentIndexCodec::CostOf(const ContentAsset& a) {
+    Cost c;
+    c.Bytes = ASSET_HEAD_BYTES + StringBytes(a.Id) + StringBytes(a.FilePath) + StringBytes(a.TargetUrl) +
+              TYPE_RECORD_BYTES + PRIMITIVE_BYTES + 5 + (a.Bytes ? 1 + 4 + 4 + 1 + a.Bytes->size() : 0);
+    c.Records = 1 + 3 + 1 + 1 + (a.Bytes ? 1 : 0);
+    c.LongestString = std::max({a.Id.size(), a.FilePath.size(), a.TargetUrl.size()});
+    return c;
+}
+
+std::string ContentIndexCodec::OverLimits(const Cost& total, size_t count) {
+    const ReadLimits& l = Limits();
+    if (total.LongestString > l.MaxStringBytes)
+        return "a text of " + std::to_string(total.LongestString) + " bytes is over the limit of " +
+               std::to_string(l.MaxStringBytes);
+    const uint64_t capacity = static_cast<uint64_t>(CapacityFor(count));
+    if (capacity > static_cast<uint64_t>(l.MaxArrayLength)) return std::to_string(count) + " assets are over the limit";
+    const uint64_t empty = capacity - count;
+    const uint64_t bytes = FIXED_BYTES + total.Bytes + empty * EMPTY_SLOT_BYTES;
+    if (bytes > l.MaxInputBytes)
+        return "the index would take " + std::to_string(bytes) + " bytes, over the limit of " +
+               std::to_string(l.MaxInputBytes);
+    if (FIXED_RECORDS + total.Records + empty * EMPTY_SLOT_RECORDS > static_cast<uint64_t>(l.MaxRecords))
+        return std::to_string(count) + " assets are over the record limit";
+    return {};
+}
 
 int32_t ContentIndexCodec::CapacityFor(size_t count) {
     if (count == 0) return 0;
@@ -177,9 +235,9 @@ ContentIndexCodec::Result ContentIndexCodec::Decode(std::span<const uint8_t> byt
                                                     std::string& error) {
     assets.clear();
     Document doc;
-    if (!Read(bytes, doc, error)) return Result::Malformed;
+    if (!Read(bytes, doc, error, Limits())) return Result::Malformed;
     const ClassObject* root = doc.Class(doc.RootId);
-    if (!root->System || root->Name != LIST_CLASS || !SameMembers(root->Members, ListMembers())) {
+    if (!root->System || !IsAssetListClass(root->Name) || !SameMembers(root->Members, ListMembers())) {
         error = "the stream holds a " + root->Name;
         return Result::NotAssetList;
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/io/nrbf/NrbfReader.h"
 #include "game/sdk/content/ContentAsset.h"
 
 namespace vantor::Content {
@@ -19,6 +20,21 @@ public:
     static constexpr const char* TYPE_CLASS = "vantor.Config.ContentType";
 
     enum class Result { Ok, NotAssetList, Malformed };
+
+    // What the writer may write and the reader accepts: one set of limits, so that no
+    // stored index is refused on the next launch.
+    static const engine::nrbf::ReadLimits& Limits();
+    // An upper bound of what one asset adds to an encoded index.
+    struct Cost {
+        uint64_t Bytes = 0;
+        uint64_t Records = 0;
+        size_t LongestString = 0;
+        Cost& operator+=(const Cost& o);
+    };
+    static Cost CostOf(const ContentAsset& asset);
+    // Empty when a list of `count` assets costing `total` encodes within the limits;
+    // otherwise what breaks them.
+    static std::string OverLimits(const Cost& total, size_t count);
 
     static std::vector<uint8_t> Encode(const std::vector<ContentAsset>& assets, int32_t version = 0);
     // Ok: `assets` holds the list. NotAssetList: a readable stream whose root is something

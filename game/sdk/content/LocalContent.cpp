@@ -17,6 +17,13 @@ std::filesystem::path LocalContent::FilePath() {
 }
 
 LocalContent::LocalContent() {
+    _writer = std::make_unique<engine::io::BackgroundFileWriter>(
+        FilePath(),
+        [this] {
+            // The snapshot shares the file bytes; the worker encodes it on its own.
+            return [assets = _assets, version = _version] { return ContentIndexCodec::Encode(assets, version); };
+        },
+        [](const std::string& error) { Logger::Error("Couldn't save local content: " + error); });
     LoadLocalFiles();
     for (const auto& a : _assets) {
         Logger::Info("Asset id: " + a.Id);
@@ -49,22 +56,33 @@ void LocalContent::LoadLocalFiles() {
     }
 }
 
-bool LocalContent::Save() {
+void LocalContent::Save() {
     ++_version;
-    auto bytes = ContentIndexCodec::Encode(_assets, _version);
-    std::string error;
     // Replaced through a temporary file: a crash mid-write leaves the previous index.
-    if (!engine::io::File::WriteAtomically(
-            FilePath(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error)) {
-        Logger::Error("Couldn't save local content: " + error);
-        return false;
-    }
-    return true;
+    _writer->MarkDirty();
+}
+
+void LocalContent::Flush() { _writer->Flush(); }
+
+int LocalContent::WritesStarted() const { return _writer->WritesStarted(); }
+
+std::string LocalContent::OverLimits(const ContentAsset& asset, size_t slot) const {
+    ContentIndexCodec::Cost total = ContentIndexCodec::CostOf(asset);
+    for (size_t i = 0; i < _assets.size(); ++i)
+        if (i != slot) total += ContentIndexCodec::CostOf(_assets[i]);
+    return ContentIndexCodec::OverLimits(total, slot < _assets.size() ? _assets.size() : _assets.size() + 1);
 }
 
 void LocalContent::SaveAsset(const ContentAsset& asset) {
     Logger::Info("Saving: " + asset.Id);
     auto it = std::find_if(_assets.begin(), _assets.end(), [&](const ContentAsset& a) { return a.Id == asset.Id; });
+    const auto slot = static_cast<size_t>(it - _assets.begin());
+    // Stored, it would make an index the next launch refuses, and every launch would
+    // download everything again.
+    if (std::string why = OverLimits(asset, slot); !why.empty()) {
+        Logger::Error("Not storing " + asset.Id + ": " + why);
+        return;
+    }
     if (it != _assets.end())
         *it = asset;
     else
@@ -96,6 +114,10 @@ void LocalContent::UpdateAssetMetadata(const vantor::Config::ContentEntry& entry
     updated.TargetUrl = entry.Url;
     updated.ShowLimit = entry.Limit;
     updated.ValidTo = entry.ValidTo;
+    if (std::string why = OverLimits(updated, static_cast<size_t>(it - _assets.begin())); !why.empty()) {
+        Logger::Error("Not storing " + updated.Id + ": " + why);
+        return;
+    }
     *it = std::move(updated);
     Save();
 }

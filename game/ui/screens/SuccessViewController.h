@@ -4,6 +4,7 @@
 // share button follows the next-level button: sharing stops the state's routines, so a
 // press while the result still plays would leave the screen without a way on.
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/rewards/LevelProgressBar.h"
@@ -20,6 +21,9 @@ public:
     Game::Rewards::MultipleFillBarButton* _multipleFillBarButton = nullptr;
     engine::ui::Button* _nextLevelButton = nullptr;
     engine::ui::Image* _nextLevelButtonImage = nullptr;
+    // Fades the whole button, label included; without it only the image fades and the
+    // label would show on its own while the button is hidden.
+    engine::ui::CanvasGroup* _nextLevelButtonGroup = nullptr;
     engine::ui::Button* _shareButton = nullptr;
 
     static constexpr float NEXT_BUTTON_DELAY = 1.2f;

@@ -1,6 +1,7 @@
 // Random ranges, calendar arithmetic, resource paths, opening links and the command-line
 // and script parsers of the application.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ TEST(ClockTest, InjectedSourceGivesLocalTimeWithItsOffset) {
 }
 
 TEST(ResourcesTest, PathsNeverLeaveTheRoot) {
-    auto dir = std::filesystem::temp_directory_path() / "stencil_resources_test";
+    auto dir = std::filesystem::temp_directory_path() / ("stencil_resources_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Game");
     std::ofstream(dir / "Game" / "a.txt") << "hello";
     Resources::SetRoot(dir);

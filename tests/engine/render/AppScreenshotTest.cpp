@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -34,7 +35,7 @@ TEST_F(RenderTest, PostRenderHandlersOnTheCameraSeeItsTargetActive) {
 }
 
 TEST(AppScreenshotTest, WritesTheFramebufferAsPngAtTheAskedFrame) {
-    auto dir = std::filesystem::temp_directory_path() / "stencil_render_shot";
+    auto dir = std::filesystem::temp_directory_path() / ("stencil_render_shot-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     Runtime::RegisterScene("ScreenshotTest", [](Runtime&) {

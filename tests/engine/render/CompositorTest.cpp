@@ -2,8 +2,8 @@
 #include <pixman.h>
 
 #include <cmath>
-#include <cstring>
 
+#include "PixelCompare.h"
 #include "engine/render/Compositor.h"
 
 using namespace engine;
@@ -52,10 +52,10 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
     EXPECT_EQ(c.cacheMisses, 2);
     c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
     EXPECT_EQ(c.cacheMisses, 2);
-    // The first (uncached) draw looks exactly like the cached one.
+    // The first (uncached, one-pass) draw looks like the cached one.
     second.Clear();
     c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
-    EXPECT_EQ(0, std::memcmp(pixman_image_get_data(first.image), pixman_image_get_data(second.image), 64 * 64 * 4));
+    EXPECT_TRUE(rendertest::NearlySame(pixman_image_get_data(first.image), pixman_image_get_data(second.image), 64 * 64));
 
     // A quick tween: a scale that differs by more than the cache's step every frame.
     for (int frame = 0; frame < 100; ++frame) {

@@ -99,7 +99,7 @@ TEST_F(OverlayTest, TextDrawnAtAGrowingSizeStaysWithinTheTextCacheBudget) {
         const float s = 1.0f + frame * 0.01f;
         overlay->List().AddText("COMPLETED!", style, {0, 0, 120, 40}, Affine2D::Scale(s, s));
         runtime.Step(1.0 / 60);
-        ASSERT_LE(RenderSystem::TextCacheBytes(), System().TextCacheBudget()) << frame;
+        ASSERT_LE(System().TextCacheBytes(), System().TextCacheBudget()) << frame;
     }
     int lit = 0;
     for (int y = 0; y < 400; ++y)

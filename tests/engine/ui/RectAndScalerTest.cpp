@@ -210,6 +210,47 @@ TEST_F(UiTest, SlicedImageKeepsCornersAndStretchesCleanStrips) {
     EXPECT_EQ(bad, 0);
 }
 
+// A see-through sliced image (a button's drop shadow) has no darker pixel where two
+// slices meet, at any size, position or canvas scale, drawn fresh or from the cache.
+TEST_F(UiTest, SlicedSeeThroughImageHasNoSeamWhereSlicesMeet) {
+    Screen::SetSize(400, 200);
+    auto tex = render::Texture2D::Create(40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) tex->SetPixel32(x, y, render::Color32{0, 0, 0, 96});
+    tex->Apply();
+    auto sprite = render::Sprite::Create(tex);
+    struct Case {
+        float x, y, w, h, scale;
+    };
+    const Case cases[] = {{10, 10, 200, 100, 1},       {10.4f, 20.3f, 157.7f, 61.2f, 1}, {3.5f, 7.5f, 300.5f, 90.5f, 1},
+                          {12.3f, 8.9f, 120.1f, 80.7f, 0.6667f}, {5.2f, 4.1f, 101.9f, 50.3f, 1.37f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " scale " << c.scale);
+        Canvas* canvas = MakeCanvas();
+        MakeImage(canvas, 0, 0, 400, 200, Color::White());
+        Image* scaled = MakeImage(canvas, 0, 0, 400, 200, Color::Clear(), "Scaled");
+        scaled->GetTransform()->SetLocalScale({c.scale, c.scale, 1});
+        Image* shadow = MakeImage(scaled, c.x, c.y, c.w, c.h);
+        shadow->SetSprite(sprite);
+        shadow->SetType(ImageType::Sliced);
+        shadow->SetSliceBorder({12, 12, 12, 12});
+        for (int frame = 0; frame < 3; ++frame) {  // the compositor caches a copy it has seen before
+            Frame();
+            auto& fb = render::RenderSystem::Get().Framebuffer();
+            int x0 = int(std::ceil(c.x * c.scale)) + 1, x1 = int((c.x + c.w) * c.scale) - 2;
+            int y0 = int(std::ceil(c.y * c.scale)) + 1, y1 = int((c.y + c.h) * c.scale) - 2;
+            const int expected = fb.GetPixel32(x0 + (x1 - x0) / 2, y0 + (y1 - y0) / 2).r;
+            EXPECT_LT(expected, 200);  // the shadow is there
+            int seams = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) seams += std::abs(fb.GetPixel32(x, y).r - expected) > 2;
+            EXPECT_EQ(seams, 0) << "frame " << frame;
+        }
+        Object::Destroy(canvas->GetGameObject());
+        Frame();
+    }
+}
+
 TEST_F(UiTest, PreserveAspectFitsTheSpriteInsideTheRect) {
     Canvas* canvas = MakeCanvas();
     auto wide = render::Sprite::Create(render::Texture2D::Create(40, 20));

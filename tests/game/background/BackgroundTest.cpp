@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PiecesFixture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/RenderTexture.h"
 #include "game/gameplay/background/Background.h"
@@ -75,6 +76,43 @@ TEST_F(LayoutTest, CanvasStaysWholeAndCentredOnPhoneScreens) {
         engine::render::Rect view = pieces.Camera->WorldRect();
         EXPECT_NEAR(view.height, 2 * MainCamera().OrthographicSize(), 1e-4f);
         EXPECT_NEAR(view.width, view.height * c.w / c.h, 1e-3f);
+    }
+}
+
+// The background strip covers the whole view, from 3:4 to 9:21, at rest and all through
+// a slide: no band of the camera's clear colour shows at the sides.
+TEST_F(LayoutTest, BackgroundCoversTheViewAtEveryAspectThroughASlide) {
+    struct Case {
+        int w, h;
+    } cases[] = {{600, 800}, {720, 1280}, {1080, 1920}, {1080, 2340}, {900, 2100}};
+    for (const Case& c : cases) {
+        Build(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto* strip = pieces.Background->GetBackground();
+        const engine::render::Rect view = pieces.Camera->WorldRect();
+        auto uncovered = [&] {
+            // Sample the view's width on its top and bottom rows and its middle.
+            int missing = 0;
+            for (float fy : {0.01f, 0.5f, 0.99f})
+                for (int i = 0; i <= 64; ++i) {
+                    engine::Vector2 p{view.x + view.width * i / 64.0f, view.y + view.height * fy};
+                    bool in = false;
+                    for (auto* r : strip->GetGameObject()->GetComponentsInChildren<engine::render::SpriteRenderer>()) {
+                        engine::render::Rect b = r->WorldBounds();
+                        in |= p.x >= b.x && p.x <= b.XMax() && p.y >= b.y && p.y <= b.YMax();
+                    }
+                    missing += !in;
+                }
+            return missing;
+        };
+        EXPECT_EQ(uncovered(), 0) << "at rest";
+        for (int slide = 0; slide < 4; ++slide) {
+            strip->SlideBackground(1);
+            for (int step = 0; step < 5; ++step) {
+                harness->StepSeconds(0.22);
+                EXPECT_EQ(uncovered(), 0) << "slide " << slide << " step " << step;
+            }
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/gameplay/player/DragMouseMove.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/tutorial/TutorialController.h"
+#include "tests/support/RequiredContent.h"
 
 namespace pieces_test {
 namespace {
@@ -25,7 +26,7 @@ class LookTest : public PiecesTest {
 protected:
     void SetUp() override {
         PiecesTest::SetUp();
-        if (BakedAssets().empty()) GTEST_SKIP() << "needs the baked art (STENCIL_ASSETS or the build's assets)";
+        if (BakedAssets().empty()) SKIP_WITHOUT_CONTENT("needs the baked art (STENCIL_ASSETS or the build's assets)");
         Build(1080, 2340);
         engine->_gameData->CurrentTemplateColor = paint;
         pieces.Background->PrepareEasel([this] { pieces.SprayCan->ChangeColor(paint); });

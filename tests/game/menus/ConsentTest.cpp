@@ -135,7 +135,7 @@ TEST_F(ConsentTest, BannerGoesAfterAMinuteAndATapReopensTheSwitches) {
         harness->StepSeconds(1.0);
         ASSERT_TRUE(BannerUp());
         if (!tap) {
-            harness->StepSeconds(58.5);  // 59.5 s up
+            harness->StepSeconds(58.5, engine::app::Harness::Frames::Undrawn);  // 59.5 s up
             EXPECT_TRUE(BannerUp());
             harness->StepSeconds(1.0);
             EXPECT_FALSE(BannerUp());

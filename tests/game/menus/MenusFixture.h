@@ -40,12 +40,6 @@ protected:
         mediation.Rewarded.LoadDelay = 0.05f;
         mediation.Interstitial.LoadDelay = 0.05f;
         Game::Scene::MainScene::Register();
-        Game::Scene::MainScene::BeforeStartUp().Reset([](Game::Core::GameEngine& e) {
-            // The analytics hooks, where the scene does not carry them yet.
-            if (!e._facebookAnalytics.Get())
-                e._facebookAnalytics.Reset(
-                    engine::GameObject::Create("FacebookAnalytics")->AddComponent<Game::Analytics::FacebookAnalytics>());
-        });
     }
     void TearDown() override {
         CloseScene();
@@ -61,6 +55,7 @@ protected:
         std::ofstream(dir / ("Level_" + std::to_string(index) + ".json"))
             << R"({"Index": )" << index << R"(, "Picture": "Picture_)" << index
             << R"(", "StageCount": 3, "NextLevelFirstStageExtraColorType": "Pink"})";
+        scene_test::WritePlayablePicture(root / "assets", "Picture_" + std::to_string(index));
     }
     // A small photo of a finished level where the snapshot camera writes it.
     static void WriteSnapshot(int index) {

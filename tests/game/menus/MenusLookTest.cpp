@@ -8,6 +8,7 @@
 #include "game/core/HomeState.h"
 #include "game/platform/BuildSettings.h"
 #include "game/sdk/ads/VantorAdsManager.h"
+#include "tests/support/RequiredContent.h"
 
 namespace menus_test {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(MenusLook, EveryMenuAndAdvert) {
         d->debugLabelShowing = true;
     }
     Shoot("DiagnosticsLabel");
-    if (!haveArt) GTEST_SKIP() << "no baked art in " << AssetsDir() << ": screenshots plain";
+    if (!haveArt) SKIP_WITHOUT_CONTENT("no baked art in " << AssetsDir() << ": screenshots plain");
 }
 
 }  // namespace

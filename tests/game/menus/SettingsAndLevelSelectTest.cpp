@@ -173,12 +173,6 @@ TEST_F(MenusTest, LevelSelectSetUpWithThreeLevelsReached) {
 TEST_F(MenusTest, NewPhotosAndReachedLevelsReachTheButtonsWhenTheSelectShows) {
     PrefsManager::FirstBoot::Set_FirstBoot();
     PrefsManager::Level::Set_MaxReachedLevelIndex(2);
-    // A snapshot camera in the scene, where the gameplay pieces do not bring one yet.
-    Game::Scene::MainScene::BeforeStartUp().Add([](Game::Core::GameEngine& e) {
-        if (!e._snapShotCamera.Get())
-            e._snapShotCamera.Reset(engine::GameObject::Create("SnapShotCamera")
-                                        ->AddComponent<Game::Gameplay::Snapshot::SnapShotCamera>());
-    });
     Launch();
     auto* camera = Game::Core::GameEngine::SnapShotCamera();
     ASSERT_NE(camera, nullptr);

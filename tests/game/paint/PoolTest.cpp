@@ -103,11 +103,12 @@ TEST(Pool, DuplicateTagIsReportedAndTheFirstPoolKeepsIt) {
     EXPECT_GE(h.Logs().Count(LogLevel::Error), 1);
 }
 
-TEST(PaintBlob, TakesColourStateSizeAndTurnFromTheGameData) {
+// A blob is a round disc: it takes no turn, whatever the pool spawned it with.
+TEST(PaintBlob, TakesColourStateAndSizeFromTheGameDataAndNoTurn) {
     for (bool extra : {false, true}) {
         painting_test::PaintingScene s;
         s.Links().StageUseExtraColor = extra;
-        GameObject* go = s.pooler->SpawnFromPool("PaintMask", {1, 2, 0}, Quaternion(1, 0, 0, 0));
+        GameObject* go = s.pooler->SpawnFromPool("PaintMask", {1, 2, 0}, math::Euler(0, 0, 40));
         auto* blob = go->GetComponent<PaintMask>();
         ASSERT_TRUE(blob);
         EXPECT_EQ(blob->State, extra ? State::ExtraColor : State::Default);
@@ -115,8 +116,7 @@ TEST(PaintBlob, TakesColourStateSizeAndTurnFromTheGameData) {
         EXPECT_EQ(blob->_extraColorMask->ActiveSelf(), extra);
         EXPECT_EQ(blob->_renderer->GetColor(), s.Links().CurrentTemplateColor);
         EXPECT_FLOAT_EQ(go->GetTransform()->LocalScale().x, 0.0f);
-        const float turn = go->GetTransform()->EulerAngles().z;
-        EXPECT_TRUE(turn >= -0.01f && turn <= 180.01f) << turn;
+        EXPECT_NEAR(go->GetTransform()->EulerAngles().z, 0.0f, 0.01f);
         s.H().StepSeconds(0.35);
         const float target = blob->TargetScale();
         EXPECT_GE(target, PaintMask::min_Size);

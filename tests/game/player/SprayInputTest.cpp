@@ -94,13 +94,21 @@ TEST_F(SprayInputTest, BlockingPopupOrInputOffStopsSprayingAndSilencesTheCan) {
     bool settingsOpen = false;
     player()->_settingsPopupVisible = [&] { return settingsOpen; };
     Press(Inside());
-    harness->Step(3);
+    harness->Step();
+    float volume = can()->_audioSource->Volume();
+    EXPECT_GT(volume, 0.0f);
+    EXPECT_LT(volume, 1.0f) << "the hiss swells in";
+    harness->Step(2);
     ASSERT_EQ(inputs, 3);
     EXPECT_FLOAT_EQ(can()->_audioSource->Volume(), 1.0f);
     EXPECT_TRUE(can()->_spray->GetGameObject()->ActiveSelf());
 
     settingsOpen = true;
-    harness->Step(3);
+    harness->Step();
+    volume = can()->_audioSource->Volume();
+    EXPECT_GT(volume, 0.0f);
+    EXPECT_LT(volume, 1.0f) << "the hiss dies away";
+    harness->StepSeconds(DragMouseMove::HISS_RELEASE);
     EXPECT_EQ(inputs, 3);
     EXPECT_FLOAT_EQ(can()->_audioSource->Volume(), 0.0f);
     EXPECT_FALSE(can()->_spray->GetGameObject()->ActiveSelf());

@@ -2,6 +2,8 @@
 // up; a failed download falls back to the stored copy; a page that is not JSON does not.
 #include "tests/game/sdk/SdkFixture.h"
 
+#include <mutex>
+
 #include "engine/io/web/WebRequests.h"
 #include "game/sdk/ads/AdsManager.h"
 #include "game/sdk/ads/VantorAdsManager.h"
@@ -93,20 +95,53 @@ TEST_F(ConfigDownloadTest, ErrorPageWithSuccessStatusDoesNotFallBack) {
     EXPECT_FALSE(Vantor::Initialized());
 }
 
-TEST_F(ConfigDownloadTest, EmptyObjectReplacesTheCopyAndFailsAgainOnTheNextRunWithoutNetwork) {
-    engine::io::StoredPrefs::SetString(VantorSettings::ConfigPrefsKey, sdktest::ConfigDocument());
-    Serve(200, "{}");
-    EXPECT_FALSE(StartSdk(KEY));
-    EXPECT_EQ(Backup(), "{}");
-    EXPECT_TRUE(log.Contains(PREFIX + "timestamps parser error: ", LogLevel::Error));
-    EXPECT_TRUE(log.Contains(PREFIX + "couldn't parse configuration json object!", LogLevel::Error));
+// A downloaded document replaces the stored copy only once it parsed; a broken one
+// leaves the good copy for the next launch without network.
+TEST_F(ConfigDownloadTest, BrokenDownloadKeepsTheGoodCopyForTheNextOfflineRun) {
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string logLine;
+    };
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    const Case cases[] = {
+        {"an empty object", "{}", "timestamps parser error: Value cannot be null."},
+        {"a timestamp of the wrong type", R"({"config_ts":1,"adn_ts":"1","cdn_ts":"1","meta_ts":"1"})",
+         "timestamps parser error: config_ts: expected a string, found a number"},
+        {"deep nesting inside the networks", R"({"config_ts":"1","adn_ts":"1","cdn_ts":"1","meta_ts":"1","networks":)" + deep + "}",
+         "JSON nested deeper than 64 levels"},
+    };
+    const std::string good = sdktest::ConfigDocument(R"([{"key":"from","value":"backup"}])");
+    std::mutex mutex;
+    std::string body;
+    server.Http().Get("/config/" + KEY + "/config.json", [&](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        res.set_content(body, "application/json");
+    });
+    StartServer();
+    const BuildSettings online = BuildSettings::Current();
+    BuildSettings offline = online;
+    offline.ConfigServerBaseUrl = "http://127.0.0.1:1/config";  // nothing listens there
+    for (const auto& c : cases) {
+        {
+            std::lock_guard lock(mutex);
+            body = c.body;
+        }
+        engine::io::StoredPrefs::SetString(VantorSettings::ConfigPrefsKey, good);
+        BuildSettings::Set(online);
+        NewRun();
+        log.Clear();
+        EXPECT_FALSE(StartSdk(KEY)) << c.what;
+        EXPECT_TRUE(log.Contains(PREFIX + c.logLine, LogLevel::Error)) << c.what;
+        EXPECT_EQ(Backup(), good) << c.what;
 
-    server.Stop();  // no network on the next run
-    NewRun();
-    log.Clear();
-    EXPECT_FALSE(StartSdk(KEY));
-    EXPECT_TRUE(log.Contains("trying to reach a backup"));
-    EXPECT_TRUE(log.Contains(PREFIX + "timestamps parser error: ", LogLevel::Error));
+        BuildSettings::Set(offline);
+        NewRun();
+        log.Clear();
+        EXPECT_TRUE(StartSdk(KEY)) << c.what;
+        EXPECT_TRUE(log.Contains("trying to reach a backup")) << c.what;
+        EXPECT_EQ(Vantor::GetMetadataValueRaw("from"), std::optional<std::string>("backup")) << c.what;
+    }
 }
 
 TEST_F(ConfigDownloadTest, ServerThatNeverAnswersEndsAtTheTimeOutAndFallsBack) {

@@ -2,6 +2,7 @@
 // the writer and read back identically; damaged or foreign files give an empty cache.
 #include "tests/game/sdk/SdkFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 
@@ -63,6 +64,8 @@ protected:
             {"name":"meta_only","type":"image","file":"img/m.png","url":"new-target","limit":"9","filets":"5","metats":"2"},
             {"name":"sneaky","type":"image","file":"../../config/)" + KEY + R"(/config.json","filets":"1"}])");
     }
+    // Ends the SDK's life as the end of the process does, so the index is complete.
+    void EndRun() { Vantor::Reset(); }
     std::vector<std::string> TakeRequests() {
         std::lock_guard lock(mutex);
         auto out = requested;
@@ -109,6 +112,13 @@ TEST_F(ContentCacheTest, RunsKeepTheCacheCurrentAndTheLastOneDownloadsNothing) {
     EXPECT_TRUE(log.Contains(PREFIX + "refused a content file path", LogLevel::Error));
     EXPECT_FALSE(contentReadyBeforeStartupEnded) << "downloads were pending at the end of start-up";
 
+    ContentAsset fromFacade;
+    EXPECT_TRUE(Vantor::GetAsset("good", fromFacade));
+    EXPECT_EQ(fromFacade.Bytes, Bytes("GOOD-BYTES"));
+    EXPECT_FALSE(Vantor::GetAsset("nope", fromFacade));
+    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't find an asset: nope", LogLevel::Error));
+
+    EndRun();  // the index is written in the background; the end of a run waits for it
     auto assets = ReadIndex(LocalContent::FilePath());
     ASSERT_EQ(assets.size(), 3u);
     EXPECT_EQ(Find(assets, "gone"), nullptr);
@@ -127,11 +137,6 @@ TEST_F(ContentCacheTest, RunsKeepTheCacheCurrentAndTheLastOneDownloadsNothing) {
     EXPECT_EQ(meta->MetaTimestamp, 2);
     EXPECT_EQ(meta->TargetUrl, "new-target");
     EXPECT_EQ(meta->ShowLimit, 9);
-    ContentAsset fromFacade;
-    EXPECT_TRUE(Vantor::GetAsset("good", fromFacade));
-    EXPECT_EQ(fromFacade, *Find(assets, "good"));
-    EXPECT_FALSE(Vantor::GetAsset("nope", fromFacade));
-    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't find an asset: nope", LogLevel::Error));
 
     // The next run finds only the failed file missing (now served).
     badWorks = true;
@@ -147,6 +152,7 @@ TEST_F(ContentCacheTest, RunsKeepTheCacheCurrentAndTheLastOneDownloadsNothing) {
     EXPECT_EQ(TakeRequests(), (std::vector<std::string>{"/config/" + KEY + "/config.json"}));
     EXPECT_FALSE(log.Contains("Downloading 0"));
     EXPECT_TRUE(contentReadyBeforeStartupEnded);
+    EndRun();
     EXPECT_EQ(ReadIndex(LocalContent::FilePath()).size(), 4u);
 }
 
@@ -166,17 +172,19 @@ TEST_F(ContentCacheTest, OtherDownloadsOnTheSharedDownloaderDoNotCountForTheCach
     ASSERT_TRUE(RunUntil([&] { return contentReady; }));
     ContentAsset nothing;
     EXPECT_FALSE(Vantor::GetAsset("", nothing)) << "nothing stored under an empty id";
+    EndRun();
     EXPECT_EQ(ReadIndex(LocalContent::FilePath()).size(), 2u) << "the good image and the video";
 }
 
 TEST_F(ContentCacheTest, AnIndexThatCannotBeWrittenLeavesStartUpAndTheMemoryCacheWorking) {
     std::filesystem::create_directories(LocalContent::FilePath());  // in the way of every save
     Run();
-    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't save local content: ", LogLevel::Error));
     EXPECT_TRUE(Vantor::Initialized());
     ContentAsset good;
     EXPECT_TRUE(Vantor::GetAsset("good", good));
     EXPECT_EQ(good.Bytes, Bytes("GOOD-BYTES"));
+    EndRun();
+    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't save local content: ", LogLevel::Error));
 }
 
 TEST(ContentIndexCodec, WrittenIndexReadsBackIdentically) {
@@ -199,6 +207,116 @@ TEST(ContentIndexCodec, WrittenIndexReadsBackIdentically) {
         EXPECT_EQ(ContentIndexCodec::Encode(back, 17), bytes) << "same list, same bytes";
     }
     EXPECT_EQ(ContentIndexCodec::CapacityFor(5), 8);
+}
+
+// Bytes laid out by hand from the record format, as the .NET formatter writes a list of
+// asset structs: structs in place with negative ids, its own library name and version,
+// the second slot by ClassWithId against the first struct's (negative) id.
+struct Stream {
+    std::vector<uint8_t> b;
+    Stream& U8(uint8_t v) { b.push_back(v); return *this; }
+    Stream& I32(int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Stream& I64(int64_t v) { return I32(static_cast<int32_t>(v)).I32(static_cast<int32_t>(v >> 32)); }
+    Stream& Lps(const std::string& s) {
+        for (size_t n = s.size();; n >>= 7) {  // 7 bits a byte, low bits first
+            U8(static_cast<uint8_t>((n & 0x7F) | (n > 0x7F ? 0x80 : 0)));
+            if (n <= 0x7F) break;
+        }
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Stream& Text(int32_t id, const std::string& s) { return U8(6).I32(id).Lps(s); }
+};
+
+std::vector<uint8_t> ForeignIndex(int32_t assetId, int32_t typeId) {
+    const std::string lib = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    Stream s;
+    s.U8(0).I32(1).I32(-1).I32(1).I32(0);  // header: root 1
+    s.U8(12).I32(2).Lps(lib);              // library 2
+    s.U8(4).I32(1).Lps("System.Collections.Generic.List`1[[vantor.Content.ContentAsset, " + lib + "]]").I32(3);
+    s.Lps("_items").Lps("_size").Lps("_version").U8(4).U8(0).U8(0).Lps("vantor.Content.ContentAsset[]").I32(2).U8(8).U8(8);
+    s.U8(9).I32(3).I32(1).I32(1);  // _items by reference, _size 1, _version 1
+    s.U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Lps("vantor.Content.ContentAsset").I32(2);  // array of 2 slots
+    // Slot 0: the struct with its member table.
+    s.U8(5).I32(assetId).Lps("vantor.Content.ContentAsset").I32(9);
+    for (const char* m : {"Id", "Type", "FilePath", "Bytes", "FileTimestamp", "MetaTimestamp", "TargetUrl", "ShowLimit", "ValidTo"})
+        s.Lps(m);
+    s.U8(1).U8(4).U8(1).U8(7).U8(0).U8(0).U8(1).U8(0).U8(0);
+    s.Lps("vantor.Config.ContentType").I32(2).U8(2).U8(9).U8(9).U8(8).U8(9).I32(2);
+    s.Text(5, "img");
+    s.U8(5).I32(typeId).Lps("vantor.Config.ContentType").I32(1).Lps("value__").U8(0).U8(8).I32(2).I32(1);
+    s.Text(7, "i.png").U8(9).I32(8).I64(5).I64(6).Text(9, "https://a.invalid").I32(3).I64(0);
+    // Slot 1: an empty struct.
+    s.U8(1).I32(assetId - 6).I32(assetId).U8(10);
+    s.U8(1).I32(typeId - 5).I32(typeId).I32(0);
+    s.U8(10).U8(10).I64(0).I64(0).U8(10).I32(0).I64(0);
+    s.U8(15).I32(8).I32(3).U8(2).U8(1).U8(2).U8(3);  // the deferred bytes
+    s.U8(11);
+    return s.b;
+}
+
+TEST(ContentIndexCodec, ReadsTheIndexOtherWritersMake) {
+    std::vector<ContentAsset> assets;
+    std::string error;
+    ASSERT_EQ(ContentIndexCodec::Decode(ForeignIndex(-4, -6), assets, error), ContentIndexCodec::Result::Ok) << error;
+    EXPECT_EQ(assets, (std::vector<ContentAsset>{
+                          ContentAsset{"img", ContentType::Image, "i.png", std::vector<uint8_t>{1, 2, 3}, 5, 6, "https://a.invalid", 3, 0}}));
+
+    // A reference to a negative id is not something the format allows.
+    auto referenced = ForeignIndex(-4, -6);
+    const uint8_t listRef[] = {9, 3, 0, 0, 0};
+    auto at = std::search(referenced.begin(), referenced.end(), std::begin(listRef), std::end(listRef));
+    ASSERT_NE(at, referenced.end());
+    at[1] = 0xFC, at[2] = at[3] = at[4] = 0xFF;  // _items -> object -4
+    EXPECT_EQ(ContentIndexCodec::Decode(referenced, assets, error), ContentIndexCodec::Result::Malformed);
+    EXPECT_NE(error.find("not positive"), std::string::npos) << error;
+}
+
+// What the writer may write is what the reader accepts: an asset that would break a
+// limit is not stored (and said so), the index stays readable.
+TEST_F(ContentCacheTest, ContentOverTheIndexLimitsIsNotStored) {
+    const auto& limits = ContentIndexCodec::Limits();
+    struct Case {
+        const char* what;
+        ContentAsset asset;
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {"a target address over the text limit",
+         ContentAsset{"long_url", ContentType::Video, "v.mp4", std::nullopt, 1, 1, std::string(limits.MaxStringBytes + 1, 'u'), 1, 0},
+         "Not storing long_url: a text of "},
+        {"a file over the index size",
+         ContentAsset{"huge", ContentType::Image, "h.png", std::vector<uint8_t>(limits.MaxInputBytes - 512), 1, 1, "", 1, 0},
+         "Not storing huge: the index would take "},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(LocalContent::FilePath());
+        log.Clear();
+        {
+            LocalContent local;
+            local.SaveAsset(ContentAsset{"small", ContentType::Image, "s.png", Bytes("S"), 1, 1, "", 1, 0});
+            local.SaveAsset(c.asset);
+            EXPECT_TRUE(log.Contains(PREFIX + c.logLine, LogLevel::Error)) << c.what;
+            EXPECT_EQ(local.Assets().size(), 1u) << c.what;
+        }
+        auto stored = ReadIndex(LocalContent::FilePath());
+        ASSERT_EQ(stored.size(), 1u) << c.what;
+        EXPECT_EQ(stored[0].Id, "small") << c.what;
+    }
+    // Just under the limits it is stored and read back on the next launch.
+    std::filesystem::remove(LocalContent::FilePath());
+    {
+        LocalContent local;
+        local.SaveAsset(ContentAsset{"edge", ContentType::Image, "e.png", std::vector<uint8_t>(limits.MaxInputBytes - limits.MaxStringBytes - 4096), 1, 1,
+                                     std::string(limits.MaxStringBytes, 'u'), 1, 0});
+        EXPECT_EQ(local.Assets().size(), 1u);
+    }
+    LocalContent next;
+    ASSERT_EQ(next.Assets().size(), 1u);
+    EXPECT_EQ(next.Assets()[0].TargetUrl.size(), limits.MaxStringBytes);
 }
 
 TEST_F(ContentCacheTest, DamagedOrForeignIndexGivesAnEmptyCacheThatTheNextSaveReplaces) {
@@ -230,6 +348,7 @@ TEST_F(ContentCacheTest, DamagedOrForeignIndexGivesAnEmptyCacheThatTheNextSaveRe
         EXPECT_TRUE(local.Assets().empty()) << c.what;
         EXPECT_TRUE(log.Contains(PREFIX + c.logLine, LogLevel::Error)) << c.what;
         local.SaveAsset(ContentAsset{"fresh", ContentType::Image, "f.png", Bytes("F"), 1, 1, "", 1, 0});
+        local.Flush();
         auto now = ReadIndex(LocalContent::FilePath());
         ASSERT_EQ(now.size(), 1u) << c.what;
         EXPECT_EQ(now[0].Id, "fresh") << c.what;

@@ -3,6 +3,7 @@
 #include "tests/game/sdk/SdkFixture.h"
 
 #include "engine/io/JsonRecord.h"
+#include "game/sdk/adsnetworks/AdsNetworksSystem.h"
 #include "game/sdk/config/ConfigurationParser.h"
 #include "game/sdk/utils/Numbers.h"
 #include "game/sdk/utils/UrlPath.h"
@@ -117,7 +118,15 @@ TEST_F(MetadataTest, ParserFailuresAndTheirLogs) {
     const std::string ts = R"("config_ts":"1","adn_ts":"2","cdn_ts":"3","meta_ts":"4")";
     const Case cases[] = {
         {"complete", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"10","network_iid":"n","type_iid":"interstitial","weight":"2"}]})", true, ""},
-        {"timestamp missing", R"({"config_ts":"1","adn_ts":"2","cdn_ts":"3"})", false, "timestamps parser error: "},
+        {"timestamp missing", R"({"config_ts":"1","adn_ts":"2","cdn_ts":"3"})", false, "timestamps parser error: Value cannot be null."},
+        {"timestamp a number", R"({"config_ts":1,"adn_ts":"2","cdn_ts":"3","meta_ts":"4"})", false,
+         "timestamps parser error: config_ts: expected a string, found a number"},
+        {"network id an object", "{" + ts + R"(,"networks":[{"network_id":{},"type_id":"1","weight":"1"}]})", false,
+         "ads network parser error: networks[0].network_id: expected a string, found an object"},
+        {"content limit a number", "{" + ts + R"(,"content":[{"name":"c","limit":3}]})", true,
+         "content parse error: content[0].limit: expected a string, found a number"},
+        {"meta value a boolean", "{" + ts + R"(,"meta":[{"key":"k","value":true}]})", true,
+         "configuration member meta[0].value read as empty: expected a string, found a boolean"},
         {"timestamp not numeric", R"({"config_ts":"1","adn_ts":"x","cdn_ts":"3","meta_ts":"4"})", false, "timestamps parser error: "},
         {"network id missing", "{" + ts + R"(,"networks":[{"type_id":"1","weight":"1"}]})", false, "ads network parser error: "},
         {"type id not numeric", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"one","weight":"1"}]})", false, "ads network parser error: "},
@@ -137,6 +146,35 @@ TEST_F(MetadataTest, ParserFailuresAndTheirLogs) {
         } else {
             EXPECT_TRUE(log.Contains(PREFIX + c.logLine, LogLevel::Error)) << c.what;
         }
+    }
+}
+
+// A weight the single-precision picker cannot use stops every draw of its group; such a
+// network is left out as if it were not listed.
+TEST_F(MetadataTest, UnusableWeightsLeaveTheirNetworkOut) {
+    struct Case {
+        const char* weight;
+        bool kept;
+    };
+    for (Case c : {Case{"1e39", false}, Case{"-1", false}, Case{"3e38", true}, Case{"0", true}}) {
+        log.Clear();
+        auto doc = engine::io::JsonUtility::FromJson<ConfigurationJson>(
+            std::string(R"({"config_ts":"1","adn_ts":"2","cdn_ts":"3","meta_ts":"4","networks":[
+                {"network_id":"1","type_id":"1","network_iid":"odd","type_iid":"interstitial","weight":")") + c.weight + R"("},
+                {"network_id":"2","type_id":"1","network_iid":"plain","type_iid":"interstitial","weight":"1"}]})");
+        ASSERT_TRUE(doc);
+        std::shared_ptr<Configuration> config;
+        ASSERT_TRUE(ConfigurationParser::Parse(*doc, config)) << c.weight;
+        ASSERT_EQ(config->AdsNetworks->size(), c.kept ? 2u : 1u) << c.weight;
+        EXPECT_EQ(config->AdsNetworks->back().NetworkName, "plain") << c.weight;
+        EXPECT_EQ(log.Contains(PREFIX + "ads network parser error: networks[0].weight '" + c.weight +
+                                   "' of odd is not a finite non-negative number; the network is left out",
+                               LogLevel::Error),
+                  !c.kept)
+            << c.weight;
+        if (c.kept) continue;
+        vantor::AdsNetworks::AdsNetworksSystem system(*config->AdsNetworks);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(system.NextAdNetworkForType("interstitial").NetworkName, "plain") << c.weight;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The real scene "Main" (the shared scene fixture) with the baked content, a fresh data folder, no services SDK
-// (adverts come from a test network that keeps each advert open until the test ends it)
-// and the painting pieces wired in. The game starts as on a first install: level 0 is
-// being played.
+// The real scene "Main" as the game builds it (the shared scene fixture), with the baked
+// content and a fresh data folder. Adverts come from a test network registered with the
+// services SDK beside the game's mediation adapter (the configuration of ConfigureSdk
+// names it), which keeps each advert open until the test ends it. The game starts as on
+// a first install: level 0 is being played.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,9 +17,11 @@
 #include "game/gameplay/background/GameCamera2D.h"
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/paint/PaintSystemEngine.h"
+#include "game/gameplay/peel/CurlEffectController.h"
+#include "game/gameplay/peel/CurlEffectHandler.h"
+#include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 #include "game/gameplay/picture/PictureController.h"
 #include "game/gameplay/player/PlayerController.h"
-#include "game/scene/GameplayWiring.h"
 #include "game/sdk/config/ConfigurationJson.h"
 #include "game/scene/MainScene.h"
 #include "game/ui/framework/UICanvas.h"
@@ -27,6 +30,7 @@
 #include "game/ui/screens/UIController.h"
 #include "tests/game/extracolor/RewardFixture.h"
 #include "tests/game/support/SceneFixture.h"
+#include "tests/support/RequiredContent.h"
 
 namespace flow_test {
 
@@ -37,20 +41,14 @@ class FlowTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
         assets = scene_test::BakedAssets();
-        if (assets.empty()) GTEST_SKIP() << "no baked content (run the baker into the build's assets folder)";
+        if (assets.empty()) SKIP_WITHOUT_CONTENT("no baked content (run the baker into the build's assets folder)");
         folders.Open("flow-test", false, assets);
         root = folders.Root;
         HeldAds::Clear();
         vantor::VantorAdsManager::Reset();
-        vantor::Ads::AdsManager::AdapterRegistry() = {[] { return std::make_shared<HeldAds>(); }};
-        vantor::Ads::AdsManager::Initialize();
+        // Beside the game's own mediation adapter, which still brings the mediation SDK up.
+        vantor::Ads::AdsManager::AdapterRegistry().push_back([] { return std::make_shared<HeldAds>(); });
         Game::Scene::MainScene::Register();
-        Game::Scene::MainScene::BeforeStartUp().Reset([](Game::Core::GameEngine& e) {
-            e.Services = {};
-            e.Screens.ShowSettingsPopup = nullptr;
-            if (auto* states = engine::FindObjectOfType<Game::Core::GameStatesManager>(true))
-                Game::Scene::WireGameplay(e, *states);
-        });
     }
     void TearDown() override {
         if (assets.empty()) return;
@@ -64,6 +62,41 @@ protected:
     void LaunchAndPin() {
         Launch();
         ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0)) << "stencil never pinned";
+    }
+
+    // Ends the pinned stage as a fully painted one would end (the measured coverage says
+    // nothing is left) and waits until input is off for the stage's end.
+    void EndStage() {
+        ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput && Paint()->FirstCaptureFinished(); }, 10.0))
+            << "stencil never pinned";
+        Paint()->VisiblePercentPicture = 0.0f;
+        ASSERT_TRUE(harness->StepUntil([this] { return !Player()->AllowInput; }, 1.0)) << "the stage did not end";
+    }
+    // The last stencil is waiting for the player: the peel by hand is ready.
+    bool HemWaiting() {
+        auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
+        auto* curl = peel ? peel->CurlEffectController.Get() : nullptr;
+        auto* handler = curl ? curl->_curlEffectHandler.Get() : nullptr;
+        return handler && handler->CanBeDragged && !curl->PeelingCompleted;
+    }
+    // Drags the last stencil's lifted corner up and to the right, past the peel's reach.
+    void PeelByHand() {
+        ASSERT_TRUE(harness->StepUntil([this] { return HemWaiting(); }, 10.0)) << "no hem to peel";
+        const auto canvas = Paint()->Canvas();
+        engine::Vector2 from = ScreenOf(canvas.CanvasMinPosition + engine::Vector3(1.5f, 1.5f, 0));
+        engine::Vector2 to = ScreenOf(canvas.CanvasMinPosition + engine::Vector3(7.5f, 9.5f, 0));
+        harness->Drag(from.x, from.y, to.x, to.y, 0.5);
+    }
+    // Plays every stage of the level being played, the last peeled by hand, until the
+    // success state has taken over.
+    void PlayLevel() {
+        while (StateName() == "GameplayState") {
+            EndStage();
+            if (!Gameplay()->CurrentPicture()->CanGoNextTemplate() && StateName() == "GameplayState") {
+                PeelByHand();
+                ASSERT_TRUE(harness->StepUntil([this] { return StateName() == "SuccessState"; }, 5.0));
+            }
+        }
     }
 
     Game::Core::GameplayState* Gameplay() { return States()->GetGameState<Game::Core::GameplayState>(); }

@@ -3,6 +3,7 @@
 #include "tests/game/states/FlowFixture.h"
 
 #include "game/gameplay/background/BackgroundCanvas.h"
+#include "game/gameplay/player/DragMouseMove.h"
 #include "game/rewards/ProgressBar.h"
 #include "game/ui/screens/GameplayViewController.h"
 
@@ -112,6 +113,40 @@ TEST_F(GameplayTest, PaintLandsAboveTheFingerExceptNearTheLowerEdge) {
     EXPECT_NEAR(blobs.back().y, finger.y + 3.0f, 1e-3);
     EXPECT_NEAR(finger.y, y, 0.05f);
     harness->Release();
+}
+
+// The can lags behind the finger and tilts, and paint lands above the finger: the cone
+// still runs from the nozzle to where this frame's paint lands, frame after frame.
+TEST_F(GameplayTest, TheSprayConeEndsWhereThePaintLandsEveryFrame) {
+    LaunchAndPin();
+    Settle();
+    const auto canvas = Paint()->Canvas();
+    const engine::Vector3 lo = canvas.CanvasMinPosition, hi = canvas.CanvasMaxPosition;
+    auto* cone = Player()->SprayDragMouseMove()->_spray.Get();
+    ASSERT_NE(cone, nullptr);
+    const float coneHeight = cone->GetSprite()->WorldSize().y;
+    // Up the middle, then across the lowest eighth, where the lift shrinks.
+    const engine::Vector3 path[] = {{lo.x + 2, lo.y + 1, 0}, {hi.x - 2, hi.y - 4, 0}, {hi.x - 1, lo.y + 0.5f, 0},
+                                    {lo.x + 1, lo.y + 0.8f, 0}};
+    engine::Vector2 s = ScreenOf(path[0]);
+    harness->Press(s.x, s.y);
+    harness->Step(3);
+    int checked = 0;
+    for (int leg = 0; leg + 1 < 4; ++leg)
+        for (int i = 1; i <= 20; ++i) {
+            engine::Vector3 p = path[leg] + (path[leg + 1] - path[leg]) * (i / 20.0f);
+            s = ScreenOf(p);
+            harness->Move(s.x, s.y);
+            harness->Step();
+            ASSERT_TRUE(cone->GetGameObject()->ActiveInHierarchy());
+            engine::Vector3 finger = Game::Core::GameEngine::GameCamera2D()->ScreenToWorld(engine::Input::MousePosition());
+            engine::Vector3 paint{finger.x, finger.y + Gameplay()->CalculateTouchPositionY(finger), 0};
+            engine::Vector3 tip = cone->GetTransform()->TransformPoint({0, coneHeight, 0});
+            EXPECT_LT(glm::distance(engine::Vector2(tip), engine::Vector2(paint)), 0.2f) << "leg " << leg << " step " << i;
+            ++checked;
+        }
+    harness->Release();
+    EXPECT_EQ(checked, 60);
 }
 
 TEST_F(GameplayTest, CoverageIsMeasuredWhileSprayingAndOnceAfterRelease) {

@@ -3,7 +3,10 @@
 # with status 0, each finished level leaves its snapshot, and the bot saw every level's
 # success screen. Usage: autoplay_run.sh STENCIL_BINARY ASSETS_DIR LEVELS [SETTINGS_FILE]
 bin="$1"; assets="$2"; levels="$3"; settings="$4"
-if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then echo "no baked content: skipped"; exit 77; fi
+if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then
+  # CI bakes everything: missing content there is a fault, not a reason to skip.
+  case "${CI:-}" in ""|0|false) echo "no baked content: skipped"; exit 77 ;; *) echo "no baked content in CI"; exit 1 ;; esac
+fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 set -- --headless --autoplay --size 1080x2340 --levels "$levels" --data-dir "$data" --assets "$assets" --fixed-dt 0.0166667

@@ -7,7 +7,10 @@
 # taps sits on a scaled canvas.
 # Usage: autoplay_services.sh SOURCE_DIR BUILD_DIR ASSETS_DIR LEVELS [SIZE]
 src="$1"; build="$2"; assets="$3"; levels="$4"; size="${5:-720x1280}"
-if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then echo "no baked content: skipped"; exit 77; fi
+if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then
+  # CI bakes everything: missing content there is a fault, not a reason to skip.
+  case "${CI:-}" in ""|0|false) echo "no baked content: skipped"; exit 77 ;; *) echo "no baked content in CI"; exit 1 ;; esac
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! timeout 300 sh "$src/scripts/autoplay" --build "$build" --levels "$levels" --log "$work/log.txt" \

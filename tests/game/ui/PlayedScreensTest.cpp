@@ -36,6 +36,7 @@
 #include "game/ui/screens/SuccessViewController.h"
 #include "game/ui/screens/UIController.h"
 #include "tests/game/support/SceneFixture.h"
+#include "tests/support/RequiredContent.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class PlayedScreensTest : public scene_test::SceneTest {
 protected:
     void SetUp() override {
         const path assets = scene_test::BakedAssets();
-        if (assets.empty()) GTEST_SKIP() << "no baked content (run the baker into the build's assets folder)";
+        if (assets.empty()) SKIP_WITHOUT_CONTENT("no baked content (run the baker into the build's assets folder)");
         folders.Open("played-screens-test", false, assets);
         ShareSheet::Clear();
         ShareSheet::SetOpener([](const scene_test::fs::path&) { return true; });

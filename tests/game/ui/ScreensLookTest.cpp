@@ -16,6 +16,7 @@
 #include "game/ui/screens/GameplayViewController.h"
 #include "game/ui/screens/HomeViewController.h"
 #include "game/ui/screens/SuccessViewController.h"
+#include "tests/support/RequiredContent.h"
 
 namespace fs = std::filesystem;
 
@@ -107,7 +108,7 @@ TEST_P(ScreensLook, EveryCanvasShowsOnItsMasterCanvasAndIsDrawn) {
     screens.Gift->Prepare();
     success->LevelProgressBar()->Show(0.9f, 1.0f, nullptr, nullptr);
     shoot("SuccessGift");
-    if (!haveArt) GTEST_SKIP() << "no baked art in " << AssetsDir() << ": layout checked, screenshots plain";
+    if (!haveArt) SKIP_WITHOUT_CONTENT("no baked art in " << AssetsDir() << ": layout checked, screenshots plain");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreensLook, ::testing::Values(Size{1080, 2340}, Size{1080, 1920}));

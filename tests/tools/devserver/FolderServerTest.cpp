@@ -55,7 +55,7 @@ protected:
     // Sent as written, without a client's path normalisation.
     httplib::Result Get(const std::string& path) {
         httplib::Client client("127.0.0.1", port);
-        return client.Get(path.c_str());
+        return client.Get(path);
     }
     std::vector<std::string> Lines() {
         std::lock_guard lock(mutex);

@@ -103,3 +103,60 @@ TEST(JsonRecordTest, MalformedTextIsReportedNotThrown) {
         EXPECT_EQ(r.name, "before");
     }
 }
+
+// Deep or bloated text is refused while the document is built, before it has taken the
+// memory; ordinary documents at the edges still read.
+TEST(JsonRecordTest, DeepOrBloatedDocumentsAreRefusedBeforeTheyAreBuilt) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    auto repeat = [](const std::string& item, size_t n) {
+        std::string s = "[";
+        for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + item;
+        return s + "]";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"64 levels", nested(64), nullptr},
+        {"65 levels", nested(65), "nested deeper than 64 levels"},
+        {"deep inside a member", "{\"networks\":" + nested(200) + "}", "nested deeper than 64 levels"},
+        {"a million empty arrays", repeat("[]", 1'000'000), "would take too much memory"},
+        {"a million empty strings", repeat("\"\"", 1'000'000), "would take too much memory"},
+        {"many ordinary records", repeat(R"({"key":"min_level_to_show_ad","value":"3"})", 100'000), nullptr},
+        {"long texts", repeat("\"" + std::string(1000, 'x') + "\"", 10'000), nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::io::Json j;
+        std::string error;
+        EXPECT_EQ(JsonUtility::TryParse(c.text, j, &error), c.error == nullptr) << c.what << ": " << error;
+        if (c.error) EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+namespace {
+struct Texts {
+    engine::io::JsonText a, b, c, d;
+    template <typename V> void Fields(V& v) {
+        v("a", a);
+        v("b", b);
+        v("c", c);
+        v("d", d);
+    }
+};
+}  // namespace
+
+TEST(JsonRecordTest, TextOfAnotherTypeSaysWhatItFound) {
+    std::string error;
+    auto doc = JsonUtility::FromJson<Texts>(R"({"a":"text","b":1,"c":[],"d":null})", &error);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->a, std::optional<std::string>("text"));
+    EXPECT_TRUE(doc->a.Problem().empty());
+    EXPECT_FALSE(doc->b);
+    EXPECT_EQ(doc->b.Problem(), "expected a string, found a number");
+    EXPECT_EQ(doc->c.Problem(), "expected a string, found an array");
+    EXPECT_FALSE(doc->d);
+    EXPECT_TRUE(doc->d.Problem().empty()) << "null reads as absent";
+    EXPECT_NE(error.find("b: expected a string, found a number"), std::string::npos) << error;
+}

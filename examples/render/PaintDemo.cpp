@@ -1,4 +1,4 @@
-#include "engine/render/PaintDemo.h"
+#include "examples/render/PaintDemo.h"
 
 #include <cairo.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/TextRenderer.h"
 
@@ -103,6 +104,8 @@ void PaintDemo::RegisterScene() {
 }
 
 PaintDemo* PaintDemo::Build(const Settings& settings) {
+    // The demo's own drawing bands, bottom to top (the engine knows only "Default").
+    for (const char* layer : {"Picture", "Template", "PaintMask", "Template_RemoveAnim"}) SortingLayer::Add(layer);
     Random::InitState(settings.seed);
     const float ppu = float(Screen::Height()) / (2 * CAMERA_HALF_HEIGHT);
     auto* root = GameObject::Create("PaintDemo");
@@ -196,20 +199,20 @@ PaintDemo* PaintDemo::Build(const Settings& settings) {
     debond->SetFrontRange("PaintMask", 0);
     AddSprite(MakeObject("LogicShape", LOGIC_LAYER, shapePos), shape, "Picture", 0, Color(0, 1, 0, 1));
 
-    // Paint blobs: a splat, white with alpha, tinted by the stage colour.
+    // Paint blobs: a soft round disc, white with alpha, tinted by the stage colour (as in
+    // the game: opaque core, feathered rim).
     const int bs = std::max(8, int(std::lround(1.66f * ppu)));
     auto blob = Paint(bs, bs, [&](cairo_t* cr) {
-        double r = bs * 0.36;
-        cairo_translate(cr, bs / 2.0, bs / 2.0);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        const double c = bs / 2.0, r = bs * 0.48;
+        cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 0, c, c, r);
+        cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.62, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(p, 0.85, 1, 1, 1, 150 / 255.0);
+        cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, p);
+        cairo_arc(cr, c, c, r, 0, 2 * M_PI);
         cairo_fill(cr);
-        for (int i = 0; i < 7; ++i) {
-            double a = i * 2 * M_PI / 7 + 0.4 * std::sin(i * 3.1);
-            double d = r * (0.95 + 0.15 * std::cos(i * 1.7));
-            cairo_arc(cr, std::cos(a) * d, std::sin(a) * d, r * (0.18 + 0.06 * std::sin(i * 2.3)), 0, 2 * M_PI);
-            cairo_fill(cr);
-        }
+        cairo_pattern_destroy(p);
     });
     demo->_blobSprite = Sprite::Create(blob, {0.5f, 0.5f}, ppu);
     demo->_blobRoot = GameObject::Create("PaintMask");
@@ -285,7 +288,9 @@ Vector2 PaintDemo::RandomPaintPoint() {
 
 SpriteRenderer* PaintDemo::SpawnBlob(Vector2 position, bool grown) {
     auto* go = MakeObject("Blob", PAINT_LAYER, {position.x, position.y, 0}, _blobRoot->GetTransform());
-    go->GetTransform()->SetEulerAngles({0, 0, Random::Range(0.0f, 180.0f)});
+    // A round blob takes no turn (it would show nothing but cost a transform of its own);
+    // the turn is still drawn to keep the random sequence.
+    (void)Random::Range(0.0f, 180.0f);
     float target = Random::Range(0.9f, 1.35f);
     auto* sr = AddSprite(go, _blobSprite, "PaintMask", 0, _paint, SpriteMaskInteraction::VisibleInsideMask);
     if (grown) {
@@ -303,7 +308,7 @@ void PaintDemo::RespawnBlob(int i, Vector2 position) {
     GameObject* go = _blobs[size_t(i) % _blobs.size()]->GetGameObject();
     go->SetActive(false);
     go->GetTransform()->SetPosition({position.x, position.y, 0});
-    go->GetTransform()->SetEulerAngles({0, 0, Random::Range(0.0f, 180.0f)});
+    (void)Random::Range(0.0f, 180.0f);  // no turn, as in SpawnBlob
     float s = Random::Range(0.9f, 1.35f);
     go->GetTransform()->SetLocalScale({s, s, 1});
     go->SetActive(true);

@@ -1,4 +1,4 @@
-#include "engine/ui/demo/UiDemo.h"
+#include "examples/ui/UiDemo.h"
 
 #include <cmath>
 #include <string>

@@ -2,8 +2,8 @@
 // A demonstration scene of what the painting game draws: an easel with a canvas, a
 // finished stage, the current stencil (a sheet with a heart-shaped hole), paint blobs
 // limited to the hole, a moving spray can, a measuring camera reading back a 50 x 65
-// image, and a few overlay images and texts. `stencil --demo render` shows it; the
-// render benchmarks build the same scene.
+// image, and a few overlay images and texts. `stencil_examples --demo render` shows it;
+// the render benchmarks build the same scene.
 #include <memory>
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
     // Registers the scene under the name "RenderDemo".
     static void RegisterScene();
 
-    // A blob at a world position: random turn (0..180 degrees) and scale (0.9..1.35);
+    // A round blob at a world position, of random scale (0.9..1.35), not turned;
     // grown at once, or growing over 0.3 s.
     SpriteRenderer* SpawnBlob(Vector2 position, bool grown);
     void MoveCan(Vector2 position);

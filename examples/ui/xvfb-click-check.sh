@@ -2,9 +2,9 @@
 # Runs the UI demonstration in a real window on a virtual X display, clicks its button
 # with a real X pointer event (XTest, through ctypes: no extra packages) and writes a
 # screenshot taken after the click. The text on it reads "Pressed 1 time".
-#   engine/ui/demo/xvfb-click-check.sh [path/to/stencil] [out.png]
+#   examples/ui/xvfb-click-check.sh [path/to/stencil_examples] [out.png]
 set -euo pipefail
-STENCIL=${1:-build/stencil}
+STENCIL=${1:-build/stencil_examples}
 OUT=${2:-ui-demo-clicked.png}
 if [ -z "${DISPLAY:-}" ] || [ "${XVFB_CHILD:-}" != 1 ]; then
   exec env XVFB_CHILD=1 xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$STENCIL" "$OUT"

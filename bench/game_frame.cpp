@@ -1,0 +1,213 @@
+// The whole game, frame by frame: a deterministic autoplay replay of the first levels
+// (fixed step, fixed seed, fresh save data) at a phone's screen sizes. Reports the frame
+// work time (p50, p90, p99, worst, share over 16.7 ms), the pixels recomposed and the
+// pixels that changed on screen (consecutive frames diffed).
+//
+// The naive reference replays the same frames with every transformed sprite composited
+// through pixman's general transform path, no transformed copies kept, no kept layers and
+// a full redraw every frame, so that every ratio comes from one run of this program.
+//
+// Each replay's data folder is fresh; GAME_FRAME_FRAMES=N limits each replay to its first
+// N frames (default: until the three levels are played); GAME_FRAME_LOG=prefix writes one
+// line a frame to prefix.WxH[.naive].txt.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "game/scene/MainScene.h"
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path BakedAssets() {
+    std::vector<std::filesystem::path> dirs;
+    if (const char* b = std::getenv("STENCIL_BINARY_DIR")) dirs.push_back(std::filesystem::path(b) / "assets");
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    dirs.push_back(exe / "assets");
+    dirs.push_back(exe.parent_path() / "assets");
+    for (const auto& dir : dirs)
+        if (std::filesystem::exists(dir / "Game/Pictures")) return dir;
+    return {};
+}
+
+long FrameLimit() {
+    const char* v = std::getenv("GAME_FRAME_FRAMES");
+    return v ? std::max(1L, std::atol(v)) : -1;
+}
+
+struct Replay {
+    std::vector<double> ms;  // work per frame, this program's own bookkeeping taken out
+    std::vector<long> recomposedPerFrame, changedPerFrame;
+    double recomposed = 0, changed = 0;
+    int fullRedraws = 0;
+};
+
+Replay PlayHere(int width, int height, bool naive) {
+    static const bool registered = (Game::Scene::MainScene::Register(), true);
+    (void)registered;
+    const auto data = std::filesystem::temp_directory_path() / ("stencil-game-frame-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+
+    app::Options o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    o.fixedDt = 1.0 / 60.0;
+    o.seed = 3;
+    o.autoplay = true;
+    o.levels = 3;
+    o.frames = FrameLimit();
+    o.dataDir = data.string();
+    o.assets = BakedAssets().string();
+    o.logLevel = "error";
+    Application::ClearQuit();
+
+    Replay out;
+    std::vector<double> hookMs;
+    std::vector<uint32_t> previous;
+    {
+        app::App game(o);
+        std::string error;
+        if (!game.Init(error)) return out;
+        auto& rs = render::RenderSystem::Get();
+        if (naive) {
+            rs.cacheLayers = false;
+            rs.GetCompositor().cacheTransforms = false;
+        }
+        game.OnFrameEnd += [&](long) {
+            const auto start = Clock::now();
+            const auto& stats = rs.LastStats();
+            out.recomposed += double(stats.damagedPixels);
+            out.recomposedPerFrame.push_back(stats.damagedPixels);
+            out.fullRedraws += stats.fullRedraw;
+            auto& fb = rs.Framebuffer();
+            const size_t n = size_t(fb.Width()) * fb.Height();
+            const uint32_t* px = fb.Data();
+            if (previous.size() == n) {
+                long changed = 0;
+                for (size_t i = 0; i < n; ++i) changed += px[i] != previous[i];
+                out.changed += double(changed);
+                out.changedPerFrame.push_back(changed);
+            } else {
+                out.changed += double(n);
+                out.changedPerFrame.push_back(long(n));
+            }
+            previous.assign(px, px + n);
+            if (naive) rs.InvalidateAll();
+            hookMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        };
+        game.Run("Main");
+        out.ms = game.FrameTimes();
+    }
+    for (size_t i = 0; i < out.ms.size() && i < hookMs.size(); ++i) out.ms[i] -= hookMs[i];
+    if (const char* log = std::getenv("GAME_FRAME_LOG")) {
+        // One line a frame: index, work ms, pixels recomposed, pixels changed.
+        const std::string path = std::string(log) + "." + std::to_string(width) + "x" + std::to_string(height) +
+                                 (naive ? ".naive" : "") + ".txt";
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            for (size_t i = 0; i < out.ms.size() && i < out.changedPerFrame.size(); ++i)
+                std::fprintf(f, "%zu %.3f %ld %ld\n", i, out.ms[i], out.recomposedPerFrame[i], out.changedPerFrame[i]);
+            std::fclose(f);
+        }
+    }
+    Application::ClearQuit();
+    std::filesystem::remove_all(data);
+    return out;
+}
+
+// Each replay runs in a child process: the game keeps process-wide state (statics,
+// singletons) that would make a second replay in the same process play differently.
+Replay Play(int width, int height, bool naive) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        Replay r = PlayHere(width, height, naive);
+        const double head[4] = {double(r.ms.size()), r.recomposed, r.changed, double(r.fullRedraws)};
+        auto put = [&](const void* p, size_t n) {
+            for (auto* c = static_cast<const char*>(p); n > 0;) {
+                ssize_t k = write(fds[1], c, n);
+                if (k <= 0) break;
+                c += k, n -= size_t(k);
+            }
+        };
+        put(head, sizeof head);
+        put(r.ms.data(), r.ms.size() * sizeof(double));
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::vector<char> bytes;
+    char buf[1 << 16];
+    for (ssize_t k; (k = read(fds[0], buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + k);
+    close(fds[0]);
+    waitpid(child, nullptr, 0);
+    Replay r;
+    double head[4];
+    if (bytes.size() < sizeof head) return r;
+    std::memcpy(head, bytes.data(), sizeof head);
+    const size_t n = std::min(size_t(head[0]), (bytes.size() - sizeof head) / sizeof(double));
+    r.ms.resize(n);
+    std::memcpy(r.ms.data(), bytes.data() + sizeof head, n * sizeof(double));
+    r.recomposed = head[1], r.changed = head[2], r.fullRedraws = int(head[3]);
+    return r;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(p / 100.0 * double(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const bool naive = state.range(2) != 0;
+    Replay r;
+    for (auto _ : state) r = Play(w, h, naive);
+    if (r.ms.empty()) {
+        state.SkipWithError("the game did not start (are the baked assets there?)");
+        return;
+    }
+    const double frames = double(r.ms.size());
+    state.counters["frames"] = frames;
+    state.counters["p50"] = Percentile(r.ms, 50);
+    state.counters["p90"] = Percentile(r.ms, 90);
+    state.counters["p99"] = Percentile(r.ms, 99);
+    state.counters["worst"] = Percentile(r.ms, 100);
+    state.counters["over16.7"] = double(std::count_if(r.ms.begin(), r.ms.end(), [](double m) { return m > 16.7; })) / frames;
+    state.counters["recomposedPx"] = r.recomposed / frames;
+    state.counters["changedPx"] = r.changed / frames;
+    state.counters["ratio"] = r.changed > 0 ? r.recomposed / r.changed : 0;
+    state.counters["fullRedraws"] = r.fullRedraws;
+}
+// Arguments: width, height, naive reference.
+BENCHMARK(BM_GameFrame)
+    ->Args({472, 1024, 0})
+    ->Args({472, 1024, 1})
+    ->Args({1080, 2340, 0})
+    ->Args({1080, 2340, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,316 @@
+#include "engine/render/DamageTracker.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/render/Camera.h"
+
+namespace engine::render {
+
+namespace {
+
+// Items of one renderer before and after: those not in both (signature and bounds) are
+// damaged. Matched as sets, since items may come and go in the middle (bands of a
+// folded image that cross the fold).
+void DiffItems(const std::vector<ItemRecord>& cur, const std::vector<ItemRecord>& prev, DamageRegion& region) {
+    auto key = [](const ItemRecord& r) {
+        return std::tuple(r.signature, r.bounds.x, r.bounds.y, r.bounds.width, r.bounds.height);
+    };
+    auto less = [&](const ItemRecord* a, const ItemRecord* b) { return key(*a) < key(*b); };
+    std::vector<const ItemRecord*> a, b;
+    for (auto& r : cur) a.push_back(&r);
+    for (auto& r : prev) b.push_back(&r);
+    std::sort(a.begin(), a.end(), less);
+    std::sort(b.begin(), b.end(), less);
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && less(a[i], b[j]))) {
+            region.Add(a[i++]->bounds);
+        } else if (i == a.size() || less(b[j], a[i])) {
+            region.Add(b[j++]->bounds);
+        } else {
+            ++i, ++j;
+        }
+    }
+}
+
+template <typename Item>
+void AddThing(DamageRegion& region, const Item& thing) {
+    if constexpr (requires { thing.cover; }) {
+        region.Add(thing.bounds, thing.cover);
+    } else {
+        region.Add(thing.bounds);
+    }
+}
+
+// A drawn thing that changed: where it was and where it is, or for a renderer of several
+// items that kept its place in the order, only the items that changed.
+template <typename Item>
+void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
+    if constexpr (requires { cur.itemRecords; }) {
+        if (cur.place == prev.place && !cur.itemRecords.empty() && !prev.itemRecords.empty()) {
+            DiffItems(cur.itemRecords, prev.itemRecords, region);
+            return;
+        }
+    }
+    AddThing(region, cur);
+    AddThing(region, prev);
+}
+
+// Compares this frame's items (id, bounds, signature) with the last frame's, both in
+// drawing order, and reports the rectangles that changed. Walks both lists together
+// (an insertion or removal is a one-step skip) and falls back to a lookup by id.
+template <typename Item>
+void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, DamageRegion& region) {
+    size_t i = 0, j = 0;
+    const size_t n = cur.size(), m = prev.size();
+    while (i < n && j < m) {
+        if (cur[i].id == prev[j].id) {
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds)
+                Changed(cur[i], prev[j], region);
+            ++i, ++j;
+        } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
+            AddThing(region, prev[j++]);
+        } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
+            AddThing(region, cur[i++]);
+        } else {
+            break;
+        }
+    }
+    if (i == n && j == m) return;
+    std::unordered_map<int64_t, size_t> rest;
+    rest.reserve(m - j);
+    for (size_t k = j; k < m; ++k) rest[prev[k].id] = k;
+    for (; i < n; ++i) {
+        auto it = rest.find(cur[i].id);
+        if (it == rest.end()) {
+            AddThing(region, cur[i]);
+            continue;
+        }
+        const DamageRecord& p = prev[it->second];
+        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds) Changed(cur[i], p, region);
+        rest.erase(it);
+    }
+    for (auto& [id, k] : rest) AddThing(region, prev[k]);
+}
+
+}  // namespace
+
+void DamageRegion::Add(const RectInt& r0) {
+    RectInt r = r0.Intersect(_target);
+    if (r.Empty()) return;
+    _rects.push_back(r);
+    _fine.push_back(r);
+}
+
+void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover) {
+    if (cover.empty()) return Add(bounds);
+    RectInt r = bounds.Intersect(_target);
+    if (r.Empty()) return;
+    _rects.push_back(r);
+    for (const RectInt& c : cover)
+        if (RectInt k = c.Intersect(r); !k.Empty()) _fine.push_back(k);
+}
+
+namespace {
+
+// The parts of a that b does not cover (at most four).
+void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
+    const RectInt o = a.Intersect(b);
+    if (o.Empty()) {
+        out.push_back(a);
+        return;
+    }
+    auto add = [&](RectInt r) {
+        if (!r.Empty()) out.push_back(r);
+    };
+    add({a.x, a.y, a.width, o.y - a.y});
+    add({a.x, o.YMax(), a.width, a.YMax() - o.YMax()});
+    add({a.x, o.y, o.x - a.x, o.height});
+    add({o.XMax(), o.y, a.XMax() - o.XMax(), o.height});
+}
+
+}  // namespace
+
+std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
+    // The same rectangle twice (a thing that changed in place) or one inside another
+    // counts once.
+    std::vector<RectInt> rects;
+    for (const RectInt& r : _rects) {
+        bool inside = false;
+        for (const RectInt& k : rects) inside = inside || k.Intersect(r) == r;
+        if (inside) continue;
+        std::erase_if(rects, [&](const RectInt& k) { return r.Intersect(k) == k; });
+        rects.push_back(r);
+    }
+    // Two rectangles that overlap or nearly touch are drawn as one.
+    const size_t MAX_RECTS = 6;
+    bool merged = true;
+    while (merged && rects.size() > 1) {
+        merged = false;
+        size_t bi = 0, bj = 0;
+        long best = -1;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                RectInt u = rects[i].Union(rects[j]);
+                long extra = u.Area() - rects[i].Area() - rects[j].Area() + rects[i].Intersect(rects[j]).Area();
+                if (extra <= (rects[i].Area() + rects[j].Area()) / 4) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        if (!merged && rects.size() > MAX_RECTS) {
+            rects[bi] = rects[bi].Union(rects[bj]);
+            rects.erase(rects.begin() + long(bj));
+            merged = true;
+        }
+    }
+    // Disjoint, so that no pixel is drawn twice.
+    std::vector<RectInt> disjoint, pieces, rest;
+    for (const RectInt& r : rects) {
+        pieces.assign(1, r);
+        for (const RectInt& d : disjoint) {
+            rest.clear();
+            for (const RectInt& p : pieces) Subtract(p, d, rest);
+            pieces.swap(rest);
+        }
+        disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
+    }
+    if (double(Area()) > fullShare * double(_target.Area())) return {_target};
+    return disjoint;
+}
+
+namespace {
+
+struct Region {
+    pixman_region32_t r;
+    Region(const std::vector<RectInt>& rects, const RectInt& within) {
+        std::vector<pixman_box32_t> boxes;
+        boxes.reserve(rects.size());
+        for (const RectInt& k : rects) {
+            RectInt c = k.Intersect(within);
+            if (!c.Empty()) boxes.push_back({c.x, c.y, c.XMax(), c.YMax()});
+        }
+        pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()));
+    }
+    ~Region() { pixman_region32_fini(&r); }
+    long Area() const {
+        int n = 0;
+        const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+        long a = 0;
+        for (int i = 0; i < n; ++i) a += long(b[i].x2 - b[i].x1) * (b[i].y2 - b[i].y1);
+        return a;
+    }
+};
+
+}  // namespace
+
+long DamageRegion::Area() const { return Region(_fine, _target).Area(); }
+
+long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect) const {
+    Region region(_fine, rect);
+    pixman_image_set_clip_region32(image, &region.r);
+    return region.Area();
+}
+
+void DamageRegion::Unclip(pixman_image_t* image) { pixman_image_set_clip_region32(image, nullptr); }
+
+void DamageTracker::Track(const RenderPass& pass, PassRecord& record, bool full, DamageRegion& region) {
+    if (!full && record.signature == pass.signature) {
+        Diff(pass.entries, record.entries, region);
+        Diff(pass.masks, record.masks, region);
+    } else {
+        region.Add(region.Target());
+    }
+    Remember(pass.entries, record.entries);
+    Remember(pass.masks, record.masks);
+    record.signature = pass.signature;
+}
+
+bool DamageTracker::AppendOnly(const RenderPass& pass, const PassRecord& record, std::vector<size_t>& added) {
+    const auto& cur = pass.entries;
+    const auto& prev = record.entries;
+    added.clear();
+    if (record.signature != pass.signature || pass.masks.size() != record.masks.size()) return false;
+    for (size_t k = 0; k < pass.masks.size(); ++k)
+        if (pass.masks[k].id != record.masks[k].id || pass.masks[k].signature != record.masks[k].signature ||
+            pass.masks[k].bounds != record.masks[k].bounds)
+            return false;
+    size_t j = 0;
+    for (size_t i = 0; i < cur.size(); ++i) {
+        if (j < prev.size() && cur[i].id == prev[j].id) {
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds) return false;
+            ++j;
+        } else {
+            added.push_back(i);
+        }
+    }
+    if (j != prev.size() || added.size() > cur.size() / 4 + 8) return false;
+    for (size_t a = 0; a < added.size(); ++a) {
+        size_t next = a + 1;
+        for (size_t l = added[a] + 1; l < cur.size(); ++l) {
+            if (next < added.size() && added[next] == l) {
+                ++next;
+                continue;
+            }
+            if (cur[l].bounds.Overlaps(cur[added[a]].bounds)) return false;
+        }
+    }
+    return true;
+}
+
+bool DamageTracker::SameView(const RenderPass& pass) const {
+    auto it = _cameras.find(pass.camera->GetInstanceID());
+    return it != _cameras.end() && it->second.signature == pass.signature;
+}
+
+void DamageTracker::TrackCamera(const RenderPass& pass, bool full, DamageRegion& region) {
+    Track(pass, _cameras[pass.camera->GetInstanceID()], full, region);
+}
+
+void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, bool full, DamageRegion& region) {
+    OverlayRecord& rec = _overlays[overlay];
+    rec.seen = true;
+    if (!full) {
+        size_t n = std::max(now.size(), rec.items.size());
+        for (size_t i = 0; i < n; ++i) {
+            bool hasNow = i < now.size(), hasPrev = i < rec.items.size();
+            if (hasNow && hasPrev && now[i] == rec.items[i]) continue;
+            if (hasNow) region.Add(now[i].bounds);
+            if (hasPrev) region.Add(rec.items[i].bounds);
+        }
+    }
+    rec.items = std::move(now);
+}
+
+bool DamageTracker::EndCameras(const std::vector<int64_t>& order) {
+    const bool same = order == _lastOrder;
+    std::erase_if(_cameras, [&](const auto& kv) { return std::find(order.begin(), order.end(), kv.first) == order.end(); });
+    _lastOrder = order;
+    return same;
+}
+
+void DamageTracker::EndOverlays(DamageRegion& region) {
+    for (auto it = _overlays.begin(); it != _overlays.end();) {
+        if (!it->second.seen) {
+            for (auto& item : it->second.items) region.Add(item.bounds);
+            it = _overlays.erase(it);
+        } else {
+            it->second.seen = false;
+            ++it;
+        }
+    }
+}
+
+void DamageTracker::Clear() {
+    _cameras.clear();
+    _overlays.clear();
+    _lastOrder.clear();
+}
+
+}  // namespace engine::render

@@ -1,0 +1,169 @@
+#include "engine/render/PassCollector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/ItemMaps.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Signature.h"
+
+namespace engine::render {
+
+namespace {
+
+uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
+    uint64_t h = Mix(0, uint64_t(it.kind));
+    if (it.texture) h = Mix(Mix(h, it.texture->Uid()), it.texture->Version());
+    for (float f : {it.source.x, it.source.y, it.source.width, it.source.height, it.transform.a, it.transform.b,
+                    it.transform.c, it.transform.d, it.transform.tx, it.transform.ty, it.color.r, it.color.g,
+                    it.color.b, it.color.a})
+        h = MixF(h, f);
+    if (it.clip >= 0 && it.clip < int(clips.size())) {
+        const Rect& c = clips[it.clip];
+        for (float f : {c.x, c.y, c.width, c.height}) h = MixF(h, f);
+    }
+    for (auto& p : it.clipPolygon) h = MixF(MixF(h, p.x), p.y);
+    if (it.kind == DrawItem::Kind::Text) {
+        h = Mix(h, std::hash<std::string>()(it.text));
+        h = Mix(h, std::hash<std::string>()(it.style.font));
+        for (float f : {it.style.size, it.style.lineSpacing}) h = MixF(h, f);
+        h = Mix(h, uint64_t(it.style.alignH) * 7 + uint64_t(it.style.alignV) * 3 + it.style.wrap);
+    }
+    return h;
+}
+
+// Sprites at least this large damage only where their texture draws.
+constexpr long COVER_MIN_PIXELS = 64 * 64;
+
+// Where a textured item draws within `bounds` (destination raster): its texture's cover
+// mapped, one texel around for the filter's reach. Left empty for other items. An item
+// whose source is all transparent gets an empty rectangle: it damages nothing.
+void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
+    const RectInt src = OuterRect(SourceRaster(tex, it.source));
+    for (const RectInt& c : tex.Cover()) {
+        RectInt k = Grow(c, 1).Intersect(src);
+        if (k.Empty()) continue;
+        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))), 1);
+        m = m.Intersect(bounds);
+        if (!m.Empty()) out.push_back(m);
+    }
+    if (out.empty()) out.push_back({});
+}
+
+}  // namespace
+
+RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
+    Rect m = toRaster.MapRect(r);
+    int x0 = int(std::lround(m.x)), y0 = int(std::lround(m.y));
+    return {x0, y0, int(std::lround(m.XMax())) - x0, int(std::lround(m.YMax())) - y0};
+}
+
+std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2D& toRaster) {
+    const auto& items = list.Items();
+    const auto& clips = list.ClipRects();
+    std::vector<ItemRecord> now;
+    now.reserve(items.size());
+    for (const DrawItem& it : items) {
+        RectInt b = Grow(OuterRect((toRaster * it.transform).MapRect({0, 0, 1, 1})), 1);
+        if (it.clip >= 0 && it.clip < int(clips.size())) b = b.Intersect(Grow(ClipRaster(toRaster, clips[it.clip]), 1));
+        now.push_back({ItemSignature(it, clips), b});
+    }
+    return now;
+}
+
+void PassCollector::Collect(Camera& camera, int width, int height, const std::vector<Renderer*>& renderers,
+                            const std::vector<SpriteMask*>& masks, RenderPass& pass) {
+    pass.camera = &camera;
+    pass.screen = !camera.TargetTexture();
+    pass.width = width;
+    pass.height = height;
+    Affine2D toPixels = camera.WorldToPixels();
+    pass.toRaster = Affine2D{1, 0, 0, -1, 0, float(height)} * toPixels;
+    Vector3 cpos = camera.GetTransform()->Position();
+    uint64_t sig = Mix(0, uint64_t(width) << 32 | uint64_t(height));
+    for (float f : {cpos.x, cpos.y, camera.OrthographicSize(), camera.backgroundColor.r, camera.backgroundColor.g,
+                    camera.backgroundColor.b, camera.backgroundColor.a})
+        sig = MixF(sig, f);
+    pass.signature = Mix(Mix(sig, camera.cullingMask), uint64_t(camera.clearFlags));
+    const RectInt screen{0, 0, width, height};
+
+    pass.masks.clear();
+    for (SpriteMask* m : masks) {
+        if (!m->IsActiveAndEnabled() || !m->GetSprite() || !m->GetSprite()->GetTexture()) continue;
+        if (!(camera.cullingMask & (1u << m->GetGameObject()->Layer()))) continue;
+        Affine2D map = pass.toRaster * m->QuadTransform();
+        RectInt b = Grow(OuterRect(map.MapRect({0, 0, 1, 1})), 1);
+        const Texture2D& t = *m->GetSprite()->GetTexture();
+        uint64_t s = Mix(Mix(Mix(m->GetTransform()->ChangeStamp(), m->ContentStamp()), t.Version()), m->_sequence);
+        pass.masks.push_back({m, m->GetInstanceID(), b, s, map});
+    }
+    std::sort(pass.masks.begin(), pass.masks.end(),
+              [](const PassMask& a, const PassMask& b) { return a.mask->_sequence < b.mask->_sequence; });
+
+    pass.entries.clear();
+    pass.entries.reserve(renderers.size());
+    pass.maskSets.clear();
+    std::vector<std::pair<SortingPosition, int>> setByPos;
+    for (Renderer* r : renderers) {
+        if (!r->IsActiveAndEnabled()) continue;
+        if (!(camera.cullingMask & (1u << r->GetGameObject()->Layer()))) continue;
+        Rect wb;
+        const render::DrawList& items = r->CachedItems(wb);
+        if (items.Empty()) continue;
+        RectInt b = Grow(OuterRect(pass.toRaster.MapRect(wb)), 1);
+        if (!b.Overlaps(screen)) continue;
+        PassEntry e;
+        e.renderer = r;
+        e.items = &items;
+        e.id = r->GetInstanceID();
+        e.bounds = b;
+        e.pos = r->GetSortingPosition();
+        e.distance = r->GetTransform()->Position().z - cpos.z;
+        e.sequence = r->_sequence;
+        e.interaction = r->MaskInteraction();
+        uint64_t s = Mix(Mix(r->GetTransform()->ChangeStamp(), r->ContentStamp()), r->_sequence);
+        for (const DrawItem& it : items.Items())
+            if (it.texture) s = Mix(s, it.texture->Version());
+        e.place = Mix(MixF(Mix(Mix(0, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance),
+                           r->_sequence),
+                      uint64_t(e.interaction));
+        e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
+        if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
+        if (items.Items().size() == 1 && b.Area() >= COVER_MIN_PIXELS) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
+        if (e.interaction != SpriteMaskInteraction::None) {
+            auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
+            if (found != setByPos.end()) {
+                e.maskSet = found->second;
+            } else {
+                std::vector<int> set;
+                for (int i = 0; i < int(pass.masks.size()); ++i)
+                    if (pass.masks[i].mask->Affects(e.pos)) set.push_back(i);
+                auto same = std::find(pass.maskSets.begin(), pass.maskSets.end(), set);
+                if (same != pass.maskSets.end()) {
+                    e.maskSet = int(same - pass.maskSets.begin());
+                } else {
+                    pass.maskSets.push_back(std::move(set));
+                    e.maskSet = int(pass.maskSets.size()) - 1;
+                }
+                setByPos.push_back({e.pos, e.maskSet});
+            }
+        }
+        pass.entries.push_back(e);
+    }
+    auto before = [](const PassEntry& a, const PassEntry& b) {
+        if (a.pos != b.pos) return a.pos < b.pos;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
+    };
+    if (!std::is_sorted(pass.entries.begin(), pass.entries.end(), before))
+        std::sort(pass.entries.begin(), pass.entries.end(), before);
+}
+
+}  // namespace engine::render

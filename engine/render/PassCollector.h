@@ -1,0 +1,28 @@
+#pragma once
+// Gathers what a camera draws this frame into a RenderPass: the enabled renderers and
+// masks its culling mask sees, with raster bounds and signatures, sorted into drawing
+// order (sorting layer, order in layer, distance, enabling order), and the mask set each
+// masked renderer is drawn through. Also the records of an overlay's items.
+#include <vector>
+
+#include "engine/render/RenderPass.h"
+
+namespace engine::render {
+
+class PassCollector {
+public:
+    static void Collect(Camera& camera, int width, int height, const std::vector<Renderer*>& renderers,
+                        const std::vector<SpriteMask*>& masks, RenderPass& pass);
+    // Per item of a draw list: its signature and raster bounds (`toRaster` maps the
+    // list's space to the target raster).
+    static std::vector<ItemRecord> Items(const DrawList& list, const Affine2D& toRaster);
+};
+
+// The raster rectangle a draw list's clip rectangle stands for.
+RectInt ClipRaster(const Affine2D& toRaster, const Rect& r);
+// A rectangle grown by n pixels on every side (empty stays empty).
+inline RectInt Grow(const RectInt& r, int n) {
+    return r.Empty() ? r : RectInt{r.x - n, r.y - n, r.width + 2 * n, r.height + 2 * n};
+}
+
+}  // namespace engine::render

@@ -1,0 +1,196 @@
+#include "engine/render/PassDrawer.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ItemMaps.h"
+#include "engine/render/PassCollector.h"
+#include "engine/render/RunLayers.h"
+#include "engine/render/Signature.h"
+
+namespace engine::render {
+
+namespace {
+
+pixman_image_t* NewImage(pixman_format_code_t f, int w, int h) {
+    return pixman_image_create_bits(f, std::max(1, w), std::max(1, h), nullptr, 0);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> PassDrawer::CutoffTexture(const Sprite& sprite, float cutoff) {
+    const Texture2D& tex = *sprite.GetTexture();
+    uint64_t key = Mix(tex.Uid(), uint64_t(std::lround(cutoff * 1000)));
+    auto it = _cutoffCache.find(key);
+    if (it != _cutoffCache.end() && it->second.version == tex.Version()) return it->second.texture;
+    // Coverage ramps steeply through the cutoff (half-way at the cutoff) rather than
+    // jumping, so that a shape's anti-aliased rim keeps some of its smoothness.
+    float c = cutoff, width = 0.1f;
+    auto out = Texture2D::Create(tex.Width(), tex.Height());
+    std::vector<Color32> px(size_t(tex.Width()) * tex.Height());
+    uint8_t lut[256];
+    for (int a = 0; a < 256; ++a) {
+        float v = c <= 0.004f ? (a > 0 ? 1.0f : 0.0f) : math::Clamp01((a / 255.0f - c) / width + 0.5f);
+        lut[a] = uint8_t(std::lround(v * 255));
+    }
+    // Alpha from the published pixels, so that an unreadable mask stays so.
+    for (int y = 0; y < tex.Height(); ++y)
+        for (int x = 0; x < tex.Width(); ++x)
+            px[size_t(y) * tex.Width() + x] = {255, 255, 255, lut[tex.GetPublishedAlpha(x, y)]};
+    out->SetPixels32(px);
+    out->Apply(true);
+    std::erase_if(_cutoffCache, [](const auto& kv) { return kv.second.source.expired(); });
+    _cutoffCache[key] = {tex.Version(), out, sprite.GetTexture()};
+    return out;
+}
+
+void PassDrawer::DrawList(const render::DrawList& list, const Affine2D& toRaster, pixman_image_t* dst,
+                          const RectInt& rect, Vector2Int origin) {
+    const Affine2D shift = Affine2D::Translate(-float(origin.x), -float(origin.y));
+    const RectInt clipBase{rect.x - origin.x, rect.y - origin.y, rect.width, rect.height};
+    std::vector<Vector2> poly;
+    for (const DrawItem& it : list.Items()) {
+        Affine2D m = shift * toRaster * it.transform;
+        RectInt clip = clipBase;
+        if (it.clip >= 0 && it.clip < int(list.ClipRects().size())) {
+            RectInt c = ClipRaster(toRaster, list.ClipRects()[it.clip]);
+            clip = clip.Intersect({c.x - origin.x, c.y - origin.y, c.width, c.height});
+            if (clip.Empty()) continue;
+        }
+        const std::vector<Vector2>* polygon = nullptr;
+        if (it.clipPolygon.size() >= 3) {
+            poly.clear();
+            for (Vector2 p : it.clipPolygon) poly.push_back(m.Apply(p));
+            polygon = &poly;
+        }
+        if (it.kind == DrawItem::Kind::Text) {
+            float wpx = std::hypot(m.a, m.b), hpx = std::hypot(m.c, m.d);
+            if (wpx < 1 || hpx < 1 || it.source.height <= 0) continue;
+            int w = int(std::ceil(wpx)), h = int(std::ceil(hpx));
+            TextStyle st = it.style;
+            st.size = it.style.size * hpx / it.source.height;
+            const Texture2D& tex = _text.Get(it.text, st, w, h, TextCache::BudgetFor(_compositor.CacheBudget()));
+            Rect src{0, 0, float(tex.Width()), float(tex.Height())};
+            // The texture covers w x h whole pixels; the box is wpx x hpx.
+            Affine2D full = m * Affine2D::Scale(float(w) / wpx, float(h) / hpx) * ImageToUnit(tex, src);
+            _compositor.DrawTexture(dst, clip, tex, SourceRaster(tex, src), full, it.color, BlendOp::Over, polygon);
+        } else if (it.texture) {
+            const Texture2D& tex = *it.texture;
+            if (it.source.width <= 0 || it.source.height <= 0) continue;
+            _compositor.DrawTexture(dst, clip, tex, SourceRaster(tex, it.source), m * ImageToUnit(tex, it.source),
+                                    it.color, BlendOp::Over, polygon);
+        } else {
+            _compositor.FillQuad(dst, clip, m, it.color, BlendOp::Over, polygon);
+        }
+        ++_stats.itemsDrawn;
+    }
+}
+
+void PassDrawer::DrawCoverage(const RenderPass& pass, const std::vector<int>& masks, pixman_image_t* a8,
+                              const RectInt& rect) {
+    const Affine2D shift = Affine2D::Translate(-float(rect.x), -float(rect.y));
+    const RectInt local{0, 0, rect.width, rect.height};
+    for (int i : masks) {
+        const PassMask& mi = pass.masks[i];
+        if (!mi.bounds.Overlaps(rect)) continue;
+        const Sprite& sprite = *mi.mask->GetSprite();
+        auto cut = CutoffTexture(sprite, mi.mask->AlphaCutoff());
+        Rect src = sprite.GetRect();
+        _compositor.DrawTexture(a8, local, *cut, SourceRaster(*cut, src), shift * mi.map * ImageToUnit(*cut, src),
+                                Color::White(), BlendOp::Add);
+    }
+}
+
+void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
+    Camera& cam = *pass.camera;
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        // The screen shows the clear colour whatever its alpha, as a display would.
+        Compositor::Fill(dst, rect, pass.screen ? cam.backgroundColor.WithAlpha(1) : cam.backgroundColor);
+    } else if (clearBlack) {
+        Compositor::Fill(dst, rect, Color::Clear());
+    }
+    DrawEntries(pass, dst, rect, 0, pass.entries.size());
+}
+
+void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,
+                               size_t end) {
+    const auto& es = pass.entries;
+    size_t i = begin;
+    while (i < end) {
+        const PassEntry& e = es[i];
+        if (!e.bounds.Overlaps(rect)) {
+            ++i;
+            continue;
+        }
+        bool direct = e.interaction == SpriteMaskInteraction::None ||
+                      (e.interaction == SpriteMaskInteraction::VisibleOutsideMask && pass.maskSets[e.maskSet].empty());
+        bool hidden = e.interaction == SpriteMaskInteraction::VisibleInsideMask && pass.maskSets[e.maskSet].empty();
+        if (direct) {
+            DrawList(*e.items, pass.toRaster, dst, rect, {0, 0});
+            ++i;
+            continue;
+        }
+        // A run of renderers with the same masking, composed together.
+        const int cached = i < pass.runOf.size() ? pass.runOf[i] : -1;
+        size_t j = i;
+        RectInt runBounds;
+        if (cached >= 0) {
+            j = std::min(end, pass.runEnd[cached]);
+            for (size_t k = i; k < j; ++k)
+                if (es[k].bounds.Overlaps(rect)) runBounds = runBounds.Union(es[k].bounds.Intersect(rect));
+        } else {
+            while (j < end) {
+                const PassEntry& f = es[j];
+                if (f.bounds.Overlaps(rect)) {
+                    if (f.interaction != e.interaction || f.maskSet != e.maskSet) break;
+                    runBounds = runBounds.Union(f.bounds.Intersect(rect));
+                }
+                ++j;
+            }
+        }
+        if (hidden || runBounds.Empty()) {
+            i = j;
+            continue;
+        }
+        RectInt r = runBounds;
+        // The run's pixels: its kept layer (at r), or composed here into a layer of r.
+        pixman_image_t* layer = nullptr;
+        int lx = 0, ly = 0;
+        if (cached >= 0) {
+            bool live = false;
+            for (size_t k = pass.runLive[cached]; k < j && !live; ++k) live = es[k].bounds.Overlaps(r);
+            if (!live) {
+                layer = pixman_image_ref(pass.runs[cached]->image);
+                lx = r.x, ly = r.y;
+            } else {
+                layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0,
+                                         0, r.width, r.height);
+                for (size_t k = pass.runLive[cached]; k < j; ++k)
+                    if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+            }
+        } else {
+            layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+            for (size_t k = i; k < j; ++k)
+                if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+        }
+        pixman_image_t* cov = NewImage(PIXMAN_a8, r.width, r.height);
+        DrawCoverage(pass, pass.maskSets[e.maskSet], cov, r);
+        if (e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
+            pixman_image_t* inv = NewImage(PIXMAN_a8, r.width, r.height);
+            Compositor::Fill(inv, {0, 0, r.width, r.height}, Color::White());
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, cov, nullptr, inv, 0, 0, 0, 0, 0, 0, r.width, r.height);
+            pixman_image_unref(cov);
+            cov = inv;
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov, dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_unref(layer);
+        pixman_image_unref(cov);
+        i = j;
+    }
+}
+
+}  // namespace engine::render

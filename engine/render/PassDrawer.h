@@ -1,0 +1,49 @@
+#pragma once
+// Draws a collected pass (or part of it) into a pixman image within a rectangle: plain
+// renderers straight onto the target, masked runs composed on their own (or taken from
+// their kept layer) and put down through the union of their masks' coverage or its
+// complement. Also draws a draw list (overlays, single renderers).
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Compositor.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderPass.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/TextCache.h"
+
+namespace engine::render {
+
+class PassDrawer {
+public:
+    PassDrawer(Compositor& compositor, TextCache& text, RenderStats& stats)
+        : _compositor(compositor), _text(text), _stats(stats) {}
+
+    // Clears `rect` as the camera asks (or to transparent black with clearBlack) and
+    // draws every entry over it.
+    void DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack);
+    // Entries [begin, end) of the pass, within rect, without clearing.
+    void DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin, size_t end);
+    // `origin` is the destination raster position of dst's pixel (0, 0).
+    void DrawList(const render::DrawList& list, const Affine2D& toRaster, pixman_image_t* dst, const RectInt& rect,
+                  Vector2Int origin);
+
+private:
+    void DrawCoverage(const RenderPass& pass, const std::vector<int>& masks, pixman_image_t* a8, const RectInt& rect);
+    std::shared_ptr<Texture2D> CutoffTexture(const Sprite& sprite, float cutoff);
+
+    Compositor& _compositor;
+    TextCache& _text;
+    RenderStats& _stats;  // counts the items drawn
+    // A mask's coverage image, kept while the mask's own texture lives: each level brings
+    // new stage shapes, and entries of freed shapes would otherwise pile up.
+    struct CutoffEntry {
+        uint64_t version;
+        std::shared_ptr<Texture2D> texture;
+        std::weak_ptr<const Texture2D> source;
+    };
+    std::unordered_map<uint64_t, CutoffEntry> _cutoffCache;
+};
+
+}  // namespace engine::render

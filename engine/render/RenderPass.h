@@ -1,0 +1,72 @@
+#pragma once
+// What one camera draws in a frame, in drawing order: the renderers' items with their
+// raster bounds and signatures, the masks that camera sees, and the mask sets the
+// masked renderers are drawn through. Built by the collector, diffed by the damage
+// tracker, drawn by the pass drawer.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Affine2D.h"
+#include "engine/render/Rect.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteMask.h"
+
+namespace engine::render {
+
+class Camera;
+class DrawList;
+class Renderer;
+struct RunLayer;
+
+// A draw item as the damage tracker sees it: its signature and raster bounds.
+struct ItemRecord {
+    uint64_t signature;
+    RectInt bounds;
+    bool operator==(const ItemRecord&) const = default;
+};
+
+struct PassEntry {
+    Renderer* renderer;
+    const render::DrawList* items;
+    int64_t id;
+    RectInt bounds;  // destination raster, y down
+    SortingPosition pos;
+    float distance;
+    uint64_t sequence;
+    uint64_t signature;
+    // Where it is drawn in the order (sorting position, distance, enabling order, masking):
+    // while that stays, a renderer of several items damages only the items that changed.
+    uint64_t place = 0;
+    std::vector<ItemRecord> itemRecords;  // renderers of several items only
+    // Large single sprites: where within `bounds` they draw (their texture's cover).
+    std::vector<RectInt> cover;
+    SpriteMaskInteraction interaction;
+    int maskSet = -1;
+};
+
+struct PassMask {
+    SpriteMask* mask;
+    int64_t id;
+    RectInt bounds;
+    uint64_t signature;
+    Affine2D map;  // unit square -> destination raster
+};
+
+struct RenderPass {
+    Camera* camera = nullptr;
+    int width = 0, height = 0;
+    bool screen = false;  // drawing into the framebuffer
+    Affine2D toRaster;
+    uint64_t signature = 0;
+    std::vector<PassEntry> entries;
+    std::vector<PassMask> masks;
+    std::vector<std::vector<int>> maskSets;
+    // Per entry: the index of the kept layer of its run, or -1 (set by the run layers).
+    std::vector<int> runOf;
+    std::vector<RunLayer*> runs;
+    std::vector<size_t> runEnd;
+    std::vector<size_t> runLive;  // first entry of the run not in its layer
+};
+
+}  // namespace engine::render
