@@ -1,9 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 
 #include "engine/core/Object.h"
+#include "engine/core/TerminalColor.h"
 
 namespace engine {
 namespace {
@@ -30,6 +33,39 @@ const char* LevelTag(LogLevel level) {
     }
 }
 
+// One log line is one line of text: a line break or terminal control in a message (a
+// file name from a download, an id from a configuration) would otherwise forge lines
+// that readers of the log take as the engine's own.
+std::string MaskControls(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        } else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // C1 controls in UTF-8 (NEL among them is a line break to some readers).
+            const auto c1 = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += HEX[c1 >> 4];
+            out += HEX[c1 & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
@@ -46,12 +82,14 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
         toStderr = s.stderrEnabled;
     }
-    LogLine line{level, std::string(message), context ? context->name : std::string()};
+    LogLine line{level, MaskControls(message), context ? MaskControls(context->name) : std::string()};
     if (toStderr) {
+        // A terminal shows the colour tags as colours; redirected output keeps the exact text.
+        const std::string text = ::isatty(STDERR_FILENO) ? RichTextToAnsi(line.message) : line.message;
         if (line.context.empty())
-            std::fprintf(stderr, "[%s] %s\n", LevelTag(level), line.message.c_str());
+            std::fprintf(stderr, "[%s] %s\n", LevelTag(level), text.c_str());
         else
-            std::fprintf(stderr, "[%s] %s (%s)\n", LevelTag(level), line.message.c_str(), line.context.c_str());
+            std::fprintf(stderr, "[%s] %s (%s)\n", LevelTag(level), text.c_str(), line.context.c_str());
     }
     for (auto& sink : sinks) sink(line);
 }

@@ -23,6 +23,9 @@ BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path path, Snapshot 
 BackgroundFileWriter::~BackgroundFileWriter() {
     // The runtime may already be gone (process exit); a live one still calls us.
     if (_runtime && Runtime::Current() == _runtime) _runtime->RemoveSystem(_system);
+    // With no runtime left the process is ending and whatever reports failures may be
+    // gone already: the last write still happens, quietly.
+    if (!Runtime::Current()) _onFailure = nullptr;
     Flush();
 }
 

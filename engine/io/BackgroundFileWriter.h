@@ -29,7 +29,8 @@ public:
     using FailureHandler = std::function<void(const std::string&)>;
 
     BackgroundFileWriter(std::filesystem::path path, Snapshot snapshot, FailureHandler onFailure);
-    // Finishes the write in flight and writes a change still pending.
+    // Finishes the write in flight and writes a change still pending (failures are not
+    // reported once no runtime is left: the process is ending).
     ~BackgroundFileWriter();
     BackgroundFileWriter(const BackgroundFileWriter&) = delete;
     BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;

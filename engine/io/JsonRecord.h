@@ -31,7 +31,16 @@ using Json = nlohmann::json;
 struct JsonText : std::optional<std::string> {
     using std::optional<std::string>::optional;
     using std::optional<std::string>::operator=;
-    std::string Problem;  // empty unless the member was present with another type
+    // The type the member held instead of a string; null when it was a string or absent
+    // (a type tag, not a text: documents hold many of these).
+    Json::value_t Found = Json::value_t::null;
+    bool WrongType() const { return Found != Json::value_t::null; }
+    // "expected a string, found a number"; empty when the type was right.
+    std::string Problem() const {
+        if (!WrongType()) return {};
+        const bool vowel = Found == Json::value_t::array || Found == Json::value_t::object;
+        return std::string("expected a string, found ") + (vowel ? "an " : "a ") + Json(Found).type_name();
+    }
 };
 
 struct JsonLimits {
@@ -143,9 +152,8 @@ bool FromValue(const Json& j, T& value, const std::string& path, std::string& er
         value = JsonText{};
         if (j.is_null()) return true;
         if (!j.is_string()) {
-            const char* type = j.type_name();
-            value.Problem = std::string("expected a string, found ") + (j.is_array() || j.is_object() ? "an " : "a ") + type;
-            AddError(errors, path, value.Problem);
+            value.Found = j.type();
+            AddError(errors, path, value.Problem());
             return false;
         }
         value = j.get<std::string>();

@@ -38,6 +38,17 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
     return true;
 }
 
+// A store file of 0 bytes with no journal that could still hold its pages. SQLite
+// writes the header at creation, so a store that ever held a value is never empty.
+bool HoldsNothing(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != 0 || ec) return false;
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    const auto walSize = std::filesystem::file_size(wal, ec);
+    return ec || walSize == 0;
+}
+
 }  // namespace
 
 PrefsDatabase::~PrefsDatabase() { Close(); }
@@ -138,7 +149,13 @@ bool PrefsDatabase::Open(const std::filesystem::path& file, std::string_view lab
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
     std::string error;
-    if (TryOpen(file, error)) return true;
+    if (HoldsNothing(file)) {
+        // SQLite would take an empty file for a new database and the loss would go
+        // unnoticed; an empty store is as damaged as any other.
+        error = "the file is empty";
+    } else if (TryOpen(file, error)) {
+        return true;
+    }
     Close();
     if (std::filesystem::exists(file, ec)) {
         MoveAside();

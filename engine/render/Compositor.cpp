@@ -433,7 +433,7 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+        if (e->width * e->height <= SMALL_ENTRY_PIXELS && dst != clippedTarget) {
             BlitCoverage(dst, placed, px, py, e->image, tint, op);
             return;
         }

@@ -68,6 +68,9 @@ public:
     // Off: every transformed sprite goes through pixman's general transform path and no
     // copy is kept (the naive reference of the benchmarks).
     bool cacheTransforms = true;
+    // An image with a clip region set: what is drawn into it goes through pixman, which
+    // honours the region (the plain loop for small copies would not).
+    const pixman_image_t* clippedTarget = nullptr;
     // Draws counted since the last ResetCounters (for stats and benchmarks).
     int drawCount = 0;
     int cacheMisses = 0;

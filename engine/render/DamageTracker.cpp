@@ -1,6 +1,9 @@
 #include "engine/render/DamageTracker.h"
 
+#include <pixman.h>
+
 #include <algorithm>
+#include <tuple>
 
 #include "engine/render/Camera.h"
 
@@ -8,24 +11,70 @@ namespace engine::render {
 
 namespace {
 
+// Items of one renderer before and after: those not in both (signature and bounds) are
+// damaged. Matched as sets, since items may come and go in the middle (bands of a
+// folded image that cross the fold).
+void DiffItems(const std::vector<ItemRecord>& cur, const std::vector<ItemRecord>& prev, DamageRegion& region) {
+    auto key = [](const ItemRecord& r) {
+        return std::tuple(r.signature, r.bounds.x, r.bounds.y, r.bounds.width, r.bounds.height);
+    };
+    auto less = [&](const ItemRecord* a, const ItemRecord* b) { return key(*a) < key(*b); };
+    std::vector<const ItemRecord*> a, b;
+    for (auto& r : cur) a.push_back(&r);
+    for (auto& r : prev) b.push_back(&r);
+    std::sort(a.begin(), a.end(), less);
+    std::sort(b.begin(), b.end(), less);
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (j == b.size() || (i < a.size() && less(a[i], b[j]))) {
+            region.Add(a[i++]->bounds);
+        } else if (i == a.size() || less(b[j], a[i])) {
+            region.Add(b[j++]->bounds);
+        } else {
+            ++i, ++j;
+        }
+    }
+}
+
+template <typename Item>
+void AddThing(DamageRegion& region, const Item& thing) {
+    if constexpr (requires { thing.cover; }) {
+        region.Add(thing.bounds, thing.cover);
+    } else {
+        region.Add(thing.bounds);
+    }
+}
+
+// A drawn thing that changed: where it was and where it is, or for a renderer of several
+// items that kept its place in the order, only the items that changed.
+template <typename Item>
+void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
+    if constexpr (requires { cur.itemRecords; }) {
+        if (cur.place == prev.place && !cur.itemRecords.empty() && !prev.itemRecords.empty()) {
+            DiffItems(cur.itemRecords, prev.itemRecords, region);
+            return;
+        }
+    }
+    AddThing(region, cur);
+    AddThing(region, prev);
+}
+
 // Compares this frame's items (id, bounds, signature) with the last frame's, both in
 // drawing order, and reports the rectangles that changed. Walks both lists together
 // (an insertion or removal is a one-step skip) and falls back to a lookup by id.
-template <typename Item, typename Damage>
-void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, Damage&& damage) {
+template <typename Item>
+void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, DamageRegion& region) {
     size_t i = 0, j = 0;
     const size_t n = cur.size(), m = prev.size();
     while (i < n && j < m) {
         if (cur[i].id == prev[j].id) {
-            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds) {
-                damage(cur[i].bounds);
-                damage(prev[j].bounds);
-            }
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds)
+                Changed(cur[i], prev[j], region);
             ++i, ++j;
         } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
-            damage(prev[j++].bounds);
+            AddThing(region, prev[j++]);
         } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
-            damage(cur[i++].bounds);
+            AddThing(region, cur[i++]);
         } else {
             break;
         }
@@ -37,29 +86,66 @@ void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, D
     for (; i < n; ++i) {
         auto it = rest.find(cur[i].id);
         if (it == rest.end()) {
-            damage(cur[i].bounds);
+            AddThing(region, cur[i]);
             continue;
         }
         const DamageRecord& p = prev[it->second];
-        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds) {
-            damage(cur[i].bounds);
-            damage(p.bounds);
-        }
+        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds) Changed(cur[i], p, region);
         rest.erase(it);
     }
-    for (auto& [id, k] : rest) damage(prev[k].bounds);
+    for (auto& [id, k] : rest) AddThing(region, prev[k]);
 }
 
 }  // namespace
 
 void DamageRegion::Add(const RectInt& r0) {
     RectInt r = r0.Intersect(_target);
-    if (!r.Empty()) _rects.push_back(r);
+    if (r.Empty()) return;
+    _rects.push_back(r);
+    _fine.push_back(r);
 }
 
+void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover) {
+    if (cover.empty()) return Add(bounds);
+    RectInt r = bounds.Intersect(_target);
+    if (r.Empty()) return;
+    _rects.push_back(r);
+    for (const RectInt& c : cover)
+        if (RectInt k = c.Intersect(r); !k.Empty()) _fine.push_back(k);
+}
+
+namespace {
+
+// The parts of a that b does not cover (at most four).
+void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
+    const RectInt o = a.Intersect(b);
+    if (o.Empty()) {
+        out.push_back(a);
+        return;
+    }
+    auto add = [&](RectInt r) {
+        if (!r.Empty()) out.push_back(r);
+    };
+    add({a.x, a.y, a.width, o.y - a.y});
+    add({a.x, o.YMax(), a.width, a.YMax() - o.YMax()});
+    add({a.x, o.y, o.x - a.x, o.height});
+    add({o.XMax(), o.y, a.XMax() - o.XMax(), o.height});
+}
+
+}  // namespace
+
 std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
+    // The same rectangle twice (a thing that changed in place) or one inside another
+    // counts once.
+    std::vector<RectInt> rects;
+    for (const RectInt& r : _rects) {
+        bool inside = false;
+        for (const RectInt& k : rects) inside = inside || k.Intersect(r) == r;
+        if (inside) continue;
+        std::erase_if(rects, [&](const RectInt& k) { return r.Intersect(k) == k; });
+        rects.push_back(r);
+    }
     // Two rectangles that overlap or nearly touch are drawn as one.
-    std::vector<RectInt> rects = _rects;
     const size_t MAX_RECTS = 6;
     bool merged = true;
     while (merged && rects.size() > 1) {
@@ -84,17 +170,60 @@ std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
             merged = true;
         }
     }
-    long area = 0;
-    for (const RectInt& r : rects) area += r.Area();
-    if (double(area) > fullShare * double(_target.Area())) return {_target};
-    return rects;
+    // Disjoint, so that no pixel is drawn twice.
+    std::vector<RectInt> disjoint, pieces, rest;
+    for (const RectInt& r : rects) {
+        pieces.assign(1, r);
+        for (const RectInt& d : disjoint) {
+            rest.clear();
+            for (const RectInt& p : pieces) Subtract(p, d, rest);
+            pieces.swap(rest);
+        }
+        disjoint.insert(disjoint.end(), pieces.begin(), pieces.end());
+    }
+    if (double(Area()) > fullShare * double(_target.Area())) return {_target};
+    return disjoint;
 }
 
+namespace {
+
+struct Region {
+    pixman_region32_t r;
+    Region(const std::vector<RectInt>& rects, const RectInt& within) {
+        std::vector<pixman_box32_t> boxes;
+        boxes.reserve(rects.size());
+        for (const RectInt& k : rects) {
+            RectInt c = k.Intersect(within);
+            if (!c.Empty()) boxes.push_back({c.x, c.y, c.XMax(), c.YMax()});
+        }
+        pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()));
+    }
+    ~Region() { pixman_region32_fini(&r); }
+    long Area() const {
+        int n = 0;
+        const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+        long a = 0;
+        for (int i = 0; i < n; ++i) a += long(b[i].x2 - b[i].x1) * (b[i].y2 - b[i].y1);
+        return a;
+    }
+};
+
+}  // namespace
+
+long DamageRegion::Area() const { return Region(_fine, _target).Area(); }
+
+long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect) const {
+    Region region(_fine, rect);
+    pixman_image_set_clip_region32(image, &region.r);
+    return region.Area();
+}
+
+void DamageRegion::Unclip(pixman_image_t* image) { pixman_image_set_clip_region32(image, nullptr); }
+
 void DamageTracker::Track(const RenderPass& pass, PassRecord& record, bool full, DamageRegion& region) {
-    auto damage = [&](const RectInt& r) { region.Add(r); };
     if (!full && record.signature == pass.signature) {
-        Diff(pass.entries, record.entries, damage);
-        Diff(pass.masks, record.masks, damage);
+        Diff(pass.entries, record.entries, region);
+        Diff(pass.masks, record.masks, region);
     } else {
         region.Add(region.Target());
     }
@@ -144,7 +273,7 @@ void DamageTracker::TrackCamera(const RenderPass& pass, bool full, DamageRegion&
     Track(pass, _cameras[pass.camera->GetInstanceID()], full, region);
 }
 
-void DamageTracker::TrackOverlay(uint64_t overlay, OverlayItems now, bool full, DamageRegion& region) {
+void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, bool full, DamageRegion& region) {
     OverlayRecord& rec = _overlays[overlay];
     rec.seen = true;
     if (!full) {
@@ -152,8 +281,8 @@ void DamageTracker::TrackOverlay(uint64_t overlay, OverlayItems now, bool full, 
         for (size_t i = 0; i < n; ++i) {
             bool hasNow = i < now.size(), hasPrev = i < rec.items.size();
             if (hasNow && hasPrev && now[i] == rec.items[i]) continue;
-            if (hasNow) region.Add(now[i].second);
-            if (hasPrev) region.Add(rec.items[i].second);
+            if (hasNow) region.Add(now[i].bounds);
+            if (hasPrev) region.Add(rec.items[i].bounds);
         }
     }
     rec.items = std::move(now);
@@ -169,7 +298,7 @@ bool DamageTracker::EndCameras(const std::vector<int64_t>& order) {
 void DamageTracker::EndOverlays(DamageRegion& region) {
     for (auto it = _overlays.begin(); it != _overlays.end();) {
         if (!it->second.seen) {
-            for (auto& [s, b] : it->second.items) region.Add(b);
+            for (auto& item : it->second.items) region.Add(item.bounds);
             it = _overlays.erase(it);
         } else {
             it->second.seen = false;

@@ -6,11 +6,12 @@
 // target when that is most of it.
 #include <cstdint>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "engine/render/Rect.h"
 #include "engine/render/RenderPass.h"
+
+typedef union pixman_image pixman_image_t;
 
 namespace engine::render {
 
@@ -19,16 +20,26 @@ class DamageRegion {
 public:
     explicit DamageRegion(const RectInt& target) : _target(target) {}
     void Add(const RectInt& r);
+    // A thing within `bounds` that draws only within `cover` (if given): drawing takes
+    // the bounds, the damage only the cover.
+    void Add(const RectInt& bounds, const std::vector<RectInt>& cover);
     const RectInt& Target() const { return _target; }
     const std::vector<RectInt>& Rects() const { return _rects; }
     bool Empty() const { return _rects.empty(); }
-    // The rectangles to draw: few and larger (every one costs a pass over what overlaps
-    // it), or the whole target when they cover more than `fullShare` of it.
+    // Pixels damaged (each once).
+    long Area() const;
+    // The rectangles to draw: few, larger and disjoint (every one costs a pass over what
+    // overlaps it), or the whole target when the damage covers more than `fullShare` of it.
     std::vector<RectInt> Merged(float fullShare) const;
+    // Limits drawing into `image` to the damage within `rect` (pixman clips what it
+    // composites there) and returns the area left; Unclip lifts it.
+    long Clip(pixman_image_t* image, const RectInt& rect) const;
+    static void Unclip(pixman_image_t* image);
 
 private:
     RectInt _target;
-    std::vector<RectInt> _rects;
+    std::vector<RectInt> _rects;  // what drawing is planned on
+    std::vector<RectInt> _fine;   // what is damaged
 };
 
 // One drawn thing as of its last frame.
@@ -36,6 +47,9 @@ struct DamageRecord {
     int64_t id;
     RectInt bounds;
     uint64_t signature;
+    uint64_t place = 0;
+    std::vector<ItemRecord> itemRecords;
+    std::vector<RectInt> cover;
 };
 
 // A pass as of its last frame.
@@ -46,9 +60,21 @@ struct PassRecord {
 };
 
 template <typename Item>
+void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
+    out.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+        DamageRecord& r = out[k];
+        r.id = cur[k].id, r.bounds = cur[k].bounds, r.signature = cur[k].signature;
+        if constexpr (requires { cur[k].itemRecords; }) {
+            r.place = cur[k].place;
+            r.itemRecords = cur[k].itemRecords;
+            r.cover = cur[k].cover;
+        }
+    }
+}
+template <typename Item>
 void Remember(const std::vector<Item>& cur, std::vector<DamageRecord>& out) {
-    out.resize(cur.size());
-    for (size_t k = 0; k < cur.size(); ++k) out[k] = {cur[k].id, cur[k].bounds, cur[k].signature};
+    Remember(cur.data(), cur.size(), out);
 }
 
 class DamageTracker {
@@ -65,8 +91,7 @@ public:
     // False when the camera was not drawn last frame or its view changed (redraw all).
     bool SameView(const RenderPass& pass) const;
     void TrackCamera(const RenderPass& pass, bool full, DamageRegion& region);
-    using OverlayItems = std::vector<std::pair<uint64_t, RectInt>>;  // signature, raster bounds
-    void TrackOverlay(uint64_t overlay, OverlayItems items, bool full, DamageRegion& region);
+    void TrackOverlay(uint64_t overlay, std::vector<ItemRecord> items, bool full, DamageRegion& region);
     // After the cameras: forgets those not drawn. False when the screen cameras are not
     // the last frame's, in the same order.
     bool EndCameras(const std::vector<int64_t>& cameraOrder);
@@ -77,7 +102,7 @@ public:
 private:
     std::unordered_map<int64_t, PassRecord> _cameras;
     struct OverlayRecord {
-        OverlayItems items;
+        std::vector<ItemRecord> items;
         bool seen = false;
     };
     std::unordered_map<uint64_t, OverlayRecord> _overlays;

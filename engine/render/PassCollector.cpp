@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ItemMaps.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Overlay.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Signature.h"
 
@@ -36,6 +36,27 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
     return h;
 }
 
+// Sprites at least this large damage only where their texture draws.
+constexpr long COVER_MIN_PIXELS = 64 * 64;
+
+// Where a textured item draws within `bounds` (destination raster): its texture's cover
+// mapped, one texel around for the filter's reach. Left empty for other items. An item
+// whose source is all transparent gets an empty rectangle: it damages nothing.
+void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
+    const RectInt src = OuterRect(SourceRaster(tex, it.source));
+    for (const RectInt& c : tex.Cover()) {
+        RectInt k = Grow(c, 1).Intersect(src);
+        if (k.Empty()) continue;
+        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))), 1);
+        m = m.Intersect(bounds);
+        if (!m.Empty()) out.push_back(m);
+    }
+    if (out.empty()) out.push_back({});
+}
+
 }  // namespace
 
 RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
@@ -44,11 +65,10 @@ RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
     return {x0, y0, int(std::lround(m.XMax())) - x0, int(std::lround(m.YMax())) - y0};
 }
 
-std::vector<std::pair<uint64_t, RectInt>> PassCollector::OverlayItems(const Overlay& overlay,
-                                                                       const Affine2D& toRaster) {
-    const auto& items = overlay.List().Items();
-    const auto& clips = overlay.List().ClipRects();
-    std::vector<std::pair<uint64_t, RectInt>> now;
+std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2D& toRaster) {
+    const auto& items = list.Items();
+    const auto& clips = list.ClipRects();
+    std::vector<ItemRecord> now;
     now.reserve(items.size());
     for (const DrawItem& it : items) {
         RectInt b = Grow(OuterRect((toRaster * it.transform).MapRect({0, 0, 1, 1})), 1);
@@ -111,7 +131,12 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         uint64_t s = Mix(Mix(r->GetTransform()->ChangeStamp(), r->ContentStamp()), r->_sequence);
         for (const DrawItem& it : items.Items())
             if (it.texture) s = Mix(s, it.texture->Version());
+        e.place = Mix(MixF(Mix(Mix(0, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance),
+                           r->_sequence),
+                      uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
+        if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
+        if (items.Items().size() == 1 && b.Area() >= COVER_MIN_PIXELS) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
             if (found != setByPos.end()) {

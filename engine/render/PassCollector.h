@@ -3,22 +3,19 @@
 // masks its culling mask sees, with raster bounds and signatures, sorted into drawing
 // order (sorting layer, order in layer, distance, enabling order), and the mask set each
 // masked renderer is drawn through. Also the records of an overlay's items.
-#include <utility>
 #include <vector>
 
 #include "engine/render/RenderPass.h"
 
 namespace engine::render {
 
-class Overlay;
-
 class PassCollector {
 public:
     static void Collect(Camera& camera, int width, int height, const std::vector<Renderer*>& renderers,
                         const std::vector<SpriteMask*>& masks, RenderPass& pass);
-    // Per overlay item: its signature and raster bounds (`toRaster` maps the overlay's
-    // pixels to the framebuffer raster).
-    static std::vector<std::pair<uint64_t, RectInt>> OverlayItems(const Overlay& overlay, const Affine2D& toRaster);
+    // Per item of a draw list: its signature and raster bounds (`toRaster` maps the
+    // list's space to the target raster).
+    static std::vector<ItemRecord> Items(const DrawList& list, const Affine2D& toRaster);
 };
 
 // The raster rectangle a draw list's clip rectangle stands for.

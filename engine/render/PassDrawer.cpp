@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/render/ItemMaps.h"
 #include "engine/render/PassCollector.h"
 #include "engine/render/RunLayers.h"
 #include "engine/render/Signature.h"
@@ -13,14 +14,6 @@
 namespace engine::render {
 
 namespace {
-
-// Texture raster coordinates (x right, y down) -> the unit square of a quad.
-Affine2D ImageToUnit(const Texture2D& tex, const Rect& src) {
-    return {1.0f / src.width, 0, 0, -1.0f / src.height, -src.x / src.width, (float(tex.Height()) - src.y) / src.height};
-}
-Rect SourceRaster(const Texture2D& tex, const Rect& src) {
-    return {src.x, float(tex.Height()) - src.YMax(), src.width, src.height};
-}
 
 pixman_image_t* NewImage(pixman_format_code_t f, int w, int h) {
     return pixman_image_create_bits(f, std::max(1, w), std::max(1, h), nullptr, 0);

@@ -19,6 +19,13 @@ class DrawList;
 class Renderer;
 struct RunLayer;
 
+// A draw item as the damage tracker sees it: its signature and raster bounds.
+struct ItemRecord {
+    uint64_t signature;
+    RectInt bounds;
+    bool operator==(const ItemRecord&) const = default;
+};
+
 struct PassEntry {
     Renderer* renderer;
     const render::DrawList* items;
@@ -28,6 +35,12 @@ struct PassEntry {
     float distance;
     uint64_t sequence;
     uint64_t signature;
+    // Where it is drawn in the order (sorting position, distance, enabling order, masking):
+    // while that stays, a renderer of several items damages only the items that changed.
+    uint64_t place = 0;
+    std::vector<ItemRecord> itemRecords;  // renderers of several items only
+    // Large single sprites: where within `bounds` they draw (their texture's cover).
+    std::vector<RectInt> cover;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };

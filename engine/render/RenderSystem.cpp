@@ -189,7 +189,7 @@ void RenderSystem::RenderFrame() {
     });
     const Affine2D overlayRaster{1, 0, 0, -1, 0, float(H)};
     for (auto& o : overlays)
-        _damage.TrackOverlay(o->_sequence, PassCollector::OverlayItems(*o, overlayRaster), full, damage);
+        _damage.TrackOverlay(o->_sequence, PassCollector::Items(o->List(), overlayRaster), full, damage);
     _damage.EndOverlays(damage);
 
     // The region to recompose.
@@ -198,8 +198,14 @@ void RenderSystem::RenderFrame() {
     _forceFull = false;
     _stats.fullRedraw = full;
 
+    pixman_image_t* fb = _framebuffer->Image();
     for (const RectInt& r : rects) {
-        _stats.damagedPixels += r.Area();
+        // Inside a drawn rectangle only the damage itself is composited.
+        long area = r.Area();
+        const bool clip = !full && (area = damage.Clip(fb, r)) < r.Area();
+        if (!clip) DamageRegion::Unclip(fb);
+        _compositor.clippedTarget = clip ? fb : nullptr;
+        _stats.damagedPixels += area;
         if (passes.empty()) Compositor::Fill(_framebuffer->Image(), r, Color::Black());
         bool first = true;
         for (const RenderPass& p : passes) {
@@ -207,7 +213,9 @@ void RenderSystem::RenderFrame() {
             first = false;
         }
         for (auto& o : overlays) _drawer.DrawList(o->List(), overlayRaster, _framebuffer->Image(), r, {0, 0});
+        if (clip) DamageRegion::Unclip(fb);
     }
+    _compositor.clippedTarget = nullptr;
     _stats.camerasDrawn += int(passes.size());
     for (RenderPass& p : passes) {
         Ref<Camera> ref(p.camera);

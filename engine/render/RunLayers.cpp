@@ -73,8 +73,7 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
         for (size_t k = layer->settled; k < f; ++k)
             drawer.DrawList(*es[i + k].items, pass.toRaster, layer->image, target, {0, 0});
         layer->settled = f;
-        std::vector<PassEntry> members(es.begin() + long(i), es.begin() + long(j));
-        Remember(members, layer->members);
+        Remember(es.data() + i, j - i, layer->members);
         int index = int(pass.runs.size());
         pass.runs.push_back(layer.get());
         pass.runEnd.push_back(j);

@@ -1,4 +1,5 @@
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCover.h"
 
 #include <png.h>
 #include <pixman.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -100,6 +102,14 @@ void Texture2D::MakeReadable() const {
     }
     _readable = true;
     Account();
+}
+
+const std::vector<RectInt>& Texture2D::Cover() const {
+    if (_coverVersion != _version) {
+        _cover = TextureCover(_image);
+        _coverVersion = _version;
+    }
+    return _cover;
 }
 
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
@@ -288,8 +298,8 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 void PngFlush(png_structp) {}
 
 // Decodes into straight RGBA rows (top first). Plain C data only across setjmp.
-bool DecodePng(std::span<const uint8_t> bytes, int& w, int& h, bool& hasAlpha, std::vector<Color32>& rgba,
-               std::string& error) {
+bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
+               std::vector<Color32>& rgba, std::string& error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -309,7 +319,16 @@ bool DecodePng(std::span<const uint8_t> bytes, int& w, int& h, bool& hasAlpha, s
     png_read_info(png, info);
     png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
     int colorType = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
-    if (!SizeOk(int(pw), int(ph))) png_error(png, "PNG image too large");
+    if (!SizeOk(int(pw), int(ph)) || long(pw) * long(ph) > maxPixels) {
+        char why[96];
+        std::snprintf(why, sizeof why, "PNG image of %lu x %lu pixels is over the limit of %ld pixels",
+                      static_cast<unsigned long>(pw), static_cast<unsigned long>(ph), maxPixels);
+        png_error(png, why);
+    }
+    // Deflate packs at most 1032 bytes into one, so a header claiming more rows than the
+    // file could hold is refused before the rows are allocated.
+    const double rawBytes = double(ph) * (double(png_get_rowbytes(png, info)) + 1);
+    if (rawBytes > 1032.0 * double(bytes.size())) png_error(png, "PNG image is larger than its data can hold");
     hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -379,12 +398,12 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     return out;
 }
 
-bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut) {
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut, long maxPixels) {
     int w = 0, h = 0;
     bool alpha = false;
     std::vector<Color32> rows;
     std::string error;
-    if (!DecodePng(bytes, w, h, alpha, rows, error)) {
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, rows, error)) {
         if (errorOut) *errorOut = error;
         return false;
     }
@@ -399,21 +418,21 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut)
     return true;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error) {
+std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error, long maxPixels) {
     auto t = Create(1, 1);
-    if (!t->LoadImage(bytes, error)) return nullptr;
+    if (!t->LoadImage(bytes, error, maxPixels)) return nullptr;
     t->DropCpuSide();
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* error) {
+std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* error, long maxPixels) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path;
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromPNG(bytes, error);
+    return FromPNG(bytes, error, maxPixels);
 }
 
 bool Texture2D::WritePNGFile(const std::string& path, std::string* error) const {

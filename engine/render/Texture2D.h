@@ -86,14 +86,23 @@ public:
     // it keeps an unreadable texture unreadable). Out of range reads 0.
     uint8_t GetPublishedAlpha(int x, int y) const;
 
+    // Pixel budgets a PNG's header is checked against before anything is allocated. PNG
+    // bytes handed over in memory are downloads or files of our own (snapshots), held to
+    // the tighter budget; the game's art files to the looser one.
+    static constexpr long DOWNLOADED_MAX_PIXELS = 2048L * 2048;
+    static constexpr long GAME_ART_MAX_PIXELS = 4096L * 4096;
+
     // PNG of the pixels (RGBA or RGB by format). Empty on failure.
     std::vector<uint8_t> EncodeToPNG() const;
     // Replaces size and pixels from PNG bytes (the format becomes RGBA8 when the image
-    // has alpha, else RGB8), then applies. False, with the texture unchanged, on bad data.
-    bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // has alpha, else RGB8), then applies. False, with the texture unchanged, on bad data
+    // or an image of more than maxPixels.
+    bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr, long maxPixels = DOWNLOADED_MAX_PIXELS);
     // Art to draw: these come back unreadable (see Apply).
-    static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr);
-    static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr,
+                                              long maxPixels = DOWNLOADED_MAX_PIXELS);
+    static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& path, std::string* error = nullptr,
+                                                  long maxPixels = GAME_ART_MAX_PIXELS);
     // A copy reduced to `width` x `height` by averaging the pixels each output pixel
     // covers (premultiplied, so transparent pixels don't darken edges); unreadable.
     static std::shared_ptr<Texture2D> Downscaled(const Texture2D& source, int width, int height);
@@ -108,6 +117,9 @@ public:
     uint64_t Uid() const { return _uid; }
     // Changes at every Apply (caches key on it).
     uint64_t Version() const { return _version; }
+    // Where the published pixels are not transparent: a few rectangles of the image
+    // (TextureCover), worked out once per version.
+    const std::vector<RectInt>& Cover() const;
 
     // Textures alive in the process and the bytes their pixels hold (for memory stats).
     static size_t LiveCount();
@@ -133,6 +145,8 @@ private:
     bool _alphaOnly = false;
     uint64_t _uid = 0;
     uint64_t _version = 0;
+    mutable std::vector<RectInt> _cover;
+    mutable uint64_t _coverVersion = ~uint64_t(0);
 };
 
 }  // namespace engine::render

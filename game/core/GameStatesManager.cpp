@@ -21,7 +21,7 @@ void GameStatesManager::Start() {
     if (FirstBoot) {
         if (GameData* data = GameEngine::GameData()) {
             LevelsManager* levels = GameEngine::LevelsManager();
-            data->CurrentLevel = levels ? levels->GetLevelByIndex<Level>(0) : nullptr;
+            data->CurrentLevel = levels ? levels->GetPlayableLevel(0) : nullptr;
         }
         if (GameStateBase* gameplay = _gameplayState.Get()) PushState(gameplay->Name());
         else engine::Log::Error("GameStatesManager: no gameplay state is set");

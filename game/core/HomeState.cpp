@@ -27,7 +27,7 @@ int32_t HomeState::GetNextLevelIndex() const {
 void HomeState::HandlePlayButton() {
     if (::Game::Core::GameData* data = GameEngine::GameData()) {
         ::Game::Core::LevelsManager* levels = GameEngine::LevelsManager();
-        data->CurrentLevel = levels ? levels->GetLevelByIndex<Level>(GetNextLevelIndex()) : nullptr;
+        data->CurrentLevel = levels ? levels->GetPlayableLevel(GetNextLevelIndex()) : nullptr;
     }
     if (Manager()) Manager()->SwitchState("GameplayState");
 }

@@ -2,13 +2,11 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/io/File.h"
+#include "engine/io/JsonFile.h"
 #include "game/core/ILevel.h"
 #include "game/persistence/PrefsManager.h"
 
@@ -17,12 +15,22 @@ namespace {
 
 constexpr std::string_view PREFIX = "Level_";
 // A level file is a few hundred bytes; anything far larger is not one.
-constexpr std::streamsize MAX_LEVEL_FILE_BYTES = 64 * 1024;
+constexpr size_t MAX_LEVEL_FILE_BYTES = 64 * 1024;
 
-bool ParseExtraColor(const nlohmann::json& value, ExtraColorType& out) {
+// The baked form; the colour may be written as its name or its value.
+struct LevelFile {
+    std::string Picture;
+    engine::io::Json NextLevelFirstStageExtraColorType;
+    template <typename V> void Fields(V& v) {
+        v("Picture", Picture);
+        v("NextLevelFirstStageExtraColorType", NextLevelFirstStageExtraColorType);
+    }
+};
+
+bool ParseExtraColor(const engine::io::Json& value, ExtraColorType& out) {
     if (value.is_number_integer()) {
-        int v = value.get<int>();
-        if (v < 0 || v > static_cast<int>(ExtraColorType::Null)) return false;
+        const int64_t v = value.get<int64_t>();
+        if (v < 0 || v > static_cast<int64_t>(ExtraColorType::Null)) return false;
         out = static_cast<ExtraColorType>(v);
         return true;
     }
@@ -56,44 +64,44 @@ int32_t Level::Index() const {
     return _index;
 }
 
-std::shared_ptr<Level> Level::FromJson(const std::string& assetName, std::string_view text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+std::shared_ptr<Level> Level::FromJson(const std::string& assetName, std::string_view fileName, std::string_view text,
+                                       std::string& error) {
+    LevelFile file;
+    std::string problems;
+    if (!engine::io::JsonFile::Read(fileName, text, file, problems)) {
+        error = problems;
+        return nullptr;
+    }
+    if (file.Picture.empty()) {
+        error = problems.empty() ? std::string(fileName) + ": Picture: expected the picture's resource path" : problems;
         return nullptr;
     }
     auto level = std::make_shared<Level>(assetName);
-    auto picture = j.find("Picture");
-    if (picture == j.end() || !picture->is_string() || picture->get<std::string>().empty()) {
-        error = "no \"Picture\"";
+    level->Picture = file.Picture;
+    const auto& next = file.NextLevelFirstStageExtraColorType;
+    if (!next.is_null() && !ParseExtraColor(next, level->NextLevelFirstStageExtraColorType)) {
+        error = std::string(fileName) + ": NextLevelFirstStageExtraColorType: expected a colour name, not " +
+                (next.is_string() ? "\"" + next.get<std::string>() + "\"" : std::string(next.type_name()));
         return nullptr;
     }
-    level->Picture = picture->get<std::string>();
-    auto next = j.find("NextLevelFirstStageExtraColorType");
-    if (next != j.end() && !ParseExtraColor(*next, level->NextLevelFirstStageExtraColorType)) {
-        error = "unknown \"NextLevelFirstStageExtraColorType\"";
-        return nullptr;
-    }
+    // A mistyped field that did not stop the level is still a content fault worth a line.
+    if (!problems.empty()) engine::Log::Error(problems);
     return level;
 }
 
 void Level::RegisterResourceLoader() {
     engine::Resources::RegisterLoader<ILevel>(
         [](const std::filesystem::path& root, const std::string& path) -> std::shared_ptr<ILevel> {
-            std::filesystem::path file = root / (path + ".json");
-            std::ifstream in(file, std::ios::binary);
-            if (!in) return nullptr;  // no such level: the caller gets none
-            std::string text(static_cast<size_t>(MAX_LEVEL_FILE_BYTES) + 1, '\0');
-            in.read(text.data(), MAX_LEVEL_FILE_BYTES + 1);
-            std::streamsize got = in.gcount();
-            if (got > MAX_LEVEL_FILE_BYTES) {
-                engine::Log::Error("Level file " + path + ".json is too large");
+            const std::string fileName = path + ".json";
+            std::filesystem::path file = root / fileName;
+            std::string text, readError;
+            if (!engine::io::File::ReadAll(file, text, &readError, MAX_LEVEL_FILE_BYTES)) {
+                engine::Log::Error("Level file " + fileName + " is not a level: " + readError);
                 return nullptr;
             }
-            text.resize(static_cast<size_t>(got));
             std::string error;
-            auto level = Level::FromJson(file.stem().string(), text, error);
-            if (!level) engine::Log::Error("Level file " + path + ".json is not a level: " + error);
+            auto level = Level::FromJson(file.stem().string(), fileName, text, error);
+            if (!level) engine::Log::Error("Level file " + fileName + " is not a level: " + error);
             return level;
         });
 }

@@ -27,8 +27,10 @@ public:
     std::string Picture;
     ExtraColorType NextLevelFirstStageExtraColorType = ExtraColorType::Null;
 
-    // Parses the baked form. Null with `error` set when the text is not a level.
-    static std::shared_ptr<Level> FromJson(const std::string& assetName, std::string_view text, std::string& error);
+    // Parses the baked form. Null with `error` set (naming the file and the field) when
+    // the text is not a level.
+    static std::shared_ptr<Level> FromJson(const std::string& assetName, std::string_view fileName,
+                                           std::string_view text, std::string& error);
     // Lets Resources::Load<ILevel>("Game/Levels_0/Level_7") read ".../Level_7.json".
     static void RegisterResourceLoader();
 

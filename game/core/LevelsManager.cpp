@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameEngineConstants.h"
+#include "game/core/Level.h"
 
 namespace Game::Core {
 
@@ -31,6 +32,21 @@ std::shared_ptr<ILevel> LevelsManager::GetLevelByIndex(int32_t index) const {
     std::string path = LevelResourcePath(GameEngine::Instance()->Order, index);
     if (!engine::Resources::Exists(path + ".json")) return nullptr;
     return engine::Resources::Load<ILevel>(path);
+}
+
+std::shared_ptr<Level> LevelsManager::GetPlayableLevel(int32_t index) const {
+    const int32_t first = std::max<int32_t>(index, 0);
+    for (int32_t i = first; i < GameEngine::LEVELS_COUNT; ++i) {
+        if (auto level = GetLevelByIndex<Level>(i)) {
+            if (i > first)
+                engine::Log::Error("Level " + std::to_string(first) +
+                                   (i - 1 > first ? " to " + std::to_string(i - 1) : std::string()) +
+                                   " cannot be loaded; going on with level " + std::to_string(i));
+            return level;
+        }
+    }
+    engine::Log::Error("No level from " + std::to_string(first) + " on can be loaded");
+    return nullptr;
 }
 
 std::shared_ptr<engine::render::Sprite> LevelsManager::GetLevelMiniature(int32_t index) const {

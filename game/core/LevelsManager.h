@@ -7,6 +7,8 @@
 
 #include "game/core/ILevel.h"
 
+namespace Game::Core { class Level; }
+
 namespace engine::render {
 class Sprite;
 class Texture2D;
@@ -31,6 +33,11 @@ public:
     std::shared_ptr<T> GetNextLevel(const ILevel& level) const {
         return GetLevelByIndex<T>(level.Index() + 1);
     }
+
+    // The first level from `index` up to the last that loads, for callers that start
+    // play: a damaged or missing level is skipped, with one error line for the levels
+    // passed over. Null (also logged) when none from there on loads.
+    std::shared_ptr<Level> GetPlayableLevel(int32_t index) const;
 
     // The snapshot of a finished level as a sprite of the whole image, pivot at its
     // centre, reduced to the size the level select shows it at. Null when the level was

@@ -80,7 +80,7 @@ void LevelButton::HandleButton() {
     using Game::Core::GameEngine;
     if (Game::Core::GameData* data = GameEngine::GameData())
         if (Game::Core::LevelsManager* levels = GameEngine::LevelsManager())
-            data->CurrentLevel = levels->GetLevelByIndex<Game::Core::Level>(Index);
+            data->CurrentLevel = levels->GetPlayableLevel(Index);
     if (auto* states = Game::Core::GameStatesManager::Instance()) states->SwitchState("GameplayState");
 }
 

@@ -55,10 +55,28 @@ void Gift::Prepare() {
     SetScale(_noThanksButton, {0, 0, 0});
     for (engine::ui::CanvasGroup* g : {_background, _backgroundLight, _specialColorText})
         if (g) g->SetAlpha(0);
+    FadeCovered(1.0f, 0.0f);
     if (_backgroundGroup) _backgroundGroup->SetActive(true);
 }
 
+void Gift::FadeCovered(float alpha, float duration) {
+    for (engine::ui::CanvasGroup* g : _covered) {
+        if (!g) continue;
+        Tween::Kill(g);
+        if (duration <= 0) g->SetAlpha(alpha);
+        else Tweens::Fade(g, alpha, duration);
+    }
+}
+
+void Gift::ShowWonPattern(const std::shared_ptr<engine::render::Sprite>& sprayPattern) {
+    if (!sprayPattern || !_findWonPattern) return;
+    WonPattern won = _findWonPattern(sprayPattern);
+    if (_patternSwatch && won.Pattern) _patternSwatch->SetSprite(won.Pattern);
+    if (_patternName) _patternName->SetText(won.Name);
+}
+
 void Gift::ShowGift(std::shared_ptr<engine::render::Sprite> sprayPattern) {
+    ShowWonPattern(sprayPattern);
     if (sprayPattern && _sprayPattern) _sprayPattern->SetSprite(std::move(sprayPattern));
     PlaySound(_shakeClip, 1.0f);
     CentreBox();
@@ -71,6 +89,7 @@ void Gift::ShowBackground() {
     for (engine::ui::CanvasGroup* g : {_specialColorText, _background, _backgroundLight})
         if (g) Tween::Kill(g);
     if (_specialColorText) Tweens::Fade(_specialColorText, 1.0f, 0.3f);
+    FadeCovered(0.0f, 0.3f);
     if (_background) Tweens::Fade(_background, 1.0f, 0.5f);
     if (_backgroundLight) Tweens::Fade(_backgroundLight, 1.0f, 0.5f);
 }
@@ -79,6 +98,7 @@ void Gift::HideBackground() {
     for (engine::ui::CanvasGroup* g : {_specialColorText, _background, _backgroundLight})
         if (g) Tween::Kill(g);
     if (_specialColorText) Tweens::Fade(_specialColorText, 0.0f, 0.3f);
+    FadeCovered(1.0f, 0.3f);
     if (_background) Tweens::Fade(_background, 0.0f, 0.3f);
     engine::GameObject* group = _backgroundGroup;
     auto off = [group] {
@@ -200,6 +220,8 @@ void Gift::GiftOpenAnimation(std::function<void()> onComplete) {
                                           : Tweens::Float(0.0f, 0.0f, 0.5f, [](float) {});
     seq.Append(fadeCaption.SetEase(Ease::InOutQuad).SetDelay(3.0f));
     if (_background) seq.Join(Tweens::Fade(_background, 0.0f, 0.5f).SetEase(Ease::InOutQuad));
+    for (engine::ui::CanvasGroup* g : _covered)
+        if (g) seq.Join(Tweens::Fade(g, 1.0f, 0.5f).SetEase(Ease::InOutQuad));
     if (_backgroundLight)
         seq.Join(Tweens::Fade(_backgroundLight, 0.0f, 0.5f).SetEase(Ease::InOutQuad).OnComplete([group] {
             if (engine::IsAlive(group)) group->SetActive(false);

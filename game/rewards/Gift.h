@@ -1,8 +1,10 @@
 #pragma once
 // The gift box beside the gift bar: grows into view when the bar is full, and when taken
-// rocks, opens and lifts out a spray can printed with the newly won pattern.
+// rocks, opens and lifts out the newly won pattern.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -33,6 +35,18 @@ public:
     engine::ui::Image* _getItAdImage = nullptr;
     engine::ui::Text* _getItText = nullptr;
     engine::ui::RectTransform* _noThanksButton = nullptr;
+    // The won pattern shown large with its colour's name; the scene finds both from the
+    // spray-can image the state hands over.
+    struct WonPattern {
+        std::shared_ptr<engine::render::Sprite> Pattern;
+        std::string Name;
+    };
+    std::function<WonPattern(const std::shared_ptr<engine::render::Sprite>&)> _findWonPattern;
+    engine::ui::Image* _patternSwatch = nullptr;
+    engine::ui::Text* _patternName = nullptr;
+    // What the gift hides while it is up, so one heading shows at a time and its buttons
+    // cover nothing (the screen's headings, bar and buttons).
+    std::vector<engine::ui::CanvasGroup*> _covered;
 
     static constexpr const char* CAPTION = "NEW COLOR";
     // Length of the opening animation, from the press to onComplete.
@@ -57,6 +71,8 @@ protected:
 
 private:
     void CentreBox();
+    void ShowWonPattern(const std::shared_ptr<engine::render::Sprite>& sprayPattern);
+    void FadeCovered(float alpha, float duration);
     void HideButton(engine::ui::RectTransform* button);
 };
 

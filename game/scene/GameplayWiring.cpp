@@ -64,7 +64,7 @@ void BindSuccessScreen(UI::UIController* ui, Core::SuccessState* success) {
 
 // The new-pattern hint on the overlay canvas: its caption's lift is a world measure, so
 // it learns the screen's pixels per world unit; the caption and label get the screens'
-// type and sit together above the finger, whose tip points at the button.
+// type and stack above the finger, whose tip points at the button.
 void StyleNewPatternHint(Rewards::NewColorSkin* hint, Gameplay::Background::GameCamera2D* camera,
                          const ScreensLayout& layout) {
     if (!hint) return;
@@ -85,9 +85,15 @@ void StyleNewPatternHint(Rewards::NewColorSkin* hint, Gameplay::Background::Game
             layout.Style(text, element, layout.Font("Title", "League Spartan Black"));
         }
     }
+    // The caption's point lies just above the canvas's lower edge: the caption stands on
+    // it and the label above the caption with a gap, so neither crosses the edge or the other.
+    if (caption) engine::ui::GetRect(caption)->SetPivot({0.5f, 0.0f});
     if (caption && label) {
         label->GetTransform()->SetParent(caption->GetTransform(), false);
-        engine::ui::GetRect(label)->SetAnchoredPosition({0, 80});
+        auto* r = engine::ui::GetRect(label);
+        r->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        r->SetPivot({0.5f, 0.0f});
+        r->SetAnchoredPosition({0, 10});
     }
 }
 

@@ -31,7 +31,7 @@ engine::Routine VantorDataDownloader::GetData(std::string dataId, std::string ur
     if (!req->Succeeded()) {
         Logger::Error("error occurred while downloading: " + req->Error());
     } else {
-        result.Data = req->Body();
+        result.Data = std::make_shared<const std::vector<uint8_t>>(req->TakeBody());
         result.Success = true;
     }
     OnDataDownloadCompleted.Invoke(result);

@@ -3,6 +3,7 @@
 // is one timed routine waiting on an engine web request. Every subscriber sees every
 // completion and picks its own by DataId.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace vantor {
 
 struct DownloadedData {
     std::string DataId;
-    std::optional<std::vector<uint8_t>> Data;  // none on failure
+    // None on failure. Shared and never changed: every subscriber sees the same body, and
+    // the content cache keeps it without copying a large file again.
+    std::shared_ptr<const std::vector<uint8_t>> Data;
     bool Success = false;
 };
 

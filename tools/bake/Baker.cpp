@@ -60,6 +60,7 @@ bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
         c.Plan.EasyCount = levels.at("easyCount").get<int>();
         c.Plan.EasyMaxStages = levels.at("easyMaxStages").get<int>();
         c.Plan.EasyMinPixels = levels.at("easyMinPixels").get<int>();
+        c.Plan.EasyMinChroma = levels.at("easyMinChroma").get<double>();
         for (int k = 0; k < 2; ++k) {
             const json& o = levels.at(k == 0 ? "order0" : "order1");
             c.Plan.Orders[k].Tutorial = o.at("tutorial").get<std::string>();
@@ -70,7 +71,9 @@ bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
         return (error = std::string("content: ") + e.what(), false);
     }
 
+    if (!LoadPaintSurfaces(options.Content, c.Surfaces, error)) return false;
     PictureRules rules;
+    rules.Surfaces = c.Surfaces;
     std::set<std::string> names, arts;
     for (const json& p : pictures.at("pictures")) {
         std::string name = p.at("name").get<std::string>(), art = p.at("art").get<std::string>();
@@ -243,7 +246,7 @@ BakeResult Bake(const BakeOptions& options) {
     json manifest = {{"BakerVersion", BAKER_VERSION}, {"Files", out.Manifest()}};
     r.Manifest = out.Manifest();
     OutputFolder(options.Out).WriteJson("Manifest.json", manifest);
-    r.Errors = ValidateAssets(options.Out);
+    r.Errors = ValidateAssets(options.Out, content.Surfaces);
     if (!r.Errors.empty()) return r;
     std::ofstream(stampFile) << inputs << "\n";
     r.Ok = true;

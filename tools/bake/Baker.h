@@ -13,7 +13,7 @@
 namespace bake {
 
 // Bumped when the baker's output changes for the same inputs.
-inline constexpr const char* BAKER_VERSION = "1";
+inline constexpr const char* BAKER_VERSION = "2";
 
 struct BakeOptions {
     std::filesystem::path Content;  // content/ of the repository
@@ -34,6 +34,7 @@ struct BakeResult {
 // Content loaded and pictures built, without writing anything (the sheets use this too).
 struct Content {
     std::vector<Family> Families;
+    PaintSurfaces Surfaces;
     LevelPlan Plan;
     std::vector<Picture> Pictures;
     std::vector<int> Orders[2];

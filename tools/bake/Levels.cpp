@@ -9,6 +9,7 @@ namespace bake {
 
 bool IsEasy(const Picture& p, const LevelPlan& plan) {
     if (static_cast<int>(p.Stages.size()) > plan.EasyMaxStages) return false;
+    if (p.Stages.empty() || Chroma(p.Stages[0].Color) < plan.EasyMinChroma) return false;
     for (const Stage& s : p.Stages)
         if (s.GridPixels < plan.EasyMinPixels) return false;
     return true;

@@ -19,6 +19,7 @@ struct LevelPlan {
     int EasyCount = 10;
     int EasyMaxStages = 3;
     int EasyMinPixels = 120;
+    double EasyMinChroma = 40;  // a newcomer's first paint is a clear colour, not a grey
     OrderPlan Orders[2];
 };
 

@@ -1,6 +1,7 @@
 #include "tools/bake/Palette.h"
 
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace bake {
@@ -25,7 +26,50 @@ Lab ToLab(Rgba8 c) {
     return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
+double Radians(double deg) { return deg * std::numbers::pi / 180; }
+double Degrees(double rad) { return rad * 180 / std::numbers::pi; }
+
 }  // namespace
+
+double DeltaE2000(Rgba8 a, Rgba8 b) {
+    // Sharma, Wu and Dalal's formulation of CIEDE2000 (kL = kC = kH = 1).
+    Lab p = ToLab(a), q = ToLab(b);
+    double cBar = (std::hypot(p.A, p.B) + std::hypot(q.A, q.B)) / 2;
+    double c7 = std::pow(cBar, 7), g = 0.5 * (1 - std::sqrt(c7 / (c7 + std::pow(25.0, 7))));
+    double a1 = (1 + g) * p.A, a2 = (1 + g) * q.A;
+    double c1 = std::hypot(a1, p.B), c2 = std::hypot(a2, q.B);
+    auto hue = [](double bb, double aa) {
+        double h = Degrees(std::atan2(bb, aa));
+        return h < 0 ? h + 360 : h;
+    };
+    double h1 = (c1 == 0) ? 0 : hue(p.B, a1), h2 = (c2 == 0) ? 0 : hue(q.B, a2);
+    double dL = q.L - p.L, dC = c2 - c1, dh = 0;
+    if (c1 * c2 != 0) {
+        dh = h2 - h1;
+        if (dh > 180) dh -= 360;
+        else if (dh < -180) dh += 360;
+    }
+    double dH = 2 * std::sqrt(c1 * c2) * std::sin(Radians(dh / 2));
+    double lBar = (p.L + q.L) / 2, cBarP = (c1 + c2) / 2, hBar = h1 + h2;
+    if (c1 * c2 != 0) {
+        if (std::fabs(h1 - h2) <= 180) hBar = (h1 + h2) / 2;
+        else hBar = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+    }
+    double t = 1 - 0.17 * std::cos(Radians(hBar - 30)) + 0.24 * std::cos(Radians(2 * hBar)) +
+               0.32 * std::cos(Radians(3 * hBar + 6)) - 0.20 * std::cos(Radians(4 * hBar - 63));
+    double dTheta = 30 * std::exp(-std::pow((hBar - 275) / 25, 2));
+    double cp7 = std::pow(cBarP, 7), rc = 2 * std::sqrt(cp7 / (cp7 + std::pow(25.0, 7)));
+    double l50 = (lBar - 50) * (lBar - 50);
+    double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50), sc = 1 + 0.045 * cBarP, sh = 1 + 0.015 * cBarP * t;
+    double rt = -std::sin(Radians(2 * dTheta)) * rc;
+    double x = dL / sl, y = dC / sc, z = dH / sh;
+    return std::sqrt(x * x + y * y + z * z + rt * y * z);
+}
+
+double Chroma(Rgba8 c) {
+    Lab l = ToLab(c);
+    return std::hypot(l.A, l.B);
+}
 
 double DeltaE(Rgba8 a, Rgba8 b) {
     Lab p = ToLab(a), q = ToLab(b);

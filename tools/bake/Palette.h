@@ -1,5 +1,5 @@
 #pragma once
-// Colour arithmetic of the baker: perceptual distance (CIELAB delta E), the measuring
+// Colour arithmetic of the baker: perceptual distance (CIELAB delta E, CIEDE2000), the measuring
 // tolerance around pure green, and the twelve extra-colour families.
 #include <array>
 #include <string>
@@ -16,6 +16,11 @@ inline constexpr std::array<const char*, 12> FAMILY_NAMES = {"Black", "Gray",  "
                                                              "Blue",  "Yellow", "Pink", "Orange", "Red",  "White"};
 
 double DeltaE(Rgba8 a, Rgba8 b);
+// CIEDE2000: closer to what an eye sees, most of all for pale and greyish colours, where
+// plain CIELAB distance overstates the difference.
+double DeltaE2000(Rgba8 a, Rgba8 b);
+// CIELAB chroma: 0 for greys, 40 and more for a clearly coloured paint.
+double Chroma(Rgba8 c);
 
 // The coverage measurement counts a pixel as unpainted when red and blue are 0..2 and
 // green 253..255; paint of such a colour could never be measured as painted.

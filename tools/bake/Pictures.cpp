@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bake {
 
@@ -40,6 +41,18 @@ bool SafeMove(const std::vector<Work>& w, size_t k, size_t j) {
     for (size_t i = lo; i < hi; ++i)
         if (Overlap(w[k].M, w[i].M)) return false;
     return true;
+}
+
+bool OverlapsEarlier(const std::vector<Work>& w, size_t k) {
+    for (size_t i = 0; i < k; ++i)
+        if (Overlap(w[k].M, w[i].M)) return true;
+    return false;
+}
+
+std::string Fixed1(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", v);
+    return b;
 }
 
 void MergeInto(std::vector<Work>& w, size_t k, size_t j, bool keepOwnColor) {
@@ -105,6 +118,13 @@ bool BuildPicture(const SvgDocument& doc, const std::string& name, const std::st
 
     for (;;) {
         bool changed = false;
+        // A stage of the canvas's own colour over no earlier paint is the canvas showing
+        // through: left unpainted rather than sprayed where nobody could see it.
+        for (size_t i = 0; i < w.size() && !changed; ++i)
+            if (DeltaE2000(w[i].S.Color, rules.Surfaces.Canvas) < rules.SameAsCanvas && !OverlapsEarlier(w, i)) {
+                w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            }
         // Neighbours that look alike become one stage (no visible step between them).
         for (size_t i = 0; i + 1 < w.size() && !changed; ++i)
             if (DeltaE(w[i].S.Color, w[i + 1].S.Color) < rules.NearColor) {
@@ -148,6 +168,14 @@ bool BuildPicture(const SvgDocument& doc, const std::string& name, const std::st
         MergeInto(w, tiny, best, false);
     }
 
+    for (const Work& x : w) {
+        Contrast c = WeakestContrast(x.S.Color, rules.Surfaces);
+        if (c.DeltaE < rules.VisibleColor) {
+            reason = "stage of colour " + ToHex(x.S.Color) + " hardly shows on the " + c.Surface + " (CIEDE2000 " +
+                     Fixed1(c.DeltaE) + ", under " + Fixed1(rules.VisibleColor) + ")";
+            return false;
+        }
+    }
     if (static_cast<int>(w.size()) < rules.MinStages || static_cast<int>(w.size()) > rules.MaxStages) {
         reason = std::to_string(w.size()) + " stages (allowed " + std::to_string(rules.MinStages) + " to " +
                  std::to_string(rules.MaxStages) + ")";

@@ -10,6 +10,7 @@
 #include "engine/render/vector/SvgDocument.h"
 #include "engine/render/vector/VectorCanvas.h"
 #include "tools/bake/Palette.h"
+#include "tools/bake/Surfaces.h"
 
 namespace bake {
 
@@ -42,10 +43,14 @@ struct PictureRules {
     double NearColor = 12;      // delta E under which neighbouring stages look the same
     double DetailColor = 32;    // how far a tiny detail may change colour when merged
     int MinPixels = 24;         // the baker's own floor, above the game's, for safety
+    PaintSurfaces Surfaces;     // what the paint is seen on
+    double VisibleColor = VISIBLE_DELTA_E;  // CIEDE2000 every stage keeps from both surfaces
+    double SameAsCanvas = 3;    // CIEDE2000 under which a stage is the canvas's own colour
     int MinStages = 2, MaxStages = 8;
 };
 
-// False with a reason when the picture cannot be made paintable.
+// False with a reason when the picture cannot be made paintable, or a stage would hardly
+// show on the canvas or the stencil card.
 bool BuildPicture(const engine::vector::SvgDocument& doc, const std::string& name, const std::string& art,
                   const std::vector<Family>& families, const PictureRules& rules, Picture& out, std::string& reason);
 

@@ -211,14 +211,15 @@ std::vector<double> RenderMusic(const json& m) {
             note(t0 + e * beat / 2, midi, len, g.at("melody").get<double>(), WaveKind::Triangle, 0.005, len * 1.5);
         }
         for (int e = 0; e < 8; ++e) {
+            // A soft tick: noise above 6 kHz with a 1 ms rise, not a broadband click.
             size_t s0 = static_cast<size_t>((t0 + e * beat / 2 + beat / 4) * RATE);
-            double hp = 0, prev = 0;
+            Biquad high[2] = {Biquad(Biquad::Kind::HighPass), Biquad(Biquad::Kind::HighPass)};
+            for (Biquad& f : high) f.SetCorner(6000);
             for (size_t i = 0; i < static_cast<size_t>(0.04 * RATE); ++i) {
-                double x = noise.Next();
-                hp = 0.6 * (hp + x - prev);
-                prev = x;
+                double y = noise.Next();
+                for (Biquad& f : high) y = f.Process(y);
                 double t = static_cast<double>(i) / RATE;
-                buf[(s0 + i) % total] += g.at("hat").get<double>() * std::exp(-t * 120) * hp;
+                buf[(s0 + i) % total] += g.at("hat").get<double>() * Smooth(t / 0.001) * std::exp(-t * 120) * y;
             }
         }
     }

@@ -71,7 +71,7 @@ std::vector<std::string> ValidateSounds(const fs::path& root) {
     return errors;
 }
 
-std::vector<std::string> ValidateAssets(const fs::path& root) {
+std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurfaces& surfaces) {
     std::vector<std::string> errors;
     const int COUNT = 173;
     for (int k = 0; k < 2; ++k) {
@@ -117,6 +117,8 @@ std::vector<std::string> ValidateAssets(const fs::path& root) {
                     if (cells < MIN_STAGE_PIXELS)
                         errors.push_back(where + ": covers " + std::to_string(cells) + " cells of the 50 x 65 grid, fewer than 20");
                     if (InPureGreenTolerance(st.Color)) errors.push_back(where + ": colour in the pure-green tolerance");
+                    if (Contrast c = WeakestContrast(st.Color, surfaces); c.DeltaE < VISIBLE_DELTA_E)
+                        errors.push_back(where + ": colour hardly shows on the " + c.Surface);
                     if (s > 0 && DeltaE(st.Color, p.Stages[s - 1].Color) < 10)
                         errors.push_back(where + ": colour hardly differs from the stage before");
                 }

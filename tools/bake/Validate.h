@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/bake/Surfaces.h"
+
 namespace bake {
 
 inline constexpr int PATTERN_WIDTH = 1071, PATTERN_HEIGHT = 1392;  // the canvas at 100 px per unit
 
-std::vector<std::string> ValidateAssets(const std::filesystem::path& root);
+// `surfaces`: what the stages' paint must show on.
+std::vector<std::string> ValidateAssets(const std::filesystem::path& root, const PaintSurfaces& surfaces);
 // The sounds of Audio/Sounds.json against the limits of SoundCheck.h (part of the above).
 std::vector<std::string> ValidateSounds(const std::filesystem::path& root);
 

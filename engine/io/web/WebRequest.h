@@ -47,6 +47,8 @@ public:
     // Response body (also kept for error statuses: servers explain themselves there).
     const std::vector<uint8_t>& Body() const { return _body; }
     std::string BodyText() const { return std::string(_body.begin(), _body.end()); }
+    // Hands the body over without a copy (large downloads); Body() is empty afterwards.
+    std::vector<uint8_t> TakeBody() { return std::move(_body); }
 
     // Ends the request now as a ConnectionError "Request aborted".
     void Abort();

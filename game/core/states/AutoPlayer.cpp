@@ -229,6 +229,10 @@ void AutoPlayer::InputPhase() {
     } else if (state == "SuccessState") {
         _successTime += dt;
         OnSuccessScreen();
+    } else if (state == "HomeState") {
+        // A launch after the first starts on the home screen: the player presses play.
+        auto* ui = GameEngine::UIController();
+        if (!AnyPopupVisible() && ui && !ui->GetBlockUIInput()) Tap(Control("Home", "PlayButton"));
     }
 }
 

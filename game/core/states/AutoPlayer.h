@@ -1,16 +1,17 @@
 #pragma once
-// A player bot for unattended runs (--autoplay): while a stage can be sprayed it drags
-// the finger over the canvas row by row, lifting it after each pass; it peels the last
-// stencil by hand when the game waits for that; on the success screen it watches the
-// multiple-fill advert now and then, takes the gift (or declines it when its advert does not pay),
-// turns down a rating prompt and presses the next-level button. Adverts are watched:
-// an interstitial is closed once its close button appears, a rewarded one only after
-// it has paid. Once in a run (after NextDayAfterLevel levels) it lets a day pass on the
-// game's clock, goes home through the settings popup, takes the daily gift through its
-// advert and plays on. It feeds the same touch input a player's finger would, in the
-// frame's input phase: buttons are tapped where they are on screen. Once the asked
-// number of levels is finished and the last success screen has been left through its
-// next-level button, it prints one summary line and ends the run.
+// A player bot for unattended runs (--autoplay): on the home screen it presses play;
+// while a stage can be sprayed it drags the finger over the canvas row by row, lifting
+// it after each pass; it peels the last stencil by hand when the game waits for that; on
+// the success screen it watches the multiple-fill advert now and then, takes the gift
+// (or declines it when its advert does not pay), turns down a rating prompt and presses
+// the next-level button. Adverts are watched: an interstitial is closed once its close
+// button appears, a rewarded one only after it has paid. Once in a run (after
+// NextDayAfterLevel levels) it lets a day pass on the game's clock, goes home through
+// the settings popup, takes the daily gift through its advert and plays on. It feeds the
+// same touch input a player's finger would, in the frame's input phase: buttons are
+// tapped where they are on screen. Once the asked number of levels is finished and the
+// last success screen has been left through its next-level button, it prints one summary
+// line and ends the run.
 #include <string>
 #include <vector>
 

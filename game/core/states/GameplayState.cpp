@@ -8,6 +8,7 @@
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/Level.h"
+#include "game/core/LevelsManager.h"
 #include "game/gameplay/background/BackgroundController.h"
 #include "game/gameplay/background/GameCamera2D.h"
 #include "game/gameplay/paint/ObjectPooler.h"
@@ -121,8 +122,9 @@ void GameplayState::Enter(IGameState*) {
     GameData* data = GameEngine::GameData();
     std::shared_ptr<Level> level = data ? data->CurrentLevel : nullptr;
     if (!level) {
-        // A content fault: reported loudly, but the frame goes on.
+        // A content fault: reported loudly, and the home screen lets the player on.
         engine::Log::Error("Entered GameplayState but level is null!");
+        if (Manager()) Manager()->SwitchState("HomeState");
         return;
     }
     if (auto* analytics = GameEngine::FacebookAnalytics()) analytics->LogStartLevel(level->Index());
@@ -148,8 +150,8 @@ void GameplayState::Enter(IGameState*) {
     _level.Reset(picture ? picture->GetComponent<::Game::Gameplay::Picture::PictureController>() : nullptr);
     auto* background = GameEngine::BackgroundController();
     if (picture && background) picture->GetTransform()->SetPosition(background->PictureSpawnPosition());
-    if (!_level) {
-        engine::Log::Error("Level " + std::to_string(level->Index()) + " has no picture to paint");
+    if (!_level || _level->Stages().empty()) {
+        SkipUnplayableLevel(*level, picture);
         return;
     }
     _currentTemplate.Reset(_level->InitializePicture());
@@ -188,6 +190,21 @@ void GameplayState::Enter(IGameState*) {
     if (PrefsManager::ExtraColor::Get_ExtraColorPatternsUnlockedCount() > 0 && ui) {
         if (ui->ShowExtraColor<Game::Rewards::ExtraColorPopup>("ExtraColors")) PrepareExtraColorPopup();
     }
+}
+
+void GameplayState::SkipUnplayableLevel(const Level& level, engine::GameObject* picture) {
+    engine::Log::Error("Level " + std::to_string(level.Index()) + " cannot be played: its picture " + level.Picture +
+                       " has no stage to paint; going on without it");
+    if (picture) engine::Object::Destroy(picture);
+    _level.Reset(nullptr);
+    _currentTemplate.Reset(nullptr);
+    GameData* data = GameEngine::GameData();
+    LevelsManager* levels = GameEngine::LevelsManager();
+    std::shared_ptr<Level> next = levels ? levels->GetPlayableLevel(level.Index() + 1) : nullptr;
+    if (data) data->CurrentLevel = next;
+    if (!next && _playerController)
+        if (auto* spray = _playerController->SprayDragMouseMove()) spray->Hide();
+    if (Manager()) Manager()->SwitchState(next ? "GameplayState" : "HomeState");
 }
 
 void GameplayState::Exit(IGameState*) {

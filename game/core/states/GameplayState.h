@@ -78,6 +78,9 @@ private:
     void PrepareForCurlAnim();
     void PrepareExtraColorPopup();
     void ClearPeelEffect();
+    // A level whose picture has nothing to paint is passed over for the next playable
+    // one (the home screen when none is left), so the player never faces an empty easel.
+    void SkipUnplayableLevel(const Level& level, engine::GameObject* picture);
     void SetStageBar();
     void ParkControlsAtStageEnd(const engine::Ref<::Game::Gameplay::Picture::PictureController>& level);
     ::Game::UI::GameplayViewController* View() const;

@@ -210,7 +210,7 @@ void SuccessState::HandleNextLevelButton() {
     LevelsManager* levels = GameEngine::LevelsManager();
     if (!data || !levels) return;
     const int next = (Prefs::Level::Get_LastFinishedLevelIndex() + 1) % GameEngine::LEVELS_COUNT;
-    data->CurrentLevel = levels->GetLevelByIndex<Level>(next);
+    data->CurrentLevel = levels->GetPlayableLevel(next);
     StopAllRoutines();
     StartRoutine(TryGoNextLevel());
 }

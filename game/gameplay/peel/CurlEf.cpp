@@ -7,7 +7,9 @@
 
 namespace Game::Gameplay::Peel {
 
-void CurlEf::LateUpdate() {
+void CurlEf::LateUpdate() { ApplyCurl(); }
+
+void CurlEf::ApplyCurl() {
     engine::Transform* self = GetTransform();
     self->SetPositionAndRotation(_Pos, engine::math::Identity());
     engine::Transform* handle = _Handler.Get();

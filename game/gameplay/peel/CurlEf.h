@@ -24,6 +24,10 @@ public:
     engine::Ref<CurlEffectHandler> _curlEffectHandler;
 
     engine::Vector2 LastHandlerPosition() const { return _lastHandlerPosition; }
+    // Lays the fold for the handle where it is now. Run after every frame's ticks, and
+    // once when the effect is set up: the frame the effect appears in is drawn before
+    // its first after-tick, and would show the back photograph flat below the canvas.
+    void ApplyCurl();
 
 protected:
     void LateUpdate() override;

@@ -14,6 +14,7 @@ void CurlEffectController::Set(const engine::Vector2& position, std::shared_ptr<
     if (CurlEf* ef = _curlEf.Get()) ef->_Pos = {position.x, position.y, 0};
     if (auto* r = _frontSpriteRenderer.Get()) r->SetSprite(std::move(frontSprite));
     if (auto* r = _backSpriteRenderer.Get()) r->SetSprite(std::move(backSprite));
+    if (CurlEf* ef = _curlEf.Get()) ef->ApplyCurl();
 }
 
 engine::BezierPathComponent* CurlEffectController::GetRandomPath() const {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Sprite.h"
 #include "game/persistence/ExtraColorTypes.h"
@@ -30,8 +31,9 @@ public:
     std::shared_ptr<engine::render::Sprite> MiniPattern(int index) const { return Get(Kind::MiniPattern, index); }
     const std::string& ImagePath(Kind kind, int index) const;
 
-    // Null with `error` set when the text is not an extra-colour asset.
-    static std::shared_ptr<ExtraColor> FromJson(const std::string& text, std::string& error);
+    // Null with `error` set (naming the file and the field) when the text is not an
+    // extra-colour asset.
+    static std::shared_ptr<ExtraColor> FromJson(std::string_view fileName, std::string_view text, std::string& error);
     // Registers the resource loader of ExtraColor (idempotent).
     static void RegisterResourceLoader();
 

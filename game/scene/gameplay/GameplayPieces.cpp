@@ -1,4 +1,5 @@
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/gameplay/PeelHint.h"
 #include "game/scene/gameplay/SprayBeam.h"
 
 #include <algorithm>
@@ -422,7 +423,6 @@ Gameplay::Player::DragMouseMove* BuildSprayCan(const GameplayLayout& layout, eng
 Gameplay::Tutorial::TutorialController* BuildTutorial(const GameplayLayout& layout, Vector3 canvasCenter,
                                                       Vector3 canvasMin) {
     auto handArt = LoadArt("Game/Art/TutorialHand", {0.35f, 0.95f});
-    auto hintArt = LoadArt("Game/Art/PeelHint");
     float step = layout.Float("/Tutorial/StepSeconds", 0.7f);
 
     auto clipAlong = [&](const char* name, const std::vector<Vector2>& pts) {
@@ -464,19 +464,33 @@ Gameplay::Tutorial::TutorialController* BuildTutorial(const GameplayLayout& layo
     auto* handAnimator = handRoot->AddComponent<engine::Animator>();
     handAnimator->controller = controller;
 
+    // The peel hint at the folded corner (the canvas's lower left): an arrow the way the
+    // sheet comes off and a hand dragging along it.
     GameObject* hint = GameObject::Create("PeelTutorial", root->GetTransform());
-    Vector2 off = layout.Vec2("/Tutorial/PeelHintOffset", {4.2f, 3.4f});
+    Vector2 off = layout.Vec2("/Tutorial/PeelHintOffset", {0.3f, 0.3f});
     hint->GetTransform()->SetPosition({canvasMin.x + off.x, canvasMin.y + off.y, 0});
-    GameObject* hintArtGo = GameObject::Create("Art", hint->GetTransform());
+    hint->AddComponent<PeelHint>();
+    const float angle = layout.Float("/Tutorial/PeelHintAngle", 40.0f);
+    const float reach = layout.Float("/Tutorial/PeelHintReach", 3.4f);
+    const Vector2 dir{std::cos(angle * engine::Deg2Rad), std::sin(angle * engine::Deg2Rad)};
+    GameObject* arrow = GameObject::Create("Arrow", hint->GetTransform());
+    arrow->GetTransform()->SetLocalEulerAngles({0, 0, angle});
     float hintScale = layout.Float("/Tutorial/PeelHintScale", 1.6f);
-    hintArtGo->GetTransform()->SetLocalScale({hintScale, hintScale, 1});
-    AddSprite(hintArtGo, hintArt, TOP_LAYER, 201);
-    auto pulse = std::make_shared<engine::AnimationClip>();
-    pulse->name = "Pulse";
-    pulse->Add("Art", engine::AnimatedProperty::ScaleX, {{0, hintScale}, {0.5f, hintScale * 1.15f}, {1, hintScale}});
-    pulse->Add("Art", engine::AnimatedProperty::ScaleY, {{0, hintScale}, {0.5f, hintScale * 1.15f}, {1, hintScale}});
+    arrow->GetTransform()->SetLocalPosition({dir.x * 0.5f, dir.y * 0.5f, 0});
+    arrow->GetTransform()->SetLocalScale({hintScale, hintScale, 1});
+    AddSprite(arrow, PeelHint::ArrowSprite(), TOP_LAYER, 201);
+    GameObject* peelHand = GameObject::Create("Hand", hint->GetTransform());
+    peelHand->GetTransform()->SetLocalScale({handScale * 0.8f, handScale * 0.8f, 1});
+    AddSprite(peelHand, handArt, TOP_LAYER, 202);
+    // The hand presses at the corner, drags out along the arrow and lifts, again and again.
+    auto drag = std::make_shared<engine::AnimationClip>();
+    drag->name = "Pulse";
+    drag->loop = true;
+    drag->Add("Hand", engine::AnimatedProperty::PositionX, {{0, dir.x * 0.4f}, {0.3f, dir.x * 0.4f}, {1.3f, dir.x * reach}, {1.8f, dir.x * reach}});
+    drag->Add("Hand", engine::AnimatedProperty::PositionY, {{0, dir.y * 0.4f}, {0.3f, dir.y * 0.4f}, {1.3f, dir.y * reach}, {1.8f, dir.y * reach}});
+    drag->Add("Hand", engine::AnimatedProperty::Alpha, {{0, 0}, {0.2f, 1}, {1.4f, 1}, {1.7f, 0}, {1.8f, 0}});
     auto hintController = std::make_shared<engine::AnimatorController>();
-    hintController->AddState("Pulse", pulse);
+    hintController->AddState("Pulse", drag);
     auto* hintAnimator = hint->AddComponent<engine::Animator>();
     hintAnimator->controller = hintController;
 

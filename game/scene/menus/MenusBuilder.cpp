@@ -1,4 +1,5 @@
 #include "game/scene/menus/MenusBuilder.h"
+#include "game/scene/menus/NextLevelMark.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -313,7 +314,16 @@ void BuildLevelSelect(Builder& b, GameObject* canvas) {
     for (int i = 0; i < Game::Core::GameEngine::LEVELS_COUNT; ++i) {
         GameObject* go = b.Node("Level_" + std::to_string(i), content->GetTransform());
         auto* frame = b.Img(go, "");
+        frame->SetType(ui::ImageType::Sliced);
+        frame->SetSliceBorder({32, 32, 32, 32});
         frame->SetRaycastTarget(true);
+        // The frame of the level PLAY starts next, over the plain one.
+        GameObject* mark = b.Node("NextMark", go->GetTransform());
+        ui::GetRect(mark)->Stretch();
+        auto* markImage = b.Img(mark, "UI/LevelButtonCurrent");
+        markImage->SetType(ui::ImageType::Sliced);
+        markImage->SetSliceBorder({32, 32, 32, 32});
+        mark->SetActive(false);
         auto* engineButton = go->AddComponent<ui::Button>();
         auto* button = go->AddComponent<Game::Menus::LevelButton>();
         button->_btn.Reset(engineButton);
@@ -327,7 +337,11 @@ void BuildLevelSelect(Builder& b, GameObject* canvas) {
         b.Img(lock, "UI/Icons/Lock", ink);
         button->_padlock.Reset(lock);
         GameObject* number = b.Node("Number", go->GetTransform(), "LevelSelect/Number");
-        button->_numberText.Reset(b.Label(number->GetTransform(), "LevelSelect/Number", "Title", {}, ink));
+        auto* badge = b.Img(number, "UI/PanelHeader");
+        badge->SetType(ui::ImageType::Sliced);
+        badge->SetSliceBorder({48, 48, 48, 48});
+        button->_numberText.Reset(b.Label(number->GetTransform(), "LevelSelect/Number", "Title", {},
+                                          b.L.ColorOf("Paper", engine::Color::White())));
         engineButton->onClick.Add([button] { button->HandleButton(); });
         view->_levelButtons.push_back(button);
     }
@@ -335,7 +349,10 @@ void BuildLevelSelect(Builder& b, GameObject* canvas) {
     Bind(exit, [view] { view->HandleExitButton(); });
     // Levels reached and pictures photographed since the last look reach the buttons
     // just before the screen comes in.
-    canvas->GetComponent<BUI::UICanvas>()->OnInAnimationStart.Add([view] { view->UpdateButtons(); });
+    canvas->GetComponent<BUI::UICanvas>()->OnInAnimationStart.Add([view] {
+        view->UpdateButtons();
+        MarkNextLevel(*view);
+    });
 }
 
 void BuildRateApp(Builder& b, GameObject* canvas) {

@@ -1,12 +1,8 @@
 #include "game/scene/pictures/PictureTemplates.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -43,8 +39,6 @@ using Game::Gameplay::Paint::Pool;
 namespace {
 
 constexpr int PAINT_RENDER_LAYER = 9;
-const char* FAMILY_NAMES[] = {"Black", "Gray", "Brown", "Beige", "Violet", "Green",
-                              "Blue",  "Yellow", "Pink", "Orange", "Red", "White"};
 
 // Straight-alpha texture from premultiplied cairo pixels (rows top first).
 std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px, bool whiteOnly) {
@@ -126,10 +120,6 @@ std::shared_ptr<Sprite> CanvasSheet() {
         PictureTemplates::CANVAS_WIDTH);
 }
 
-std::string PicturePath(const std::string& id) {
-    return id.find('/') == std::string::npos ? "Game/Pictures/" + id : id;
-}
-
 GameObject* Part(const char* name, Transform* parent) {
     auto* go = GameObject::Create(name, parent);
     go->GetTransform()->SetLocalPosition({0, 0, 0});
@@ -189,65 +179,14 @@ float PictureTemplates::CanvasPixelsPerUnit() {
     return float(h) / (2 * CAMERA_HALF_HEIGHT);
 }
 
-bool PictureTemplates::ParsePictureData(std::string_view text, PictureData& out, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
-    PictureData data;
-    data.Name = j.value("Name", std::string());
-    if (auto c = j.find("Canvas"); c != j.end() && c->is_array() && c->size() == 2 && (*c)[0].is_number() &&
-                                   (*c)[1].is_number()) {
-        data.CanvasWidth = (*c)[0].get<double>();
-        data.CanvasHeight = (*c)[1].get<double>();
-    }
-    if (!(data.CanvasWidth > 0 && data.CanvasHeight > 0 && data.CanvasWidth < 1e5 && data.CanvasHeight < 1e5)) {
-        error = "bad canvas size";
-        return false;
-    }
-    auto stages = j.find("Stages");
-    if (stages == j.end() || !stages->is_array()) {
-        error = "no stage list";
-        return false;
-    }
-    for (const auto& s : *stages) {
-        if (!s.is_object()) continue;
-        PictureData::Stage st;
-        const std::string hex = s.value("Color", std::string("#ffffff"));
-        if (!Color::FromHex(hex.c_str(), st.Color)) Log::Warning("Picture " + data.Name + ": bad stage colour " + hex);
-        const std::string family = s.value("ExtraColorType", std::string("White"));
-        for (int f = 0; f < 12; ++f)
-            if (family == FAMILY_NAMES[f]) st.ExtraColorType = static_cast<::ExtraColorType>(f);
-        if (auto paths = s.find("Paths"); paths != s.end() && paths->is_array())
-            for (const auto& p : *paths)
-                if (p.is_object() && p.contains("D") && p["D"].is_string())
-                    st.Paths.emplace_back(p["D"].get<std::string>(), p.value("FillRule", std::string()) == "evenodd");
-        data.Stages.push_back(std::move(st));
-    }
-    out = std::move(data);
-    return true;
-}
-
 bool PictureTemplates::LoadPictureData(const std::string& pictureId, PictureData& out, std::string& error) {
     auto& cache = Art().pictures;
-    const std::string path = PicturePath(pictureId);
+    const std::string path = PictureFile::ResourcePath(pictureId);
     if (auto it = cache.find(path); it != cache.end()) {
         out = it->second;
         return true;
     }
-    auto file = Resources::Resolve(path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
-        error = "cannot read " + path + ".json";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!ParsePictureData(ss.str(), out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
+    if (!PictureFile::Load(path, out, error)) return false;
     cache[path] = out;
     return true;
 }

@@ -11,22 +11,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
 #include "game/gameplay/paint/ObjectPooler.h"
+#include "game/gameplay/picture/PictureFile.h"
 #include "game/gameplay/picture/PictureStage.h"
 
 namespace Game::Scene::Pictures {
 
-// A baked picture: stages of vector paths in canvas coordinates (top-left origin, y
-// down) over a canvas of CanvasWidth x CanvasHeight.
-struct PictureData {
-    struct Stage {
-        std::vector<std::pair<std::string, bool>> Paths;  // path data, even-odd fill
-        engine::Color Color{1, 1, 1, 1};
-        ::ExtraColorType ExtraColorType = ::ExtraColorType::White;
-    };
-    std::string Name;
-    double CanvasWidth = 500, CanvasHeight = 650;
-    std::vector<Stage> Stages;
-};
+// A baked picture (read by game/gameplay/picture's PictureFile).
+using PictureData = Gameplay::Picture::PictureData;
 
 class PictureTemplates {
 public:
@@ -43,7 +34,6 @@ public:
     static engine::ObjectTemplate ForPicture(const std::string& pictureId);
     // Reads a baked picture; false with `error` set when it is not one.
     static bool LoadPictureData(const std::string& pictureId, PictureData& out, std::string& error);
-    static bool ParsePictureData(std::string_view json, PictureData& out, std::string& error);
     // Stage records with shapes rasterised at `pixelsPerUnit`; a stage whose path data
     // does not parse is logged and left out.
     static std::vector<Gameplay::Picture::PictureStage> RasterizeStages(const PictureData& data, float pixelsPerUnit);

@@ -1,5 +1,6 @@
 #include "game/scene/screens/ScreensBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,10 +20,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/ShareButton.h"
+#include "game/core/GameEngine.h"
 #include "game/rewards/LevelProgressBar.h"
+#include "game/rewards/extracolor/ExtraColor.h"
+#include "game/rewards/extracolor/ExtraColorManager.h"
 #include "game/rewards/MultipleFillBarButton.h"
 #include "game/rewards/ProgressBar.h"
 #include "game/scene/SceneAudio.h"
+#include "game/scene/screens/HomeShowcase.h"
 #include "game/scene/screens/ScreensLayout.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
@@ -59,6 +64,27 @@ public:
 private:
     std::map<std::string, std::shared_ptr<engine::render::Sprite>> _cache;
 };
+
+// The won pattern behind a spray-can image: the colour the state just drew it from is
+// the one the manager holds. Shown as a square from the pattern's middle.
+Game::Rewards::Gift::WonPattern FindWonPattern(const std::shared_ptr<engine::render::Sprite>& spray) {
+    Game::Rewards::Gift::WonPattern won;
+    auto* manager = Game::Core::GameEngine::HasInstance() ? Game::Core::GameEngine::ExtraColorManager() : nullptr;
+    const auto& held = manager ? manager->HeldExtraColor() : nullptr;
+    if (!held) return won;
+    for (int i = 0; i < Game::Rewards::ExtraColor::PATTERNS_COUNT; ++i) {
+        if (held->SprayPattern(i) != spray) continue;
+        if (auto pattern = held->Pattern(i)) {
+            engine::render::Rect r = pattern->GetRect();
+            float side = std::min(r.width, r.height);
+            won.Pattern = engine::render::Sprite::Create(
+                pattern->GetTexture(), {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, {0.5f, 0.5f});
+        }
+        won.Name = Game::Rewards::ExtraColor::ResourceName(held->Type);
+        break;
+    }
+    return won;
+}
 
 struct Builder {
     ScreensLayout L = ScreensLayout::LoadDefault();
@@ -205,6 +231,19 @@ struct Builder {
         // Where the cross-promotion box appears; the box itself is drawn by its SDK view.
         GameObject* promo = Node("CrossPromoArea", t, "Home/CrossPromo");
         Img(promo, "", L.ElementColor("Home/CrossPromo", engine::Color::Clear()));
+        // The artwork: a framed picture with the level PLAY will start on a badge under it.
+        GameObject* show = Node("Showcase", t, "Home/Showcase");
+        PopIn(Element(show));
+        auto* showcase = show->AddComponent<HomeShowcase>();
+        Img(show, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        GameObject* picture = Node("Picture", show->GetTransform());
+        Stretch(picture);
+        ui::GetRect(picture)->SetSizeDelta({-56, -56});
+        showcase->_picture = Img(picture, "");
+        showcase->_picture->SetPreserveAspect(true);
+        GameObject* badge = Node("Badge", show->GetTransform(), "Home/ShowcaseLevel");
+        Img(badge, "UI/PanelHeader", engine::Color::White(), true, {48, 48, 48, 48});
+        showcase->_levelText = Caption(badge->GetTransform(), "Home/ShowcaseLevel", "Title", engine::Color::White());
         out.HomePlay = Button(t, "PlayButton", "Home/Play", "UI/ButtonPositive", {}, true);
         SlideIn(out.HomePlay, {0, -Slide()}, 0.1f);
         Pulse(out.HomePlay);
@@ -263,13 +302,16 @@ struct Builder {
 
         GameObject* box = Node("Box", t, "Gift/Box");
         gift->_giftRectTransform = ui::GetRect(box);
-        GameObject* spray = Node("Spray", box->GetTransform());
-        ui::GetRect(spray)->SetSizeDelta({170, 255});
-        Img(spray, "Game/Art/SprayCan");
-        GameObject* pattern = Node("Pattern", spray->GetTransform());
-        ui::GetRect(pattern)->SetSizeDelta({110, 66});
-        gift->_sprayPattern = Img(pattern, "Game/Art/SprayCanLabel");
-        gift->_sprayObject = ui::GetRect(spray);
+        // The prize that rises out of the box: a card with a large swatch of the won
+        // pattern and its colour's name.
+        GameObject* prize = Node("Prize", box->GetTransform(), "Gift/Prize");
+        Img(prize, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        GameObject* swatch = Node("Swatch", prize->GetTransform(), "Gift/Swatch");
+        gift->_patternSwatch = Img(swatch, "");
+        GameObject* name = Node("Name", prize->GetTransform(), "Gift/PatternName");
+        gift->_patternName = Caption(name->GetTransform(), "Gift/PatternName", "Title", engine::Color::White());
+        gift->_sprayObject = ui::GetRect(prize);
+        gift->_findWonPattern = FindWonPattern;
         GameObject* bot = Node("Bottom", box->GetTransform());
         ui::GetRect(bot)->SetSizeDelta({256, 192});
         Img(bot, "Game/Art/GiftBoxBottom");
@@ -366,6 +408,10 @@ struct Builder {
         view->_nextLevelButtonImage = out.SuccessNext->GetGameObject()->GetComponent<ui::Image>();
         view->_nextLevelButtonGroup = out.SuccessNext->GetGameObject()->AddComponent<ui::CanvasGroup>();
         BuildGift(t, bar);
+        for (GameObject* covered : {level, cap, barGo, out.SuccessMultipleFill->GetGameObject(),
+                                    out.SuccessLevels->GetGameObject(), out.SuccessShare->GetGameObject(),
+                                    out.SuccessNext->GetGameObject()})
+            out.Gift->_covered.push_back(covered->GetOrAddComponent<ui::CanvasGroup>());
     }
 
     void BuildGameOver(BUI::UIMasterCanvas* m) {

@@ -2,7 +2,7 @@
 // The configuration document as it travels: one JSON object whose scalars are all text.
 // Optional content numbers stay absent (nullopt) when the member is missing, so the
 // parser can tell "absent" (0) from "empty" (a conversion failure); a member of another
-// type keeps what it was (JsonText::Problem) for the parser's error line.
+// type keeps which type it was (JsonText::Found) for the parser's error line.
 #include <optional>
 #include <string>
 #include <vector>

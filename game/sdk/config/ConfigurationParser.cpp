@@ -17,15 +17,15 @@ namespace {
 template <typename T>
 bool Convert(bool (*convert)(const std::optional<std::string>&, T&, std::string&), const JsonText& text,
              const std::string& path, T& out, std::string& error) {
-    if (!text.Problem.empty()) {
-        error = path + ": " + text.Problem;
+    if (text.WrongType()) {
+        error = path + ": " + text.Problem();
         return false;
     }
     return convert(text, out, error);
 }
 
 std::string Text(const JsonText& text, const std::string& path) {
-    if (!text.Problem.empty()) Logger::Error("configuration member " + path + " read as empty: " + text.Problem);
+    if (text.WrongType()) Logger::Error("configuration member " + path + " read as empty: " + text.Problem());
     return text.value_or("");
 }
 
@@ -94,7 +94,7 @@ bool ConfigurationParser::Parse(const ConfigurationJson& json, std::shared_ptr<C
             e.Url = Text(c.url, at + "url");
             // Optional numbers: absent keeps 0; the first bad one stops this entry only.
             auto optional = [&](const JsonText& t, const char* name, auto& out, auto convert) {
-                return (!t && t.Problem.empty()) || Convert(convert, t, at + name, out, error);
+                return (!t && !t.WrongType()) || Convert(convert, t, at + name, out, error);
             };
             bool ok = optional(c.validto, "validto", e.ValidTo, Numbers::TryParseInt64) &&
                       optional(c.limit, "limit", e.Limit, Numbers::TryParseInt32) &&

@@ -20,6 +20,7 @@ public:
     AssetBytes(std::optional<std::vector<uint8_t>> bytes) {
         if (bytes) _bytes = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
     }
+    AssetBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) : _bytes(std::move(bytes)) {}
     explicit operator bool() const { return _bytes != nullptr; }
     bool has_value() const { return _bytes != nullptr; }
     const std::vector<uint8_t>& operator*() const { return *_bytes; }

@@ -22,7 +22,7 @@ ContentDownloader::~ContentDownloader() {
     if (VantorDataDownloader* d = _downloader.Get()) d->OnDataDownloadCompleted.Remove(_subscription);
 }
 
-ContentAsset ContentDownloader::CreateContentAsset(const ContentEntry& entry, std::optional<std::vector<uint8_t>> data) {
+ContentAsset ContentDownloader::CreateContentAsset(const ContentEntry& entry, AssetBytes data) {
     ContentAsset a;
     a.Id = entry.Name;
     a.Type = entry.Type;

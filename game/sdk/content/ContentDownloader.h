@@ -26,8 +26,7 @@ public:
 
     void DownloadAsset(const vantor::Config::ContentEntry& entry);
     int Running() const { return _running; }
-    static ContentAsset CreateContentAsset(const vantor::Config::ContentEntry& entry,
-                                           std::optional<std::vector<uint8_t>> data);
+    static ContentAsset CreateContentAsset(const vantor::Config::ContentEntry& entry, AssetBytes data);
 
 private:
     void OnDownloadedData(const DownloadedData& downloaded);

@@ -1,6 +1,9 @@
+#include <functional>
+
 #include "PixelCompare.h"
 #include "RenderFixture.h"
 #include "engine/core/Input.h"
+#include "engine/render/BatchRenderer.h"
 
 namespace rendertest {
 
@@ -89,6 +92,70 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
     runtime.Step(1.0 / 60);
     EXPECT_FALSE(System().LastStats().fullRedraw);
     EXPECT_LE(System().LastStats().damagedPixels, 2 * 40 * 40);
+}
+
+
+// A renderer of several items (particles, bands of an image) that keeps its place in the
+// order damages only the items that changed, not its whole box; a thing that changed in
+// place damages its pixels once, a large sprite only where its texture draws; merged
+// rectangles recompose only the damage inside.
+TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
+    auto* go = GameObject::Create("Batch");
+    auto* batch = go->AddComponent<BatchRenderer>();
+    batch->SetSprite(Sprite::Create(DiscTexture(6)));
+    // Eight puffs along a diagonal: their common box is most of the screen, and more
+    // rectangles than are drawn apart.
+    for (int i = 0; i < 8; ++i)
+        batch->Instances().push_back({{-0.7f + 0.2f * i, -0.9f + 0.25f * i}, 0, {0.12f, 0.12f}, Color::White()});
+    batch->MarkChanged();
+    auto* sheet = MakeSprite(SolidTexture(40, 40, {200, 60, 60, 255}), {0, 0, 0});
+    // A frame: an 80 x 80 border 10 pixels wide around a transparent middle.
+    auto ring = Texture2D::Create(80, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (x < 10 || y < 10 || x >= 70 || y >= 70) ring->SetPixel32(x, y, {40, 40, 200, 255});
+    ring->Apply();
+    auto* frame = MakeSprite(ring, {0.2f, 0.4f, 0}, "Default", 1);
+    runtime.Step(1.0 / 60);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        long most;
+    };
+    const Case cases[] = {
+        {"one puff moved",
+         [&] {
+             batch->Instances()[1].position = {0.65f, 0.85f};
+             batch->MarkChanged();
+         },
+         2 * 16 * 16},
+        {"one puff recoloured",
+         [&] {
+             batch->Instances()[0].color = Color(0, 1, 0, 1);
+             batch->MarkChanged();
+         },
+         16 * 16},
+        {"a sprite recoloured in place", [&] { sheet->SetColor(Color(0.5f, 0.5f, 1, 1)); }, 44 * 44},
+        // A large sprite damages where its texture draws: the border, not the middle
+        // (80 x 80 less a 60 x 60 hole is 2,800 pixels; the box is 82 x 82).
+        {"a frame recoloured", [&] { frame->SetColor(Color(1, 1, 0, 1)); }, 3600},
+        // Drawn in a few merged rectangles, but only the puffs' old and new boxes (about
+        // 17 x 14 each) are recomposed.
+        {"every puff moved",
+         [&] {
+             for (auto& p : batch->Instances()) p.position += Vector2(0.03f, 0);
+             batch->MarkChanged();
+         },
+         8 * 250},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_FALSE(stats.fullRedraw) << c.what;
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+    }
 }
 
 }  // namespace rendertest

@@ -64,11 +64,14 @@ TEST_F(HomeTest, EnteringShowsHomeWithTheBoxAndPlayStartsTheNextLevel) {
     EXPECT_TRUE(harness->Logs().Contains("Entering state GameplayState"));
 }
 
-TEST_F(HomeTest, PlayWithoutTheLevelAssetEntersPlayAndReportsTheMissingLevel) {
+TEST_F(HomeTest, PlayWithNoLevelLeftReportsItAndComesBackHome) {
     LaunchAtHome();
+    screens.calls.clear();
     home->HandlePlayButton();
-    EXPECT_EQ(CurrentStateName(), "GameplayState");
+    EXPECT_TRUE(harness->Logs().Contains("No level from 0 on can be loaded", engine::LogLevel::Error));
     EXPECT_TRUE(harness->Logs().Contains("Entered GameplayState but level is null!", engine::LogLevel::Error));
+    EXPECT_EQ(CurrentStateName(), "HomeState");
+    EXPECT_EQ(screens.calls.back(), "Show Home");
     harness->Step(2);  // and the game goes on
 }
 

@@ -97,16 +97,32 @@ TEST_F(SpineTest, OutsideTheCatalogueThereIsNoLevel) {
 }
 
 TEST_F(SpineTest, ADamagedLevelFileIsReportedAndYieldsNoLevel) {
-    const char* texts[] = {"{ not json", "[1, 2]", R"({"Index": 4})",
-                           R"({"Picture": "Game/Pictures/a", "NextLevelFirstStageExtraColorType": "Mauve"})"};
+    struct Case {
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{ not json", "Level_0.json"},
+        {"[1, 2]", "Level_1.json"},
+        {R"({"Index": 4})", "Level_2.json: Picture: expected the picture's resource path"},
+        {R"({"Picture": "Game/Pictures/a", "NextLevelFirstStageExtraColorType": "Mauve"})",
+         "Level_3.json: NextLevelFirstStageExtraColorType: expected a colour name, not \"Mauve\""},
+        {"", "Level_4.json"},
+        {R"({"Picture": "Game/Pic)", "Level_5.json"},
+        {std::string("\x00\x9c\xff\x13{\"Picture", 11), "Level_6.json"},
+        {R"({"Picture": 5})", "Level_7.json: Picture: expected a string"},
+        {R"({"Picture": "Game/Pictures/a", "NextLevelFirstStageExtraColorType": 40})",
+         "Level_8.json: NextLevelFirstStageExtraColorType: expected a colour name, not number"},
+    };
     Launch();
     int index = 0;
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
-        WriteRawLevel(0, index, text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteRawLevel(0, index, c.text);
         harness->Logs().Clear();
         EXPECT_EQ(GameEngine::LevelsManager()->GetLevelByIndex(index), nullptr);
         EXPECT_TRUE(harness->Logs().Contains("is not a level", engine::LogLevel::Error));
+        EXPECT_TRUE(harness->Logs().Contains(c.reason, engine::LogLevel::Error)) << c.reason;
         ++index;
     }
 }

@@ -135,13 +135,15 @@ protected:
 
     void SetDay(int year, int month, int day) { engine::Clock::SetFixedLocal(engine::DateTime(year, month, day, 12, 0, 0)); }
 
-    // A baked level file in the fixture's resources.
+    // A baked level file in the fixture's resources, with a one-stage picture under its
+    // name unless the test writes that picture itself.
     void WriteLevel(int order, int index, const std::string& picture, const std::string& next = "Pink") {
         auto dir = root / "assets" / ("Game/Levels_" + std::to_string(order));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / ("Level_" + std::to_string(index) + ".json"))
             << R"({"Index": )" << index << R"(, "Picture": ")" << picture << R"(", "StageCount": 3, )"
             << R"("NextLevelFirstStageExtraColorType": ")" << next << R"("})";
+        scene_test::WritePlayablePicture(root / "assets", picture);
     }
     void WriteRawLevel(int order, int index, const std::string& text) {
         auto dir = root / "assets" / ("Game/Levels_" + std::to_string(order));

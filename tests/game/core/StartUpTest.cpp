@@ -115,6 +115,7 @@ TEST_F(SpineTest, LaterLaunchesEnterHomeAndOfferTheDailyRewardOnALaterDay) {
         {"a month later", 31, false, true},
         {"next day, every pattern won", 1, true, false},
     };
+    WriteLevel(0, 0, "Game/Pictures/first");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::io::ProtectedPrefs::DeleteAll();

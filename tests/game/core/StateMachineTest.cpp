@@ -7,6 +7,8 @@
 #include "game/core/GameOverState.h"
 #include "game/core/GameStateBase.h"
 #include "game/core/HomeState.h"
+#include "game/core/Level.h"
+#include "game/core/LevelsManager.h"
 #include "game/persistence/PrefsManager.h"
 
 using namespace spine_test;
@@ -162,8 +164,10 @@ TEST_F(StateStackTest, LookupByClassMatchesTheExactClassOnly) {
 }
 
 TEST_F(SpineTest, TheSceneRegistersTheFourStatesByName) {
+    WriteLevel(0, 0, "Game/Pictures/first");
     PrefsManager::FirstBoot::Set_FirstBoot();
     Launch();
+    Engine()->GameData()->CurrentLevel = Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
     EXPECT_EQ(CurrentStateName(), "HomeState");
     EXPECT_NE(States()->GetGameState<Game::Core::HomeState>(), nullptr);
     EXPECT_EQ(States()->GetGameState(typeid(GameStateBase)), nullptr);

@@ -176,7 +176,7 @@ TEST_F(ExtraColorTest, MissingOrDamagedAssetsGiveNothingAndSayWhy) {
     EXPECT_FALSE(manager.GetPattern(ExtraColorType::Red, 4));
     EXPECT_FALSE(manager.GetPattern(ExtraColorType::Red, -1));
     EXPECT_TRUE(log.Contains("Extra colour file Game/ExtraColor/Green.json is not an extra colour"));
-    EXPECT_TRUE(log.Contains("\"Patterns\" must list 4 images"));
+    EXPECT_TRUE(log.Contains("Game/ExtraColor/Gray.json: Patterns: expected a list of 4 image paths"));
     EXPECT_TRUE(log.Contains("Extra colour image Game/ExtraColor/Red/Mini_2 could not be loaded"));
     EXPECT_TRUE(log.Contains("has no pattern 4"));
 }

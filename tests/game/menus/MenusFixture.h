@@ -55,6 +55,7 @@ protected:
         std::ofstream(dir / ("Level_" + std::to_string(index) + ".json"))
             << R"({"Index": )" << index << R"(, "Picture": "Picture_)" << index
             << R"(", "StageCount": 3, "NextLevelFirstStageExtraColorType": "Pink"})";
+        scene_test::WritePlayablePicture(root / "assets", "Picture_" + std::to_string(index));
     }
     // A small photo of a finished level where the snapshot camera writes it.
     static void WriteSnapshot(int index) {

@@ -168,10 +168,6 @@ TEST(PictureTemplate, RasterisedShapeLiesWhereTheCanvasSaysAndBrokenDataIsReport
     EXPECT_NEAR(b.YMax(), (325 - 40) * k, 0.05f);
     EXPECT_NEAR(b.y, (325 - 316) * k, 0.05f);
 
-    PictureData bad;
-    std::string error;
-    EXPECT_FALSE(PictureTemplates::ParsePictureData("{\"Stages\": 3}", bad, error));
-    EXPECT_FALSE(PictureTemplates::ParsePictureData("not json", bad, error));
     // A missing picture still spawns, without stages, and says why.
     GameObject* root = Instantiate(PictureTemplates::ForPicture("Game/Pictures/no-such-picture"));
     EXPECT_TRUE(root->GetComponent<PictureController>()->Stages().empty());

@@ -6,6 +6,8 @@
 #include "game/rewards/Gift.h"
 #include "game/rewards/LevelProgressBar.h"
 #include "game/rewards/MultipleFillBarButton.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 using namespace flow_test;
 using PM = PrefsManager;
@@ -166,6 +168,54 @@ TEST_F(SuccessTest, EveryPatternWonShowsAFullBarAndNoGift) {
     EXPECT_FALSE(FillButtonOn());
     EXPECT_TRUE(NextButtonReady());
     EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");  // level 10 would prompt, but not on this path
+}
+
+// With the default 10 points a level the bar fills exactly on levels 10, 20, 30..., where
+// the rating prompt is due: it comes when the gift's buttons lead on, whichever is pressed.
+TEST_F(SuccessTest, RatingPromptOnTheTenthLevelComesAfterTheGift) {
+    for (bool take : {true, false}) {
+        SCOPED_TRACE(take ? "gift taken" : "gift declined");
+        TearDown();
+        SetUp();
+        Launch();
+        PM::AppRate::Set_FirstShow(false);  // the prompt after the second level was shown
+        PM::LevelProgressBar::Set_Fill(90);
+        Finish(9, ExtraColorType::Green, SHOW_AND_FILL + GIFT_IN);
+        ASSERT_TRUE(GiftShown());
+        EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");
+        if (take)
+            Success()->HandleGetItButton();  // the first gift is free
+        else
+            Success()->HandleNoThanksButton();
+        harness->StepSeconds(take ? 6.5 : 1.0);  // the gift opens for about six seconds
+        EXPECT_EQ(Visible(UI()->PopupsCanvas()), "RateApp");
+        UI()->HidePopups();
+        harness->StepSeconds(NEXT_BUTTON);
+        EXPECT_TRUE(NextButtonReady());
+    }
+}
+
+// The next-level button fades in whole: its label never shows while the button does not.
+TEST_F(SuccessTest, NextButtonLabelFadesInWithItsButton) {
+    Launch();
+    Finish(0, ExtraColorType::Green, 0.0);
+    auto* button = SuccessView()->_nextLevelButton->GetGameObject();
+    auto* label = button->GetComponentInChildren<engine::ui::Text>(true);
+    auto* image = SuccessView()->_nextLevelButtonImage;
+    ASSERT_TRUE(label && image);
+    auto shown = [](engine::ui::Graphic* g) {
+        return g->GetGameObject()->ActiveInHierarchy() ? engine::ui::CanvasGroup::Of(g->GetGameObject()).alpha * g->GetColor().a
+                                                       : 0.0f;
+    };
+    int labelFrames = 0;
+    for (int frame = 0; frame < 60 * 7; ++frame) {
+        harness->Step();
+        if (Visible(UI()->MasterCanvas()) != "Success") continue;
+        labelFrames += shown(label) > 0.01f;
+        ASSERT_NEAR(shown(label), shown(image), 0.02f) << "frame " << frame;
+    }
+    EXPECT_GT(labelFrames, 0) << "the label never showed";
+    EXPECT_TRUE(NextButtonReady());
 }
 
 TEST_F(SuccessTest, NextLevelGateAndWrapAfterTheLastLevel) {

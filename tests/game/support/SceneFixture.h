@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameStatesManager.h"
+#include "game/gameplay/picture/PictureFile.h"
 #include "game/scene/MainScene.h"
 #include "game/sdk/Vantor.h"
 #include "game/ui/framework/UICanvas.h"
@@ -42,6 +44,16 @@ inline fs::path BakedAssets(const std::string& probe = "Game/Levels_0/Level_0.js
         if (fs::exists(p / probe)) return p;
     }
     return fs::exists(fs::path("assets") / probe) ? fs::path("assets") : fs::path();
+}
+
+// A one-stage picture file for a level's "Picture" (an id or a resource path), so that
+// a test's hand-written level is playable; kept when the test has written one already.
+inline void WritePlayablePicture(const fs::path& assets, const std::string& picture) {
+    const fs::path file = assets / (Game::Gameplay::Picture::PictureFile::ResourcePath(picture) + ".json");
+    if (fs::exists(file)) return;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"Name": ")" << picture << R"(", "Canvas": [500, 650], "Stages": [{"Color": "#d04040",
+        "ExtraColorType": "Red", "Paths": [{"D": "M50 50 H450 V600 H50 Z"}]}]})";
 }
 
 // A temporary folder for one test: `Data` is the persistent data folder (both preference

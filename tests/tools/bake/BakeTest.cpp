@@ -16,33 +16,15 @@
 #include "tools/bake/Files.h"
 #include "tools/bake/Validate.h"
 #include "tests/support/RequiredContent.h"
+#include "tests/tools/bake/BakeTestSupport.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using bake_test::AnyContains;
+using bake_test::Scratch;
+using bake_test::SourceDir;
 
 namespace {
-
-fs::path SourceDir() {
-    const char* s = std::getenv("STENCIL_SOURCE_DIR");
-    return s ? fs::path(s) : fs::current_path();
-}
-
-// This process's scratch folder, removed when the process ends.
-struct ScratchRoot {
-    fs::path Path = fs::temp_directory_path() / ("stencil-bake-test-" + std::to_string(::getpid()));
-    ~ScratchRoot() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-};
-
-fs::path Scratch(const std::string& name) {
-    static ScratchRoot root;
-    fs::path p = root.Path / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 // Identifies this test binary's build: a rebuilt baker must not reuse an older bake.
 std::string BinaryStamp() {
@@ -60,12 +42,6 @@ json ReadJson(const fs::path& f) {
 
 void WriteText(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary | std::ios::trunc) << text; }
 
-bool AnyContains(const std::vector<std::string>& lines, const std::string& a, const std::string& b = "") {
-    for (const std::string& l : lines)
-        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
-    return false;
-}
-
 class Baked : public ::testing::Test {
 protected:
     // ctest runs each case in a process of its own; the first bake is made once, under a
@@ -75,6 +51,8 @@ protected:
         Options = bake::DefaultOptions(SourceDir());
         if (!fs::exists(Options.Art)) return;  // each test then skips
         Options.Force = true;
+        std::string error;
+        EXPECT_TRUE(bake::LoadPaintSurfaces(Options.Content, Surfaces, error)) << error;
         const char* binary = std::getenv("STENCIL_BINARY_DIR");
         if (!binary) {
             Options.Out = Scratch("a");
@@ -103,14 +81,16 @@ protected:
     }
     static bake::BakeOptions Options;
     static bake::BakeResult First;
+    static bake::PaintSurfaces Surfaces;
 };
 bake::BakeOptions Baked::Options;
 bake::BakeResult Baked::First;
+bake::PaintSurfaces Baked::Surfaces;
 
 }  // namespace
 
 TEST_F(Baked, WritesEveryLevelOfBothOrdersAndPassesItsOwnChecks) {
-    EXPECT_TRUE(bake::ValidateAssets(Options.Out).empty());
+    EXPECT_TRUE(bake::ValidateAssets(Options.Out, Surfaces).empty());
     for (int k = 0; k < 2; ++k) {
         std::set<std::string> files, pictures;
         for (const auto& e : fs::directory_iterator(Options.Out / ("Game/Levels_" + std::to_string(k))))
@@ -123,6 +103,9 @@ TEST_F(Baked, WritesEveryLevelOfBothOrdersAndPassesItsOwnChecks) {
             size_t stages = pic.at("Stages").size();
             if (i < 10) {
                 EXPECT_TRUE(stages == 2 || stages == 3) << "level " << i << " of order " << k;
+                bake::Rgba8 first;
+                ASSERT_TRUE(engine::vector::ParseColor(pic.at("Stages")[0].at("Color").get<std::string>(), first));
+                EXPECT_GE(bake::Chroma(first), 40) << "level " << i << " of order " << k << " starts with a clear colour";
             }
             EXPECT_LE(stages, 8u);
         }
@@ -214,6 +197,8 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
         {pic0.c_str(), [](json& j) { j["Stages"][0]["Paths"] = json::array({{{"FillRule", "nonzero"}, {"D", "M250 300h8v8h-8z"}}}); }, "fewer than 20"},
         {pic0.c_str(), [](json& j) { j["Stages"][1]["Color"] = j["Stages"][0]["Color"]; }, "hardly differs"},
         {pic0.c_str(), [](json& j) { j["Stages"][0]["Paths"][0]["D"] = "M0 0L"; }, "bad path data"},
+        {pic0.c_str(), [&](json& j) { j["Stages"][1]["Color"] = engine::vector::ToHex(Surfaces.Canvas); }, "hardly shows on the canvas"},
+        {pic0.c_str(), [&](json& j) { j["Stages"][0]["Color"] = engine::vector::ToHex(Surfaces.Card); }, "hardly shows on the stencil card"},
         {"Game/ExtraColor/Pink.json", [](json& j) { j["MiniPatterns"].erase(3); }, "MiniPatterns must hold 4"},
     };
     for (const Case& c : cases) {
@@ -222,7 +207,7 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
         json j = json::parse(original);
         c.Damage(j);
         WriteText(root / c.File, j.dump());
-        std::vector<std::string> errors = bake::ValidateAssets(root);
+        std::vector<std::string> errors = bake::ValidateAssets(root, Surfaces);
         WriteText(root / c.File, original);
         EXPECT_TRUE(AnyContains(errors, c.Expect)) << c.File << ": expected \"" << c.Expect << "\"";
     }
@@ -234,18 +219,19 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
     for (size_t i = 0; i < px.Pixels.size(); i += 4) px.Pixels[i + 1] = px.Pixels[i + 3] = 255;
     std::ofstream(pattern, std::ios::binary).write(reinterpret_cast<const char*>(bake::EncodePng(px).data()), static_cast<std::streamsize>(bake::EncodePng(px).size()));
     fs::rename(root / "Game/Levels_1/Level_172.json", root / "Level_172.json");
-    std::vector<std::string> errors = bake::ValidateAssets(root);
+    std::vector<std::string> errors = bake::ValidateAssets(root, Surfaces);
     std::ofstream(pattern, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     fs::rename(root / "Level_172.json", root / "Game/Levels_1/Level_172.json");
     EXPECT_TRUE(AnyContains(errors, "Green/Pattern_1.png", "pure-green"));
     EXPECT_TRUE(AnyContains(errors, "Green/Pattern_1.png", "instead of 1071x1392"));
     EXPECT_TRUE(AnyContains(errors, "Game/Levels_1/Level_172.json", "missing"));
-    EXPECT_TRUE(bake::ValidateAssets(root).empty()) << "restored";
+    EXPECT_TRUE(bake::ValidateAssets(root, Surfaces).empty()) << "restored";
 }
 
 TEST(BakeInput, DamagedSvgIsRefusedNamingIt) {
     bake::BakeOptions o = bake::DefaultOptions(SourceDir());
     fs::path art = Scratch("art"), content = Scratch("content");
+    fs::copy(o.Content / "layout", content / "layout");
     for (const auto& e : fs::directory_iterator(o.Content))
         if (e.is_regular_file()) fs::copy_file(e.path(), content / e.path().filename());
     WriteText(content / "pictures.json", R"({"pictures": [{"name": "plum", "art": "plum"}]})");
@@ -262,8 +248,11 @@ TEST(BakeInput, DamagedSvgIsRefusedNamingIt) {
 }
 
 // Small hand-made pictures show the stage rules: one stage per colour run, tiny details
-// merged into a near colour, refusal when a detail has nowhere to go.
+// merged into a near colour, refusal when a detail has nowhere to go or a stage would
+// not show on the off-white canvas or the grey-blue card.
 TEST(BakePictures, StagesFollowTheRules) {
+    bake::PictureRules rules;
+    rules.Surfaces = {{255, 253, 248, 255}, {217, 226, 232, 255}};
     std::vector<bake::Family> families;
     for (const char* n : bake::FAMILY_NAMES) families.push_back({n, {128, 128, 128, 255}});
     families[10].Reference = {221, 46, 68, 255};  // Red
@@ -288,13 +277,21 @@ TEST(BakePictures, StagesFollowTheRules) {
         // pure green paint could never be measured as painted: moved just outside
         {R"(<path fill="#0f0" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", 2, ""},
         {R"(<path opacity=".5" fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "semi-transparent"},
+        // white beside the paint is the canvas itself: left unpainted
+        {R"(<path fill="#dd2e44" d="M2 2h32v12H2z"/><path fill="#fff" d="M2 16h32v4H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", 2, ""},
+        // white over the red would be sprayed unseen: refused
+        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#fff" d="M4 4h28v14H4z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "hardly shows on the canvas"},
+        // a pale peach is a whisper on the canvas
+        {R"(<path fill="#f7dece" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "hardly shows on the canvas"},
+        // a light grey vanishes on the card
+        {R"(<path fill="#ccd6dd" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "hardly shows on the stencil card"},
     };
     for (const Case& c : cases) {
         engine::vector::SvgDocument doc;
         std::string error;
         ASSERT_TRUE(engine::vector::ParseSvg(std::string(R"(<svg viewBox="0 0 36 36">)") + c.Body + "</svg>", "t.svg", doc, error)) << error;
         bake::Picture p;
-        bool ok = bake::BuildPicture(doc, "t", "t", families, bake::PictureRules{}, p, error);
+        bool ok = bake::BuildPicture(doc, "t", "t", families, rules, p, error);
         if (c.Stages < 0) {
             EXPECT_FALSE(ok) << c.Body;
             EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Body << " -> " << error;

@@ -16,23 +16,15 @@
 #include "tools/bake/SoundCheck.h"
 #include "tools/bake/Sounds.h"
 #include "tools/bake/Validate.h"
+#include "tests/tools/bake/BakeTestSupport.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using bake_test::AnyContains;
+using bake_test::Scratch;
+using bake_test::SourceDir;
 
 namespace {
-
-fs::path SourceDir() {
-    const char* s = std::getenv("STENCIL_SOURCE_DIR");
-    return s ? fs::path(s) : fs::current_path();
-}
-
-fs::path Scratch(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("stencil-sounds-test-" + std::to_string(::getpid())) / name;
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 // Power of `hz` in the samples (Goertzel over the whole block), relative to full scale.
 double PowerDb(const std::vector<float>& s, double hz, size_t from = 0, size_t count = 0) {
@@ -79,12 +71,6 @@ const fs::path& BakedSounds() {
         return p;
     }();
     return root;
-}
-
-bool AnyContains(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
-    for (const std::string& l : lines)
-        if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
-    return false;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -23,6 +24,8 @@ const engine::Color BACKDROP{0.11f, 0.13f, 0.16f, 1};
 const engine::Color CARD{0.2f, 0.24f, 0.29f, 1};
 const engine::Color ACCENT{1.0f, 0.79f, 0.24f, 1};
 const engine::Color INK{1, 1, 1, 1};
+const engine::Color PAPER{1.0f, 0.99f, 0.97f, 1};
+const engine::Color PROMO_INK{0.29f, 0.23f, 0.21f, 1};
 
 GameObject* Node(const std::string& name, engine::Transform* parent) { return ui::CreateUIObject(name, parent); }
 ui::Image* Fill(GameObject* go, engine::Color c) {
@@ -43,6 +46,18 @@ ui::Text* Caption(GameObject* parent, const std::string& text, int size, engine:
     t->SetText(text);
     t->SetRaycastTarget(false);
     return t;
+}
+// A picture of the game's baked UI art (none when the art is missing: the image stays plain).
+ui::Image* Art(GameObject* go, const std::string& path, engine::Vector4 border = {}) {
+    auto* img = Fill(go, engine::Color::White());
+    std::string error;
+    if (auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(), &error))
+        img->SetSprite(engine::render::Sprite::Create(texture));
+    if (border != engine::Vector4(0)) {
+        img->SetType(ui::ImageType::Sliced);
+        img->SetSliceBorder(border);
+    }
+    return img;
 }
 void Place(GameObject* go, engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size) {
     auto* r = ui::GetRect(go);
@@ -66,21 +81,40 @@ AdvertScreens* AdvertScreens::Create() {
 
 void AdvertScreens::Build() {
     engine::Transform* t = GetTransform();
-    // Cross-promotion box: anchored to its screen percentages, so it follows any size.
-    _crossPromo = Node("CrossPromo", t);
-    Fill(_crossPromo, CARD);
+    // Cross-promotion box: anchored to its screen percentages, so it follows any size. On
+    // a canvas of its own under the popups. Until the plug-in's picture arrives it is a
+    // card of the game's own art.
+    GameObject* promoCanvas = Node("CrossPromoCanvas", nullptr);
+    promoCanvas->AddComponent<ui::Canvas>()->SetSortingOrder(CROSS_PROMO_SORTING_ORDER);
+    auto* promoScaler = promoCanvas->AddComponent<ui::CanvasScaler>();
+    promoScaler->referenceResolution = {1080, 1920};
+    promoScaler->screenMatchMode = ui::ScreenMatchMode::Expand;
+    _crossPromo = Node("CrossPromo", promoCanvas->GetTransform());
+    auto* frame = Art(_crossPromo, "UI/Panel", {64, 64, 64, 64});
+    if (!frame->GetSprite()) frame->SetColor(PAPER);
     GameObject* promoInner = Node("Inner", _crossPromo->GetTransform());
     ui::GetRect(promoInner)->Stretch();
-    ui::GetRect(promoInner)->SetSizeDelta({-16, -16});
-    Fill(promoInner, engine::Color(0.3f, 0.62f, 0.85f, 1));
-    _promoCaption = Caption(promoInner, "MORE GAMES\n(cross-promotion)", 48, INK);
+    ui::GetRect(promoInner)->SetSizeDelta({-40, -40});
+    GameObject* can = Node("Can", promoInner->GetTransform());
+    Place(can, {0.5f, 0.5f}, {0, -30}, {150, 225});
+    Art(can, "Game/Art/SprayCan")->SetPreserveAspect(true);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* star = Node("Star", promoInner->GetTransform());
+        Place(star, {0.5f, 0.5f}, {side * 105, 40 + side * 30}, {70, 70});
+        Art(star, "Game/Art/Star");
+    }
+    GameObject* promoTitle = Node("Caption", promoInner->GetTransform());
+    Place(promoTitle, {0.5f, 1.0f}, {0, -70}, {320, 120});
+    _promoCaption = Caption(promoTitle, "MORE\nGAMES", 56, PROMO_INK);
     _promoCaption->SetWrap(true);
-    // The plug-in's picture, once fetched, replaces the caption.
-    GameObject* creative = Node("Creative", promoInner->GetTransform());
+    // The plug-in's picture, once fetched, replaces the card's inside.
+    GameObject* creative = Node("Creative", _crossPromo->GetTransform());
     ui::GetRect(creative)->Stretch();
+    ui::GetRect(creative)->SetSizeDelta({-24, -24});
     _promoCreative = Fill(creative, engine::Color::White());
     _promoCreative->SetPreserveAspect(true);
     creative->SetActive(false);
+    _promoInner = promoInner;
     _crossPromo->SetActive(false);
 
     _banner = Node("Banner", t);
@@ -178,7 +212,7 @@ void AdvertScreens::Update() {
         if (texture->LoadImage({bytes.data(), bytes.size()}, &error)) {
             _promoCreative->SetSprite(engine::render::Sprite::Create(texture));
             _promoCreative->GetGameObject()->SetActive(true);
-            _promoCaption->GetGameObject()->SetActive(false);
+            _promoInner->SetActive(false);
         } else {
             engine::Log::Warning("mediation: the cross-promotion picture does not decode: " + error);
         }

@@ -16,6 +16,8 @@ namespace platform::mediation {
 class AdvertScreens : public engine::Behaviour {
 public:
     static constexpr int SORTING_ORDER = 5000;
+    // The cross-promotion box sits on the screens, under every popup (they start at 5).
+    static constexpr int CROSS_PROMO_SORTING_ORDER = 3;
     static constexpr float BANNER_HEIGHT_PERCENT = 7.0f;
 
     // Builds the overlay into the current scene.
@@ -52,6 +54,7 @@ private:
     engine::ui::Text* _title = nullptr;
     engine::ui::Text* _countdown = nullptr;
     engine::ui::Text* _promoCaption = nullptr;
+    engine::GameObject* _promoInner = nullptr;
     engine::ui::Image* _promoCreative = nullptr;
     int _creativeSerial = 0;
     AdvertInfo _info;

@@ -152,11 +152,11 @@ TEST(JsonRecordTest, TextOfAnotherTypeSaysWhatItFound) {
     auto doc = JsonUtility::FromJson<Texts>(R"({"a":"text","b":1,"c":[],"d":null})", &error);
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->a, std::optional<std::string>("text"));
-    EXPECT_TRUE(doc->a.Problem.empty());
+    EXPECT_TRUE(doc->a.Problem().empty());
     EXPECT_FALSE(doc->b);
-    EXPECT_EQ(doc->b.Problem, "expected a string, found a number");
-    EXPECT_EQ(doc->c.Problem, "expected a string, found an array");
+    EXPECT_EQ(doc->b.Problem(), "expected a string, found a number");
+    EXPECT_EQ(doc->c.Problem(), "expected a string, found an array");
     EXPECT_FALSE(doc->d);
-    EXPECT_TRUE(doc->d.Problem.empty()) << "null reads as absent";
+    EXPECT_TRUE(doc->d.Problem().empty()) << "null reads as absent";
     EXPECT_NE(error.find("b: expected a string, found a number"), std::string::npos) << error;
 }

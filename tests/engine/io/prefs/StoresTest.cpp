@@ -178,7 +178,8 @@ TEST_F(ProtectedPrefsTest, ALostKeyFileMakesOldValuesReadAsDefaults) {
 }
 
 // A damaged store file is moved aside (its bytes kept for inspection) and a fresh store
-// takes its place; the game goes on with defaults.
+// takes its place; the game goes on with defaults. An empty file is damage too: SQLite
+// would open it as a new store and the loss would go unnoticed.
 TEST_F(PrefsFolderTest, DamagedStoreFilesAreMovedAsideAndRecreated) {
     struct Case {
         const char* name;
@@ -193,28 +194,42 @@ TEST_F(PrefsFolderTest, DamagedStoreFilesAreMovedAsideAndRecreated) {
         {"stored", StoredPrefs::FILE_NAME, [](const std::filesystem::path& f) { StoredPrefs::Open(f); },
          [] { StoredPrefs::SetInt("k", 3); }, [] { return StoredPrefs::GetInt("k", 0) == 3; }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ProtectedPrefs::Close();
-        StoredPrefs::Close();
-        std::filesystem::path file = folder / c.file;
-        WriteGarbage(file);
-        LogCapture log;
-        c.open(folder);
-        EXPECT_TRUE(log.Contains("moved aside", LogLevel::Error));
-        EXPECT_FALSE(c.reads());
-        c.write();
-        EXPECT_TRUE(c.reads());
-        int asideFiles = 0;
-        for (const auto& e : std::filesystem::directory_iterator(folder))
-            if (e.path().filename().string().starts_with(std::string(c.file) + ".corrupt-")) {
-                ++asideFiles;
-                EXPECT_EQ(std::filesystem::file_size(e.path()), 300u * 28u);
-            }
-        EXPECT_EQ(asideFiles, 1);
-        c.open(folder);  // the new file opens cleanly
-        EXPECT_TRUE(c.reads());
-    }
+    struct Damage {
+        const char* name;
+        void (*write)(const std::filesystem::path&);
+        uintmax_t size;
+    };
+    const Damage damages[] = {
+        {"garbage", WriteGarbage, 300u * 28u},
+        {"empty", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::binary | std::ios::trunc); }, 0},
+    };
+    for (const Damage& d : damages)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + d.name);
+            ProtectedPrefs::Close();
+            StoredPrefs::Close();
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.path().filename().string().starts_with(std::string(c.file))) std::filesystem::remove(e.path());
+            std::filesystem::path file = folder / c.file;
+            d.write(file);
+            LogCapture log;
+            c.open(folder);
+            EXPECT_TRUE(log.Contains("moved aside", LogLevel::Error));
+            EXPECT_FALSE(c.reads());
+            c.write();
+            EXPECT_TRUE(c.reads());
+            int asideFiles = 0;
+            for (const auto& e : std::filesystem::directory_iterator(folder))
+                if (e.path().filename().string().starts_with(std::string(c.file) + ".corrupt-")) {
+                    ++asideFiles;
+                    EXPECT_EQ(std::filesystem::file_size(e.path()), d.size);
+                }
+            EXPECT_EQ(asideFiles, 1);
+            log.Clear();
+            c.open(folder);  // the new file opens cleanly
+            EXPECT_TRUE(c.reads());
+            EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        }
 }
 
 TEST_F(PrefsFolderTest, AnUnwritableFolderLeavesAWorkingInMemoryStore) {

@@ -1,0 +1,71 @@
+#include "engine/render/TextureCover.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+
+namespace engine::render {
+
+std::vector<RectInt> TextureCover(pixman_image_t* image) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const uint32_t* px = pixman_image_get_data(image);
+    const int stride = pixman_image_get_stride(image) / 4;
+    std::vector<RectInt> rects;
+    if (w <= 0 || h <= 0 || !px) return rects;
+    const int cell = std::max(2, (std::max(w, h) + 15) / 16);
+    const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+    std::vector<char> any(size_t(cols) * rows, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + size_t(y) * stride;
+        char* cells = any.data() + size_t(y / cell) * cols;
+        for (int x = 0; x < w; ++x)
+            if (row[x] >> 24) cells[x / cell] = 1;
+    }
+    // Runs of cells in each row; a run with the same columns as one in the row above
+    // extends it.
+    std::vector<RectInt> open;  // in cells
+    for (int r = 0; r < rows; ++r) {
+        std::vector<RectInt> next;
+        for (int c = 0; c < cols;) {
+            if (!any[size_t(r) * cols + c]) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < cols && any[size_t(r) * cols + e]) ++e;
+            auto above = std::find_if(open.begin(), open.end(), [&](const RectInt& k) {
+                return k.x == c && k.XMax() == e && k.YMax() == r;
+            });
+            if (above != open.end()) {
+                RectInt k = *above;
+                open.erase(above);
+                next.push_back({k.x, k.y, k.width, k.height + 1});
+            } else {
+                next.push_back({c, r, e - c, 1});
+            }
+            c = e;
+        }
+        for (const RectInt& k : open) rects.push_back(k);
+        open = std::move(next);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    // A few at most: the two whose union adds the least go together.
+    const size_t MAX_RECTS = 12;
+    while (rects.size() > MAX_RECTS) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                long extra = rects[i].Union(rects[j]).Area() - rects[i].Area() - rects[j].Area();
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        rects[bi] = rects[bi].Union(rects[bj]);
+        rects.erase(rects.begin() + long(bj));
+    }
+    for (RectInt& k : rects) {
+        k = RectInt{k.x * cell, k.y * cell, k.width * cell, k.height * cell}.Intersect({0, 0, w, h});
+    }
+    return rects;
+}
+
+}  // namespace engine::render

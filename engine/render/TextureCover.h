@@ -1,0 +1,16 @@
+#pragma once
+// Where a texture's published pixels are not transparent, as a few rectangles of its
+// image (x right, y down, texels). Coarse, in cells of a sixteenth of the larger side
+// (at least 8 texels): a frame's border, a disc without its corners. The damage tracker
+// takes a changed sprite's pixels to be those, not its whole box.
+#include <vector>
+
+#include "engine/render/Rect.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine::render {
+
+std::vector<RectInt> TextureCover(pixman_image_t* image);
+
+}  // namespace engine::render

@@ -1,0 +1,78 @@
+#include "game/scene/screens/HomeShowcase.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/render/Texture2D.h"
+#include "engine/render/vector/VectorCanvas.h"
+#include "engine/render/vector/VectorPath.h"
+#include "game/core/GameEngine.h"
+#include "game/core/GameStatesManager.h"
+#include "game/core/HomeState.h"
+#include "game/core/Level.h"
+#include "game/core/LevelsManager.h"
+#include "game/persistence/PrefsManager.h"
+#include "game/scene/VectorArt.h"
+#include "game/scene/pictures/PictureTemplates.h"
+
+namespace Game::Scene {
+
+namespace vector = engine::vector;
+using engine::render::Sprite;
+using engine::render::Texture2D;
+
+std::shared_ptr<Sprite> HomeShowcase::PaintedPicture(const std::string& pictureId, int width) {
+    Pictures::PictureData data;
+    std::string error;
+    if (!Pictures::PictureTemplates::LoadPictureData(pictureId, data, error) || data.CanvasWidth <= 0) return nullptr;
+    const double scale = width / data.CanvasWidth;
+    const int height = std::max(1, int(data.CanvasHeight * scale + 0.5));
+    vector::VectorCanvas canvas(width, height);
+    canvas.Clear(vector::Rgba8{255, 253, 248, 255});
+    canvas.SetTransform(vector::Affine::Scale(scale, scale));
+    for (const auto& stage : data.Stages) {
+        auto c = engine::render::Color32::From(stage.Color);
+        for (const auto& [d, evenOdd] : stage.Paths) {
+            vector::VectorPath path;
+            if (!vector::ParsePathData(d, path, error)) continue;
+            canvas.Fill(path, vector::Paint(vector::Rgba8{c.r, c.g, c.b, 255}),
+                        evenOdd ? vector::FillRule::EvenOdd : vector::FillRule::NonZero);
+        }
+    }
+    auto tex = TextureFromPixels(canvas.Pixels());
+    return Sprite::Create(tex);
+}
+
+void HomeShowcase::Refresh() {
+    auto* states = Core::GameStatesManager::Instance();
+    auto* home = states ? states->GetGameState<Core::HomeState>() : nullptr;
+    auto* levels = Core::GameEngine::HasInstance() ? Core::GameEngine::LevelsManager() : nullptr;
+    if (!home || !levels) return;
+    const int next = home->GetNextLevelIndex();
+    if (_levelText) _levelText->SetText("LEVEL " + std::to_string(next + 1));
+    if (!_picture) return;
+
+    std::shared_ptr<Sprite> art;
+    if (::PrefsManager::Level::Get_FinishedFirstLevel()) {
+        const int last = ::PrefsManager::Level::Get_LastFinishedLevelIndex();
+        for (int i = last; i >= 0 && i > last - PHOTO_LOOKBACK && !art; --i) {
+            const std::string file = Core::LevelsManager::SnapshotFilePath(i);
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) continue;
+            if (auto tex = Texture2D::LoadPNGFile(file)) art = Sprite::Create(tex);
+        }
+    }
+    if (!art) {
+        auto level = levels->GetLevelByIndex<Core::Level>(next);
+        const std::string id = level ? level->Picture : std::string();
+        if (id != _paintedId || !_painted) {
+            _paintedId = id;
+            _painted = id.empty() ? nullptr : PaintedPicture(id, 400);
+        }
+        art = _painted;
+    }
+    _picture->SetSprite(art);
+    _picture->GetGameObject()->SetActive(art != nullptr);
+}
+
+}  // namespace Game::Scene

@@ -1,0 +1,35 @@
+#pragma once
+// The home screen's artwork: the player's last finished picture (its photograph), or,
+// before there is one, the picture PLAY will start shown painted; under it a badge with
+// the level PLAY will start. Refreshed each time the home screen comes in.
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Game::Scene {
+
+class HomeShowcase : public engine::Behaviour {
+public:
+    engine::ui::Image* _picture = nullptr;
+    engine::ui::Text* _levelText = nullptr;
+    // Finished levels looked back over for a photograph, from the last one.
+    static constexpr int PHOTO_LOOKBACK = 12;
+
+    void Refresh();
+
+    // A baked picture with every stage painted on the canvas's paper, `width` pixels wide.
+    static std::shared_ptr<engine::render::Sprite> PaintedPicture(const std::string& pictureId, int width);
+
+protected:
+    void OnEnable() override { Refresh(); }
+
+private:
+    std::string _paintedId;
+    std::shared_ptr<engine::render::Sprite> _painted;
+};
+
+}  // namespace Game::Scene

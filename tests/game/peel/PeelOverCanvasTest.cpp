@@ -1,0 +1,92 @@
+// The peel of a stage on the shipped scene, at phone sizes from standard to tall and
+// narrow: the photographs lie exactly over the canvas, and the frame the peel starts in
+// shows nothing of it below the canvas (the easel looks as it did a frame before).
+#include "tests/game/states/FlowFixture.h"
+
+#include <cmath>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "game/gameplay/background/BackgroundCanvas.h"
+#include "game/gameplay/peel/FoldedSpriteRenderer.h"
+
+using namespace flow_test;
+
+namespace {
+
+class PeelOverCanvasTest : public FlowTest {
+protected:
+    // A copy of the frame just drawn (rows bottom up).
+    std::shared_ptr<engine::render::Texture2D> Frame() {
+        auto png = engine::render::RenderSystem::Get().Framebuffer().EncodeToPNG();
+        return engine::render::Texture2D::FromPNG(png);
+    }
+    // Pixels of the band between the canvas's lower edge and the screen's bottom that
+    // differ between two frames.
+    int ChangedBelowCanvas(const engine::render::Texture2D& a, const engine::render::Texture2D& b) {
+        const auto canvas = Paint()->Canvas();
+        engine::Vector2 lowerLeft = ScreenOf(canvas.CanvasMinPosition), upperRight = ScreenOf(canvas.CanvasMaxPosition);
+        const int x0 = int(lowerLeft.x) + 2, x1 = int(upperRight.x) - 2, top = int(lowerLeft.y) + 3;
+        int changed = 0;
+        for (int y = top; y < a.Height(); y += 2)
+            for (int x = x0; x < x1; x += 2) {
+                auto p = a.GetPixel32(x, a.Height() - 1 - y), q = b.GetPixel32(x, b.Height() - 1 - y);
+                changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+            }
+        return changed;
+    }
+};
+
+TEST_F(PeelOverCanvasTest, PhotographsLieOnTheCanvasFromTheirFirstFrame) {
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{720, 1280}, Size{1080, 1920}, Size{1080, 2340}, Size{1080, 2640}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << " x " << size.h);
+        TearDown();
+        SetUp();
+        Launch(size.w, size.h);
+        EndStage();
+        auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
+        auto before = Frame();
+        while (!peel->CurlEffectController) {
+            before = Frame();
+            harness->Step();
+            ASSERT_LT(Gameplay()->CurrentPicture()->CurrentStageIndex, 1) << "no peel seen";
+        }
+        auto first = Frame();  // the frame the peel appeared in
+        EXPECT_LT(ChangedBelowCanvas(*before, *first), 20) << "the peel shows below the canvas";
+
+        // The front photograph covers the canvas box to the pixel.
+        auto* front = peel->CurlEffectController->_frontSpriteRenderer.Get();
+        ASSERT_TRUE(front && front->GetSprite());
+        engine::render::Rect bounds = front->WorldBounds();
+        const auto canvas = Paint()->Canvas();
+        engine::Vector2 got0 = ScreenOf({bounds.x, bounds.y, 0}), got1 = ScreenOf({bounds.x + bounds.width, bounds.y + bounds.height, 0});
+        engine::Vector2 want0 = ScreenOf(canvas.CanvasMinPosition), want1 = ScreenOf(canvas.CanvasMaxPosition);
+        EXPECT_NEAR(got0.x, want0.x, 1.5f);
+        EXPECT_NEAR(got0.y, want0.y, 1.5f);
+        EXPECT_NEAR(got1.x, want1.x, 1.5f);
+        EXPECT_NEAR(got1.y, want1.y, 1.5f) << "the sheet's top edge";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A last stencil peeled by hand blocks taps on the interface for 3 s from the throw.
+TEST_F(PeelOverCanvasTest, APeelByHandBlocksTheInterfaceForThreeSeconds) {
+    LaunchAndPin();
+    do EndStage();
+    while (Gameplay()->CurrentPicture()->CanGoNextTemplate());
+    PeelByHand();
+    auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
+    ASSERT_TRUE(harness->StepUntil([peel] { return !peel->CurlEffectController || peel->CurlEffectController->PeelingCompleted; }, 3.0));
+    harness->StepSeconds(2.0);
+    EXPECT_TRUE(UI()->GetBlockUIInput());
+    harness->StepSeconds(1.5);
+    EXPECT_FALSE(UI()->GetBlockUIInput());
+}
+
+}  // namespace
