@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
@@ -261,6 +261,44 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
     else Account();
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const uint8_t* alpha, int stride) {
+    auto t = Create(1, 1);
+    if (!SizeOk(width, height)) {
+        Log::Error("Texture2D: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    t->_width = width;
+    t->_height = height;
+    t->_format = TextureFormat::RGBA8;
+    t->AllocateImage();
+    // Both run top first; the bottom-up rectangle of the whole is the same rows.
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = alpha + size_t(y) * stride;
+        uint32_t* out = &t->_premul[size_t(y) * width];
+        for (int x = 0; x < width; ++x) out[x] = uint32_t(src[x]) * 0x01010101u;
+    }
+    t->_alphaOnly = true;
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
+void Texture2D::PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride) {
+    const RectInt r = rect.Intersect({0, 0, _width, _height});
+    if (_readable) DropCpuSide();
+    if (!_alphaOnly) {
+        // Other colours than white: the rest becomes its coverage in white.
+        for (uint32_t& p : _premul) p = (p >> 24) * 0x01010101u;
+        _alphaOnly = true;
+    }
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* src = alpha + size_t(y - rect.y) * stride + (r.x - rect.x);
+        uint32_t* out = &_premul[size_t(_height - 1 - y) * _width + r.x];
+        for (int x = 0; x < r.width; ++x) out[x] = uint32_t(src[x]) * 0x01010101u;
+    }
+    _version = g_version++;
+}
+
 // Const like MakeReadable: the CPU side is a cache of the published pixels once dropped.
 void Texture2D::DropCpuSide() const {
     std::vector<Color32>().swap(_pixels);
@@ -426,12 +464,8 @@ std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, st
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* error, long maxPixels) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, error)) return nullptr;
     return FromPNG(bytes, error, maxPixels);
 }
 
