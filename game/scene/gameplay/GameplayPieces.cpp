@@ -26,6 +26,7 @@
 #include "game/gameplay/background/BackgroundController.h"
 #include "game/gameplay/background/Easel.h"
 #include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/background/WorldLayout.h"
 #include "game/gameplay/paint/IPooledObject.h"
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/peel/CurlEf.h"
@@ -157,7 +158,8 @@ engine::ObjectTemplate EaselTemplate(const GameplayLayout& layout) {
     float artScale = layout.Float("/Easel/ArtScale", 2.1f);
     Vector2 picturePoint = layout.Vec2("/Easel/PicturePoint", {0, 2.0f});
     Vector2 sprayPlace = layout.Vec2("/Easel/SprayPlace", {3.9f, -5.4f});
-    Vector2 canvasSize = layout.Vec2("/Canvas/Size", {10.708f, 13.92f});
+    const Vector2 canvasSize{Gameplay::Background::WorldLayout::CANVAS_WIDTH,
+                             Gameplay::Background::WorldLayout::CANVAS_HEIGHT};
     engine::Color canvasColor = layout.ColorOf("/Canvas/Color", engine::Color::White());
     float restY = layout.Vec2("/Easel/SpawnPosition", {16, -1.5f}).y;
     return [=]() -> GameObject* {
@@ -513,7 +515,7 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     camGo->tag = "MainCamera";
     camGo->GetTransform()->SetPosition(layout.Vec3("/Camera/Position", {0, 0, -10}));
     uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers", {GameplayLayers::LOGIC, GameplayLayers::OVERLAY, GameplayLayers::PEEL_OVERLAY});
-    auto* mainCam = MakeCamera(camGo, layout.Float("/Camera/HalfHeight", 12.18f), ~hidden,
+    auto* mainCam = MakeCamera(camGo, Gameplay::Background::WorldLayout::CAMERA_HALF_HEIGHT, ~hidden,
                                layout.ColorOf("/Camera/ClearColor", {0.99f, 0.91f, 0.78f, 1}), 0);
     // The spray can, its smoke and spray point and the hints are drawn by a camera of
     // their own after everything else, so that no sheet drawn over the main view (the
@@ -530,7 +532,8 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
 
     // --- canvas area ---
     Vector2 center = layout.Vec2("/Canvas/Center", {0, 0.5f});
-    Vector2 size = layout.Vec2("/Canvas/Size", {10.708f, 13.92f});
+    const Vector2 size{Gameplay::Background::WorldLayout::CANVAS_WIDTH,
+                       Gameplay::Background::WorldLayout::CANVAS_HEIGHT};
     GameObject* canvasGo = GameObject::Create("CanvasArea");
     canvasGo->GetTransform()->SetPosition({center.x, center.y, 0});
     auto* collider = canvasGo->AddComponent<engine::BoxCollider2D>();
