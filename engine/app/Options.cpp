@@ -42,7 +42,8 @@ std::string Usage() {
            "  --settings FILE       build settings override\n"
            "  --assets DIR          resource folder (default: the baked assets)\n"
            "  --log-level L         info, warning, error or none\n"
-           "  --profile             print frame time percentiles at exit\n";
+           "  --profile             print frame time percentiles at exit\n"
+           "  --render-scale S      in the browser: most framebuffer pixels per CSS pixel\n";
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error, bool& helpRequested) {
@@ -96,6 +97,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             if (!need(i, a, v)) return std::nullopt;
             if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1) {
                 error = "bad --fixed-dt '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--render-scale") {
+            if (!need(i, a, v)) return std::nullopt;
+            if (!ParseDouble(v, o.renderScale) || o.renderScale < 0.25 || o.renderScale > 4) {
+                error = "bad --render-scale '" + v + "' (0.25 to 4)";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

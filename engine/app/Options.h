@@ -23,6 +23,7 @@ struct Options {
     std::string logLevel = "info";    // --log-level info|warning|error|none
     bool profile = false;             // --profile
     std::string assets;               // --assets DIR (resource root)
+    double renderScale = 0;           // --render-scale S: most framebuffer pixels per CSS pixel (browser)
     std::vector<std::string> extra;   // options the engine does not know, for the game
 };
 

@@ -326,8 +326,12 @@ void GameplayState::PrepareForCurlAnim() {
 }
 
 // At the end of a stage: the strip locked, the can back in its place with the stage's
-// completion sound, the stage bar full.
+// completion sound, the stage bar full. The log line lets a driver outside the process
+// (the browser test) follow the play.
 void GameplayState::ParkControlsAtStageEnd(const engine::Ref<::Game::Gameplay::Picture::PictureController>& level) {
+    if (level)
+        engine::Log::Info("Stage " + std::to_string(level->CurrentStageIndex + 1) + " of " +
+                          std::to_string(StagesCount()) + " done");
     if (Strip()) Strip()->LockAllButtons();
     if (auto* spray = _playerController->SprayDragMouseMove()) {
         spray->MoveToDefaultPlace(true, [level] {

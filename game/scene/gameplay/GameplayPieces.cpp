@@ -1,4 +1,5 @@
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/SceneAudio.h"
 #include "game/scene/gameplay/PeelHint.h"
 #include "game/scene/gameplay/SprayBeam.h"
 
@@ -7,7 +8,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -256,8 +256,7 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         using namespace Gameplay::Peel;
         GameObject* root = GameObject::Create("CurlEffect");
         auto* controller = root->AddComponent<CurlEffectController>();
-        auto* rootAudio = root->AddComponent<engine::AudioSource>();
-        rootAudio->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
+        auto* rootAudio = AddSfxSource(root);
 
         GameObject* front = GameObject::Create("Front", root->GetTransform());
         auto* frontR = front->AddComponent<FoldedSpriteRenderer>();
@@ -271,8 +270,7 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         handle->GetTransform()->SetLocalPosition({rest.x, rest.y, 0});
         auto* follower = handle->AddComponent<PathFollower>();
         follower->endOfPathInstruction = engine::EndOfPathInstruction::Stop;
-        auto* handlerAudio = handle->AddComponent<engine::AudioSource>();
-        handlerAudio->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
+        auto* handlerAudio = AddSfxSource(handle);
         auto* handler = handle->AddComponent<CurlEffectHandler>();
         GameObject* back = GameObject::Create("Back", handle->GetTransform());
         auto* backR = back->AddComponent<FoldedSpriteRenderer>();
@@ -368,12 +366,11 @@ Gameplay::Player::DragMouseMove* BuildSprayCan(const GameplayLayout& layout, eng
     auto* body = can->AddComponent<engine::Rigidbody2D>();
     body->gravityScale = 0;
     body->drag = 0;
-    auto* hiss = can->AddComponent<engine::AudioSource>();
+    auto* hiss = AddSfxSource(can);
     hiss->SetClip(LoadClip("SprayHiss"));
     hiss->SetLoop(true);
     hiss->SetVolume(0);
     hiss->playOnAwake = hiss->Clip() != nullptr;
-    hiss->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
 
     GameObject* bodyGo = GameObject::Create("Body", can->GetTransform());
     Vector3 bodyScale = layout.Vec3("/SprayCan/BodyScale", {0.64f, 0.64f, 1});

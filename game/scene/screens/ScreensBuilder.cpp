@@ -235,6 +235,7 @@ struct Builder {
         GameObject* show = Node("Showcase", t, "Home/Showcase");
         PopIn(Element(show));
         auto* showcase = show->AddComponent<HomeShowcase>();
+        showcase->_besidePromoX = ui::GetRect(show)->AnchoredPosition().x;
         Img(show, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
         GameObject* picture = Node("Picture", show->GetTransform());
         Stretch(picture);
