@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -270,13 +271,16 @@ std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const 
     t->_width = width;
     t->_height = height;
     t->_format = TextureFormat::RGBA8;
-    t->AllocateImage();
-    // Both run top first; the bottom-up rectangle of the whole is the same rows.
+    // Both run top first. Appended row by row: no zeroes written first (a large shape
+    // spends as much on those as on its pixels).
+    std::vector<uint32_t>().swap(t->_premul);
+    t->_premul.reserve(size_t(width) * height);
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = alpha + size_t(y) * stride;
-        uint32_t* out = &t->_premul[size_t(y) * width];
-        for (int x = 0; x < width; ++x) out[x] = uint32_t(src[x]) * 0x01010101u;
+        std::transform(src, src + width, std::back_inserter(t->_premul),
+                       [](uint8_t a) { return uint32_t(a) * 0x01010101u; });
     }
+    t->WrapImage();
     t->_alphaOnly = true;
     t->_version = g_version++;
     t->DropCpuSide();
@@ -335,7 +339,8 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 void PngFlush(png_structp) {}
 
-// Decodes into straight RGBA rows (top first). Plain C data only across setjmp.
+// Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
+// second copy to turn them over). Plain C data only across setjmp.
 bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
                std::vector<Color32>& rgba, std::string& error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
@@ -380,7 +385,7 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     h = int(ph);
     rgba.assign(size_t(w) * h, Color32{});
     rows.resize(h);
-    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(y) * w]);
+    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(h - 1 - y) * w]);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -448,10 +453,8 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     _width = w;
     _height = h;
     _format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
-    _pixels.resize(rows.size());
+    _pixels = std::move(rows);
     _readable = true;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&rows[size_t(h - 1 - y) * w], w, &_pixels[size_t(y) * w]);
     Apply();
     return true;
 }
