@@ -99,9 +99,9 @@ async function differs(page, a, b) {
 }
 
 // --- touches ---------------------------------------------------------------------------
-// One finger: a zig-zag over the lower two thirds of the easel's canvas (the paint lands
-// above the finger), frame by frame so that the game sees every move.
-const SPRAY_ROWS = [0.50, 0.54, 0.58, 0.62, 0.66, 0.70, 0.74];
+// One finger: a zig-zag over the easel's canvas, low enough that the paint (it lands
+// above the finger) reaches its lower edge, frame by frame so that the game sees every move.
+const SPRAY_ROWS = [0.30, 0.34, 0.38, 0.42, 0.46, 0.50, 0.54, 0.58, 0.62, 0.66, 0.70, 0.73, 0.75, 0.76];
 async function sprayPass(page) {
   const rows = SPRAY_ROWS;
   await page.touchscreen.touchStart(VIEW.width / 2, VIEW.height * rows[0]);
@@ -109,7 +109,7 @@ async function sprayPass(page) {
   for (const r of rows) {
     for (let i = 0; i <= 12; i++) {
       const f = left ? i / 12 : 1 - i / 12;
-      await page.touchscreen.touchMove(VIEW.width * (0.2 + 0.6 * f), VIEW.height * r);
+      await page.touchscreen.touchMove(VIEW.width * (0.1 + 0.8 * f), VIEW.height * r);
       await sleep(30);
     }
     left = !left;
@@ -238,7 +238,7 @@ if (args.native && figures.screen) {
   let t = 3.5;
   for (let pass = 0; pass < 8; pass++) {
     SPRAY_ROWS.forEach((r, i) => {
-      const [a, b] = i % 2 ? [0.8, 0.2] : [0.2, 0.8];
+      const [a, b] = i % 2 ? [0.9, 0.1] : [0.1, 0.9];
       lines.push(`${t.toFixed(2)} drag ${Math.round(w * a)} ${Math.round(h * r)} ${Math.round(w * b)} ${Math.round(h * r)} 0.2`);
       t += 0.25;
     });
