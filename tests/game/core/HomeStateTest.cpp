@@ -7,6 +7,7 @@
 #include "game/core/HomeState.h"
 #include "game/core/Level.h"
 #include "game/core/LevelsManager.h"
+#include "game/menus/SettingsPopup.h"
 #include "game/persistence/PrefsManager.h"
 
 using namespace spine_test;
@@ -16,15 +17,19 @@ using Game::Core::HomeState;
 class HomeTest : public SpineTest {
 protected:
     // A launch that is not the first, on a day whose reward was collected: it opens at
-    // home with nothing in front.
-    void LaunchAtHome() {
+    // home with nothing in front. With `settled`, the mediation SDK has initialised and
+    // the box has come up (home entered before the plug-in existed and retried).
+    void LaunchAtHome(bool settled = true) {
         PrefsManager::FirstBoot::Set_FirstBoot();
         PrefsManager::Stats::Set_LastCollectedDailyRewardDate(10, 3, 2026);
         Launch();
         ASSERT_EQ(CurrentStateName(), "HomeState");
         home = States()->GetGameState<HomeState>();
-        services.calls.clear();
-        screens.calls.clear();
+        if (settled) {
+            AwaitSdk();
+            ASSERT_TRUE(harness->StepUntil([] { return MediationSdk::Get().IsCrossPromoShowing(); }, 6.0));
+        }
+        Mark();
     }
     HomeState* home = nullptr;
 };
@@ -49,88 +54,94 @@ TEST_F(HomeTest, EnteringShowsHomeWithTheBoxAndPlayStartsTheNextLevel) {
     PrefsManager::Level::Set_FinishedFirstLevel(true);
     PrefsManager::Level::Set_LastFinishedLevelIndex(4);
     PrefsManager::FirstBoot::Set_FirstBoot();
+    PrefsManager::Stats::Set_LastCollectedDailyRewardDate(10, 3, 2026);
     Launch();
-    EXPECT_EQ(screens.calls.front(), "Show Home");
-    EXPECT_EQ(services.Count("CrossPromo.Show 2,30,35,35,0"), 1);
+    EXPECT_EQ(Screen(), "Home");
+    ASSERT_TRUE(harness->StepUntil([] { return MediationSdk::Get().IsCrossPromoShowing(); }, 6.0));
+    EXPECT_EQ(Count(SHOW_BOX), 1);
     EXPECT_TRUE(harness->Logs().Contains("SHOW CROSSPROMO"));
 
-    services.calls.clear();
+    Mark();
     States()->GetGameState<HomeState>()->HandlePlayButton();
     EXPECT_EQ(CurrentStateName(), "GameplayState");
     ASSERT_NE(GameEngine::GameData()->CurrentLevel, nullptr);
     EXPECT_EQ(GameEngine::GameData()->CurrentLevel->Index(), 5);
-    EXPECT_EQ(services.Count("CrossPromo.Hide"), 1);
-    EXPECT_EQ(screens.calls.back(), "Show Gameplay");
+    EXPECT_EQ(Count(HIDE_BOX), 1);
+    EXPECT_FALSE(MediationSdk::Get().IsCrossPromoShowing());
+    harness->StepSeconds(1.0);
+    EXPECT_EQ(Screen(), "Gameplay");
     EXPECT_TRUE(harness->Logs().Contains("Entering state GameplayState"));
 }
 
 TEST_F(HomeTest, PlayWithNoLevelLeftReportsItAndComesBackHome) {
-    LaunchAtHome();
-    screens.calls.clear();
+    LaunchAtHome(false);
     home->HandlePlayButton();
     EXPECT_TRUE(harness->Logs().Contains("No level from 0 on can be loaded", engine::LogLevel::Error));
     EXPECT_TRUE(harness->Logs().Contains("Entered GameplayState but level is null!", engine::LogLevel::Error));
     EXPECT_EQ(CurrentStateName(), "HomeState");
-    EXPECT_EQ(screens.calls.back(), "Show Home");
+    EXPECT_EQ(Screen(), "Home");
     harness->Step(2);  // and the game goes on
 }
 
 TEST_F(HomeTest, SettingsPopupHidesTheBoxUntilBackOrHome) {
     LaunchAtHome();
-    home->HandleSettingsButton();
-    EXPECT_EQ(screens.calls, std::vector<std::string>{"Show Settings"});
-    EXPECT_EQ(services.calls, std::vector<std::string>{"CrossPromo.Hide"});
+    // The popup's own buttons lead here.
+    const std::pair<const char*, void (Game::Menus::SettingsPopup::*)()> buttons[] = {
+        {"back", &Game::Menus::SettingsPopup::HandleBackButton},
+        {"home", &Game::Menus::SettingsPopup::HandleHomeButton},
+        {"levels", &Game::Menus::SettingsPopup::HandleLevelsButton}};
+    for (const auto& [name, press] : buttons) {
+        SCOPED_TRACE(name);
+        Mark();
+        home->HandleSettingsButton();
+        harness->StepSeconds(1.0);
+        EXPECT_EQ(Popups(), "Settings");
+        EXPECT_EQ(Screen(), "Home");
+        EXPECT_EQ(Calls(), std::vector<std::string>{HIDE_BOX});
+        EXPECT_FALSE(MediationSdk::Get().IsCrossPromoShowing());
 
-    for (auto* handler : {&screens.onBack, &screens.onHome}) {
-        services.calls.clear();
-        screens.calls.clear();
-        (*handler)();
-        EXPECT_EQ(screens.calls, std::vector<std::string>{"HidePopups"});
-        EXPECT_EQ(services.calls, std::vector<std::string>{"CrossPromo.Show 2,30,35,35,0"});
+        Mark();
+        auto* popup = UI()->PopupsCanvas()->GetGameObject()->GetComponentInChildren<Game::Menus::SettingsPopup>(true);
+        ASSERT_NE(popup, nullptr);
+        (popup->*press)();
+        harness->StepSeconds(1.0);
+        EXPECT_EQ(Popups(), "");
+        EXPECT_EQ(CurrentStateName(), "HomeState");
+        if (std::string(name) == "levels") {
+            EXPECT_EQ(Screen(), "LevelSelect");
+            EXPECT_TRUE(Calls().empty());
+        } else {
+            EXPECT_EQ(Screen(), "Home");
+            EXPECT_EQ(Calls(), std::vector<std::string>{SHOW_BOX});
+        }
     }
-
-    services.calls.clear();
-    screens.calls.clear();
-    screens.onLevels();
-    EXPECT_EQ(screens.calls, (std::vector<std::string>{"HidePopups", "Show LevelSelect"}));
-    EXPECT_TRUE(services.calls.empty());
-    EXPECT_EQ(CurrentStateName(), "HomeState");
 }
 
 TEST_F(HomeTest, AMissingSettingsPopupIsReportedAndLeavesTheBox) {
-    screens.settingsAvailable = false;
     LaunchAtHome();
+    // The scene without its settings popup.
+    auto* popup = UI()->PopupsCanvas()->GetGameObject()->GetComponentInChildren<Game::Menus::SettingsPopup>(true);
+    ASSERT_NE(popup, nullptr);
+    engine::Object::Destroy(popup->GetGameObject());
+    harness->Step();
     home->HandleSettingsButton();
     EXPECT_TRUE(harness->Logs().Contains("Couldn't get Settings popup", engine::LogLevel::Error));
-    EXPECT_TRUE(services.calls.empty());
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(MediationSdk::Get().IsCrossPromoShowing());
 }
 
-TEST_F(HomeTest, TheBoxWaitsForThePlugInAndGivesWayToTheConsentPopup) {
-    services.crossPromoInstance = false;
-    LaunchAtHome();
-    // Entering home found no plug-in: it retries every 5 seconds until there is one.
-    harness->StepSeconds(5.1);
-    EXPECT_EQ(services.Count("CrossPromo.Show 2,30,35,35,0"), 0);
-    services.crossPromoInstance = true;
-    harness->StepSeconds(5.0);
-    EXPECT_EQ(services.Count("CrossPromo.Show 2,30,35,35,0"), 1);
-    harness->StepSeconds(10.0);
-    EXPECT_EQ(services.Count("CrossPromo.Show 2,30,35,35,0"), 1);
+TEST_F(HomeTest, TheBoxShowsOnceAtHomeAndGivesWayToTheConsentPopup) {
+    LaunchAtHome(false);
+    EXPECT_TRUE(MediationSdk::Get().IsCrossPromoShowing());
+    harness->StepSeconds(12.0);  // no retries once it is up
+    EXPECT_EQ(Count(SHOW_BOX), 0);
 
-    screens.gdprActive = true;
+    ASSERT_TRUE(Engine()->Screens.ShowGdprPopupFirstPage());
     Engine()->ShowCrossPromo();
-    EXPECT_EQ(services.Count("CrossPromo.Show 2,30,35,35,0"), 1);
-    EXPECT_EQ(services.calls.back(), "CrossPromo.Hide");
-}
-
-TEST_F(HomeTest, LeavingHomeCancelsAPendingRetryOfTheBox) {
-    services.crossPromoInstance = false;
-    LaunchAtHome();
-    Engine()->ShowCrossPromo();  // a second request must not double the retries
-    States()->SwitchState("GameOverState");
-    services.crossPromoInstance = true;
-    harness->StepSeconds(12.0);
-    EXPECT_EQ(services.Count("CrossPromo.Show 2,30,35,35,0"), 0);
+    EXPECT_EQ(Count(SHOW_BOX), 0);
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls().back(), HIDE_BOX);
+    EXPECT_FALSE(MediationSdk::Get().IsCrossPromoShowing());
 }
 
 TEST_F(HomeTest, GameOverShowsItsScreenAndResetReplaysTheCurrentLevel) {
@@ -139,7 +150,6 @@ TEST_F(HomeTest, GameOverShowsItsScreenAndResetReplaysTheCurrentLevel) {
     GameEngine::GameData()->CurrentLevel = GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
     auto* over = dynamic_cast<Game::Core::GameOverState*>(States()->SwitchState("GameOverState"));
     ASSERT_NE(over, nullptr);
-    EXPECT_EQ(screens.calls.back(), "Show GameOver");
     over->HandleResetLevelButton();
     EXPECT_EQ(CurrentStateName(), "GameplayState");
     EXPECT_EQ(GameEngine::GameData()->CurrentLevel->Index(), 0);

@@ -1,117 +1,36 @@
 #pragma once
 // A launch of the real scene "Main" in the in-process harness (the shared scene fixture)
 // with a fresh data folder, a small resource folder of level files, a clock standing
-// still at a chosen day, and the outside services and screens replaced by recorders
-// that answer as configured.
+// still at a chosen day, the services SDK's configuration served from 127.0.0.1 and the
+// mediation stand-in answering as configured. Nothing of the scene is replaced: the
+// tests read what the stand-ins, the stores and the screens hold.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Clock.h"
 #include "game/platform/BuildSettings.h"
 #include "game/platform/mediation/MediationSdk.h"
+#include "game/sdk/Vantor.h"
+#include "game/ui/screens/UIController.h"
+#include "tests/engine/io/web/LocalServer.h"
 #include "tests/game/support/SceneFixture.h"
+#include "tests/game/support/ServedBuildSettings.h"
 
 namespace spine_test {
 
-// Records every call the spine makes on the outside services, in order.
-struct ServicesRecorder {
-    std::vector<std::string> calls;
-    std::map<std::string, std::string> remote;  // remote variables; absent = ""
-    std::map<std::string, std::string> metadata;
-    std::vector<std::function<void(const Game::Core::MediationSdkConfiguration&)>> handlers;
-    bool crossPromoInstance = true;
-    bool userConsent = false;
-
-    void Install(Game::Core::GameServices& s) {
-        using Game::Core::AdUnitKind;
-        s.SetIdForMediationAdapter = [this](const std::string& id) { calls.push_back("SetIdForAd " + id); };
-        s.SetAdapterSdkKey = [this](const std::string&) { calls.push_back("SetSdkKey"); };
-        s.SetAdapterIdForAdUnit = [this](AdUnitKind kind, const std::string&) {
-            const char* names[] = {"interstitial", "rewarded", "banner"};
-            calls.push_back(std::string("SetIdForAdUnit ") + names[static_cast<int>(kind)]);
-        };
-        s.InitializeVantor = [this](const std::string& key, bool debug) {
-            calls.push_back("Vantor.Initialize " + std::to_string(key.size()) + (debug ? " debug" : " release"));
-        };
-        s.SetMetadataValue = [this](const std::string& k, const std::string& v) {
-            metadata[k] = v;
-            calls.push_back("SetMetadataValue " + k + "=" + v);
-        };
-        s.ShowBanner = [this] { calls.push_back("ShowBanner"); };
-        s.SubscribeSdkInitialized = [this](auto h) {
-            handlers.push_back(std::move(h));
-            calls.push_back("Subscribe");
-        };
-        s.GetRemoteVariable = [this](const std::string& name) {
-            auto it = remote.find(name);
-            return it == remote.end() ? std::string() : it->second;
-        };
-        s.SetHasUserConsent = [this](bool v) {
-            userConsent = v;
-            calls.push_back(std::string("SetHasUserConsent ") + (v ? "true" : "false"));
-        };
-        s.HasUserConsent = [this] { return userConsent; };
-        s.InitializeCrossPromo = [this] { calls.push_back("CrossPromo.Initialize"); };
-        s.CrossPromoHasInstance = [this] { return crossPromoInstance; };
-        s.ShowCrossPromoView = [this](float x, float y, float w, float h, float r) {
-            calls.push_back("CrossPromo.Show " + std::to_string(int(x)) + "," + std::to_string(int(y)) + "," +
-                            std::to_string(int(w)) + "," + std::to_string(int(h)) + "," + std::to_string(int(r)));
-        };
-        s.HideCrossPromoView = [this] { calls.push_back("CrossPromo.Hide"); };
-        s.LogStartGame = [this] { calls.push_back("LogStartGame"); };
-    }
-
-    // The mediation SDK reports that it has initialised.
-    void FireInitialized(int consentDialogState) {
-        Game::Core::MediationSdkConfiguration c;
-        c.ConsentDialogState = consentDialogState;
-        for (auto& h : handlers) h(c);
-    }
-    int Count(const std::string& call) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-    }
-};
-
-struct ScreensRecorder {
-    std::vector<std::string> calls;
-    bool settingsAvailable = true;
-    bool gdprActive = false;
-    std::function<void()> onBack, onHome, onLevels;
-
-    void Install(Game::Core::GameScreens& s) {
-        s.Show = [this](const std::string& name) {
-            calls.push_back("Show " + name);
-            return true;
-        };
-        s.HidePopups = [this] { calls.push_back("HidePopups"); };
-        s.ShowSettingsPopup = [this](auto back, auto home, auto levels) {
-            if (!settingsAvailable) return false;
-            onBack = back, onHome = home, onLevels = levels;
-            calls.push_back("Show Settings");
-            return true;
-        };
-        s.ShowDailyRewardPopup = [this] {
-            calls.push_back("Show DailyReward");
-            return true;
-        };
-        s.ShowGdprPopupFirstPage = [this] {
-            gdprActive = true;
-            calls.push_back("Show GDPR page 0");
-            return true;
-        };
-        s.IsGdprPopupActive = [this] { return gdprActive; };
-    }
-    int Count(const std::string& call) const {
-        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-    }
-};
+using platform::mediation::ConsentDialogState;
+using platform::mediation::MediationSdk;
 
 class SpineTest : public scene_test::SceneTest {
 protected:
@@ -120,20 +39,35 @@ protected:
         root = folders.Root;
         SetDay(2026, 3, 10);
         Game::Scene::MainScene::Register();
-        Game::Scene::MainScene::BeforeStartUp().Reset([this](Game::Core::GameEngine& e) {
-            if (!realServices) services.Install(e.Services);
-            screens.Install(e.Screens);
+        // The services SDK's configuration: the mediation adapter for both advert kinds
+        // and no metadata, so that what the game stores there is all there is.
+        server.Http().Get(R"(/config/(\w+)/config.json)", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard<std::mutex> lock(requestsMutex);
+                configRequests.push_back(req.path);
+            }
+            res.set_content(
+                R"({"app_id":"00000000000000000000000000000000","config_ts":"10","adn_ts":"11","cdn_ts":"12","meta_ts":"13",
+                "networks":[{"network_id":"1","type_id":"1","network_iid":"applovin_maxsdk","type_iid":"interstitial","weight":"1"},
+                {"network_id":"1","type_id":"2","network_iid":"applovin_maxsdk","type_iid":"video","weight":"1"}],"meta":[]})",
+                "application/json");
         });
+        server.Start();
+        BuildSettings::Set(testsupport::ServedBuildSettings(server.Base()));
+        mediation.InitDelay = 0;
     }
     void TearDown() override {
         CloseScene();
+        server.Stop();
         BuildSettings::Set(BuildSettings::Defaults());
-        platform::mediation::MediationSdk::SetDefaultSettings({});
+        MediationSdk::SetDefaultSettings({});
         engine::Clock::ResetSource();
         folders.Close();
     }
 
-    void SetDay(int year, int month, int day) { engine::Clock::SetFixedLocal(engine::DateTime(year, month, day, 12, 0, 0)); }
+    void SetDay(int year, int month, int day) {
+        engine::Clock::SetFixedLocal(engine::DateTime(year, month, day, 12, 0, 0));
+    }
 
     // A baked level file in the fixture's resources, with a one-stage picture under its
     // name unless the test writes that picture itself.
@@ -151,22 +85,68 @@ protected:
         std::ofstream(dir / ("Level_" + std::to_string(index) + ".json")) << text;
     }
 
-    // Starts the game (a new process, as far as the game can tell) and runs one frame.
+    // Starts the game (a new process, as far as the game can tell) and runs one frame;
+    // the mediation stand-in of this run follows `mediation`.
     void Launch() {
-        harness.reset();  // the old run's last calls are not this run's
-        services.calls.clear();
-        services.handlers.clear();
-        screens.calls.clear();
+        harness.reset();  // the old run's stand-ins are not this run's
+        vantor::Vantor::Reset();
+        MediationSdk::SetDefaultSettings(mediation);
+        {
+            std::lock_guard<std::mutex> lock(requestsMutex);
+            configRequests.clear();
+        }
+        mark = 0;
         LaunchScene();
     }
+
+    // Frames until the mediation stand-in has reported its initialisation (after the
+    // services SDK fetched its configuration, a real request) and the frame it was
+    // reported in has run.
+    void AwaitSdk() {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!MediationSdk::Get().IsInitialized() && std::chrono::steady_clock::now() < end) {
+            harness->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(MediationSdk::Get().IsInitialized()) << "the mediation SDK never initialised";
+    }
+
+    std::vector<std::string> ConfigRequests() {
+        std::lock_guard<std::mutex> lock(requestsMutex);
+        return configRequests;
+    }
+    // The mediation stand-in's calls since the last Mark().
+    void Mark() { mark = MediationSdk::Get().Calls().size(); }
+    std::vector<std::string> Calls() const {
+        const auto& all = MediationSdk::Get().Calls();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(std::min(mark, all.size())),
+                                        all.end());
+    }
+    int Count(const std::string& call) const {
+        auto calls = Calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    int CountPrefix(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& c : Calls()) n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
+    static constexpr const char* SHOW_BOX = "ShowCrossPromo(2,30,35,35,0)";
+    static constexpr const char* HIDE_BOX = "HideCrossPromo()";
+
+    Game::UI::UIController* UI() { return Game::UI::UIController::Current(); }
+    std::string Screen() { return Visible(UI()->MasterCanvas()); }
+    std::string Popups() { return Visible(UI()->PopupsCanvas()); }
+    std::string Consent() { return Visible(UI()->GDPRCanvas()); }
 
     std::string CurrentStateName() { return StateName(); }
 
     std::filesystem::path root;
-    // Launch with the services SDK and the mediation stand-in instead of the recorder.
-    bool realServices = false;
-    ServicesRecorder services;
-    ScreensRecorder screens;
+    platform::mediation::MediationSettings mediation;
+    testsupport::LocalServer server;
+    std::mutex requestsMutex;
+    std::vector<std::string> configRequests;
+    size_t mark = 0;
 };
 
 }  // namespace spine_test

@@ -8,9 +8,11 @@
 #include "game/core/HomeState.h"
 #include "game/core/Level.h"
 #include "game/persistence/PrefsManager.h"
+#include "game/sdk/ads/networks/AdsNetworkApplovinMaxSdk.h"
 
 using namespace spine_test;
 using Game::Core::GameEngine;
+using vantor::Ads::Networks::ApplovinMaxSdk::AdsNetworkApplovinMaxSdk;
 
 TEST_F(SpineTest, StartUpConfiguresTheServicesInOrderBeforeTheFirstStateIsEntered) {
     engine::Time::SetTargetFrameRate(30);
@@ -18,17 +20,24 @@ TEST_F(SpineTest, StartUpConfiguresTheServicesInOrderBeforeTheFirstStateIsEntere
     engine::Screen::SetOrientation(0);
     Launch();
 
-    std::vector<std::string> expected = {"SetIdForAd applovin_maxsdk",
-                                         "SetSdkKey",
-                                         "SetIdForAdUnit interstitial",
-                                         "SetIdForAdUnit rewarded",
-                                         "SetIdForAdUnit banner",
-                                         "Vantor.Initialize 32 release",
-                                         "Subscribe",
-                                         "Subscribe",
-                                         "CrossPromo.Initialize"};
-    ASSERT_GE(services.calls.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(services.calls.begin(), services.calls.begin() + expected.size()), expected);
+    const BuildSettings& settings = BuildSettings::Current();
+    // The adapter's units, then the services SDK started in release mode with the build's
+    // application key (its configuration request names it), then the two handlers of the
+    // initialised event, then the cross-promotion plug-in.
+    EXPECT_EQ(AdsNetworkApplovinMaxSdk::InterstitialAdUnitIdentifier(), settings.InterstitialAdUnitId);
+    EXPECT_EQ(AdsNetworkApplovinMaxSdk::RewardedAdUnitIdentifier(), settings.RewardedAdUnitId);
+    EXPECT_EQ(AdsNetworkApplovinMaxSdk::BannerAdUnitIdentifier(), settings.BannerAdUnitId);
+    EXPECT_FALSE(vantor::Vantor::DebugMode());
+    // The engine's two handlers and the diagnostics overlay's.
+    EXPECT_EQ(MediationSdk::Get().OnSdkInitializedEvent.Count(), 3);
+    ASSERT_FALSE(Calls().empty());
+    EXPECT_EQ(Calls().front(), "InitializeCrossPromo()");
+    AwaitSdk();
+    ASSERT_EQ(settings.ApplicationKey.size(), 32u);
+    EXPECT_EQ(ConfigRequests(), std::vector<std::string>{"/config/" + settings.ApplicationKey + "/config.json"});
+    // The configuration's network "applovin_maxsdk" reached the adapter, which started the
+    // mediation SDK with the key it was given.
+    EXPECT_TRUE(MediationSdk::Get().HasSdkKey());
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
     EXPECT_FALSE(engine::Input::MultiTouchEnabled());
     EXPECT_EQ(engine::Screen::Orientation(), 1);
@@ -59,7 +68,8 @@ protected:
     void Awake() override {
         sawCatalogue = GameEngine::LevelsManager() != nullptr;
         sawOrder = GameEngine::Instance()->Order;
-        sawFirstBoot = Game::Core::GameStatesManager::Instance() && Game::Core::GameStatesManager::Instance()->FirstBoot;
+        sawFirstBoot = Game::Core::GameStatesManager::Instance() &&
+                       Game::Core::GameStatesManager::Instance()->FirstBoot;
     }
 };
 
@@ -79,11 +89,11 @@ TEST_F(SpineTest, StartUpHasRunWhenTheSceneComponentsAreCreated) {
 
 TEST_F(SpineTest, StartUpRunsOncePerRuntimeEvenWhenTheSceneIsLoadedAgain) {
     Launch();
-    ASSERT_EQ(services.handlers.size(), 2u);
+    AwaitSdk();
     ASSERT_TRUE(harness->LoadScene("Main"));
-    harness->Step();
-    EXPECT_EQ(services.handlers.size(), 2u);
-    EXPECT_EQ(services.Count("Vantor.Initialize 32 release"), 1);
+    harness->StepSeconds(1.0);
+    EXPECT_EQ(ConfigRequests().size(), 1u);
+    EXPECT_EQ(Count("InitializeCrossPromo()"), 1);
 }
 
 TEST_F(SpineTest, FirstLaunchRecordsTodayAndStartsTheFirstLevelWithoutDailyReward) {
@@ -98,7 +108,7 @@ TEST_F(SpineTest, FirstLaunchRecordsTodayAndStartsTheFirstLevelWithoutDailyRewar
     EXPECT_EQ(CurrentStateName(), "GameplayState");
     ASSERT_NE(GameEngine::GameData()->CurrentLevel, nullptr);
     EXPECT_EQ(GameEngine::GameData()->CurrentLevel->Index(), 0);
-    EXPECT_EQ(screens.Count("Show DailyReward"), 0);
+    EXPECT_EQ(Popups(), "");
     EXPECT_TRUE(harness->Logs().Contains("Entering state GameplayState"));
 }
 
@@ -127,13 +137,12 @@ TEST_F(SpineTest, LaterLaunchesEnterHomeAndOfferTheDailyRewardOnALaterDay) {
         Launch();
         EXPECT_FALSE(States()->FirstBoot);
         EXPECT_EQ(CurrentStateName(), "HomeState");
-        EXPECT_EQ(screens.Count("Show DailyReward"), c.popup ? 1 : 0);
+        EXPECT_EQ(Popups(), c.popup ? "DailyReward" : "");
         // The first-boot dates are written once only.
         EXPECT_EQ(PrefsManager::FirstBoot::Get_FirstBootDate(), engine::DateTime(2026, 3, 10));
         if (c.popup) {
             // The box made room for the popup.
-            auto hide = std::find(services.calls.begin(), services.calls.end(), "CrossPromo.Hide");
-            EXPECT_NE(hide, services.calls.end());
+            EXPECT_GE(Count(HIDE_BOX), 1);
         }
     }
 }

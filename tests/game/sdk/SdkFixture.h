@@ -19,6 +19,7 @@
 #include "game/sdk/Vantor.h"
 #include "game/sdk/ads/networks/AdsNetworkApplovinMaxSdk.h"
 #include "tests/engine/io/web/LocalServer.h"
+#include "tests/game/support/ServedBuildSettings.h"
 
 namespace sdktest {
 
@@ -59,11 +60,7 @@ protected:
     // Points the build settings' servers at the local server (started here).
     void StartServer() {
         server.Start();
-        BuildSettings s = BuildSettings::Defaults();
-        s.ConfigServerBaseUrl = server.Base() + "/config";
-        s.ContentServerBaseUrl = server.Base() + "/cdn";
-        s.TestServerBaseUrl = server.Base() + "/test-cdn";
-        BuildSettings::Set(s);
+        BuildSettings::Set(testsupport::ServedBuildSettings(server.Base()));
     }
 
     void Frame(double dt = 1.0 / 60.0) { runtime->Step(dt); }
@@ -107,10 +104,12 @@ protected:
 // A well-formed document: the mediation adapter for both ad types, some metadata.
 inline std::string ConfigDocument(const std::string& meta = R"([{"key":"min_level_to_show_ad","value":"3"}])",
                                   const std::string& content = "") {
-    std::string doc = R"({"app_id":"0123456789abcdef0123456789abcdef","config_ts":"10","adn_ts":"11","cdn_ts":"12","meta_ts":"13",
+    std::string doc =
+        R"({"app_id":"0123456789abcdef0123456789abcdef","config_ts":"10","adn_ts":"11","cdn_ts":"12","meta_ts":"13",
       "networks":[{"network_id":"1","type_id":"1","network_iid":"applovin_maxsdk","type_iid":"interstitial","weight":"1"},
                   {"network_id":"1","type_id":"2","network_iid":"applovin_maxsdk","type_iid":"video","weight":"1"}],
-      "meta":)" + meta;
+      "meta":)" +
+        meta;
     if (!content.empty()) doc += R"(,"content":)" + content;
     return doc + "}";
 }
