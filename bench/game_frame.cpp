@@ -80,8 +80,8 @@ Replay PlayHere(int width, int height, bool naive) {
     o.height = height;
     o.fixedDt = 1.0 / 60.0;
     o.seed = 3;
-    o.autoplay = true;
-    o.levels = 3;
+    o.added["--autoplay"] = "";  // the game's own options, as main would parse them
+    o.added["--levels"] = "3";
     o.frames = FrameLimit();
     o.dataDir = data.string();
     o.assets = BakedAssets().string();

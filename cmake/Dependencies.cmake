@@ -1,4 +1,9 @@
-# System libraries, all from Debian packages installed by scripts/setup.
+# System libraries, all from Debian packages installed by scripts/setup (the web build's
+# come from cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

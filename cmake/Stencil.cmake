@@ -8,11 +8,24 @@ function(stencil_warnings target)
   endif()
 endfunction()
 
+# Files named *.web.cpp build only for the browser (emscripten), *.native.cpp only for
+# the desktop and headless builds: a platform's backend is a file of its own.
+function(stencil_platform_sources var)
+  set(_list ${${var}})
+  if(EMSCRIPTEN)
+    list(FILTER _list EXCLUDE REGEX ".*\\.native\\.cpp$")
+  else()
+    list(FILTER _list EXCLUDE REGEX ".*\\.web\\.cpp$")
+  endif()
+  set(${var} ${_list} PARENT_SCOPE)
+endfunction()
+
 # stencil_module(NAME engine_core DIR . DEPS ... [PRIVATE_DEPS ...])
 function(stencil_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  stencil_platform_sources(_srcs)
   set(_cpp ${_srcs})
   list(FILTER _cpp INCLUDE REGEX ".*\\.cpp$")
   if(NOT _cpp)

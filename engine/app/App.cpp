@@ -1,5 +1,6 @@
 #include "engine/app/App.h"
 
+#include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
 #include "engine/render/RenderSystem.h"
 
@@ -19,7 +20,6 @@
 namespace engine::app {
 namespace {
 App* g_app = nullptr;
-using Clock = std::chrono::steady_clock;
 }  // namespace
 
 App::App(Options options) : _options(std::move(options)) { g_app = this; }
@@ -86,41 +86,50 @@ bool App::Init(std::string& error) {
 
 int App::Run(const std::string& sceneName) {
     if (!_runtime->LoadScene(sceneName)) return 1;
-    const bool headless = _backend->IsHeadless();
     // Headless runs are deterministic: a fixed step unless one is given.
-    const double fixed = _options.fixedDt > 0 ? _options.fixedDt : (headless ? 1.0 / 60.0 : 0.0);
-    auto last = Clock::now();
-    for (_frameIndex = 0; !_exitRequested; ++_frameIndex) {
-        if (_options.frames >= 0 && _frameIndex >= _options.frames) break;
-        auto frameStart = Clock::now();
-        Input::BeginFrame();
-        _backend->PollEvents();
-        if (_hasScript) _script.Feed(_frameIndex, Time::TimePrecise(), Screen::Height());
-        if (Application::QuitRequested()) break;
+    _fixedDt = _options.fixedDt > 0 ? _options.fixedDt : (_backend->IsHeadless() ? 1.0 / 60.0 : 0.0);
+    _lastFrameStart = Clock::now();
+    _frameIndex = 0;
+    // Natively this returns when the last frame has run; in the browser the page's
+    // animation frames call Frame and this never returns.
+    RunFrameLoop([this] { return Frame(); }, [this] { Finish(); });
+    return _exitCode;
+}
 
-        double dt = fixed;
-        if (dt <= 0) {
-            dt = std::chrono::duration<double>(frameStart - last).count();
-            if (_frameIndex == 0 || dt <= 0) dt = 1.0 / std::max(1, Time::TargetFrameRate());
-        }
-        last = frameStart;
+bool App::Frame() {
+    if (_exitRequested || (_options.frames >= 0 && _frameIndex >= _options.frames)) return false;
+    auto frameStart = Clock::now();
+    Input::BeginFrame();
+    _backend->PollEvents();
+    if (_hasScript) _script.Feed(_frameIndex, Time::TimePrecise(), Screen::Height());
+    if (Application::QuitRequested()) return false;
 
-        auto workStart = Clock::now();
-        _runtime->Step(dt);
-        OnFrameEnd(_frameIndex);
-        _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
-        _figures.Update(_frameTimes.back());
-        _backend->Present();
-
-        if (!headless && !_backend->PacesFrames()) {
-            auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(1.0 / std::max(1, Time::TargetFrameRate())));
-            std::this_thread::sleep_until(target);
-        }
+    double dt = _fixedDt;
+    if (dt <= 0) {
+        dt = std::chrono::duration<double>(frameStart - _lastFrameStart).count();
+        if (_frameIndex == 0 || dt <= 0) dt = 1.0 / std::max(1, Time::TargetFrameRate());
     }
+    _lastFrameStart = frameStart;
+
+    auto workStart = Clock::now();
+    _runtime->Step(dt);
+    OnFrameEnd(_frameIndex);
+    _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
+    _figures.Update(_frameTimes.back());
+    _backend->Present();
+
+    if (!_backend->IsHeadless() && !_backend->PacesFrames()) {
+        auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(1.0 / std::max(1, Time::TargetFrameRate())));
+        std::this_thread::sleep_until(target);
+    }
+    ++_frameIndex;
+    return true;
+}
+
+void App::Finish() {
     OnShutdown();
     if (_options.profile) std::printf("%s\n", ProfileSummary(_frameTimes).c_str());
-    return _exitCode;
 }
 
 std::string App::ProfileSummary(std::vector<double> ms) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main loop: options, backend, runtime, scripted input, profiling. The game
 // registers its scenes and calls Run with the name of the first one.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     // Loads the scene and runs frames until --frames is reached or quit is asked.
     // Returns the process exit code.
     int Run(const std::string& sceneName);
+    // Runs one frame; false once the run is over (nothing was run then).
+    bool Frame();
 
     const Options& GetOptions() const { return _options; }
     Runtime& GetRuntime() { return *_runtime; }
@@ -44,6 +47,9 @@ public:
     static std::string ProfileSummary(std::vector<double> frameMs);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    void Finish();
+
     Options _options;
     std::unique_ptr<Runtime> _runtime;
     std::unique_ptr<Backend> _backend;
@@ -51,6 +57,8 @@ private:
     bool _hasScript = false;
     RenderFigures _figures;  // F1
     long _frameIndex = 0;
+    double _fixedDt = 0;
+    Clock::time_point _lastFrameStart;
     std::vector<double> _frameTimes;
     int _exitCode = 0;
     bool _exitRequested = false;

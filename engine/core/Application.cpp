@@ -1,15 +1,10 @@
 #include "engine/core/Application.h"
 
-#include <spawn.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-
 #include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-
-extern char** environ;
+#include "engine/core/SystemOpener.h"
 
 namespace engine {
 namespace {
@@ -25,22 +20,6 @@ struct AppState {
 AppState& State() {
     static AppState s;
     return s;
-}
-
-bool DesktopOpen(const std::string& url) {
-    // xdg-open with the address as a single argv entry: nothing in it is interpreted.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);  // xdg-open returns quickly; a zombie is reaped later by init
-    return true;
 }
 
 }  // namespace
@@ -101,7 +80,7 @@ bool Application::OpenURL(const std::string& url) {
     s.opened.push_back(url);
     if (s.opener) return s.opener(url);
     if (_headless) return true;
-    return DesktopOpen(url);
+    return OpenWithSystem(url);
 }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().opener = std::move(opener); }

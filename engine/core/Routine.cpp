@@ -24,7 +24,7 @@ Routine::~Routine() {
     if (_h) _h.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     RoutineState* s = p.state;
     if (p.parent && s && !s->failed) {
@@ -32,7 +32,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
         return p.parent;  // the awaiting routine continues at once
     }
     if (s) s->finished = true;
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -47,7 +47,7 @@ void Routine::promise_type::unhandled_exception() {
     if (state) state->failed = true;
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
     promise_type& child = _h.promise();
     child.state = awaiting.promise().state;
     child.parent = awaiting;

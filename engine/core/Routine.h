@@ -11,7 +11,7 @@
 //   handle                 a RoutineHandle of a started routine: until it has finished
 // Routines are owned by a Behaviour (Behaviour::StartRoutine) and resumed by the frame
 // loop after Update.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,19 +25,19 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> parent;  // the routine awaiting this one, if nested
+        coro::coroutine_handle<> parent;  // the routine awaiting this one, if nested
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
@@ -56,7 +56,7 @@ public:
 
     // Awaiting a routine runs it as a nested step of the awaiting one.
     bool await_ready() const noexcept { return !_h || _h.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
     void await_resume() const noexcept {}
 
 private:
@@ -69,7 +69,7 @@ struct RoutineState {
     uint64_t id = 0;
     Behaviour* owner = nullptr;
     Routine root;
-    std::coroutine_handle<> current;  // innermost frame to resume
+    coro::coroutine_handle<> current;  // innermost frame to resume
     WaitKind wait = WaitKind::None;
     double waitUntil = 0;             // for GameTime / RealTime
     int64_t waitFrame = 0;            // frame on which a Frame wait may resume

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -98,7 +97,12 @@ std::string Mac(std::string_view key, int type, std::string_view canonical) {
 }
 
 std::string Canonical(int type, int64_t i, float f) {
-    if (type == FLOAT) return std::to_string(std::bit_cast<uint32_t>(f));
+    if (type == FLOAT) {
+        // The float's bits (std::bit_cast is missing from the web toolchain's libc++).
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        return std::to_string(bits);
+    }
     return std::to_string(i);
 }
 

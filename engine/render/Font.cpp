@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace engine::render {
 namespace {
@@ -55,6 +56,9 @@ std::string Font::FindFile(const std::string& name) {
         if (style.empty()) style = "Regular";
         std::string path = std::string(f.dir) + f.stem + style + f.ext;
         if (fs::exists(path)) return path;
+        // The baked resources carry the game's fonts too (a browser has no system fonts).
+        fs::path baked = Resources::Root() / "Fonts" / (std::string(f.stem) + style + f.ext);
+        if (fs::exists(baked)) return baked.string();
     }
     return {};
 }

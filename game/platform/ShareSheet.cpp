@@ -1,30 +1,12 @@
 #include "game/platform/ShareSheet.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SystemOpener.h"
 #include "engine/io/File.h"
 
-extern char** environ;
-
 bool ShareSheet::OpenWithDesktop(const std::filesystem::path& file) {
-    std::string target = file.string();
-    const char* argv[] = {"xdg-open", target.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, "xdg-open", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    // xdg-open hands over and exits; reap it so no zombie is left behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return engine::OpenWithSystem(file.string(), true);
 }
 
 bool ShareSheet::ShareImage(const std::vector<uint8_t>& png, std::string_view fileName) {

@@ -57,6 +57,12 @@ const char* FolderServer::ContentType(const fs::path& file) {
     if (ext == ".mp4") return "video/mp4";
     if (ext == ".txt") return "text/plain; charset=utf-8";
     if (ext == ".html") return "text/html; charset=utf-8";
+    // The web build: the browser compiles wasm while it downloads only when it is labelled.
+    if (ext == ".js") return "text/javascript; charset=utf-8";
+    if (ext == ".wasm") return "application/wasm";
+    if (ext == ".webmanifest") return "application/manifest+json";
+    if (ext == ".css") return "text/css; charset=utf-8";
+    if (ext == ".svg") return "image/svg+xml";
     return "application/octet-stream";
 }
 
@@ -105,7 +111,9 @@ void FolderServer::Handle(const httplib::Request& req, httplib::Response& res) {
         res.status = status;
         LogLine(req.method + " " + req.path + " " + std::to_string(status) + " " + std::to_string(bytes));
     };
-    const std::optional<fs::path> file = Resolve(_root, req.path);
+    // A folder's address serves its index page (the web build's start page).
+    const std::string path = !req.path.empty() && req.path.back() == '/' ? req.path + "index.html" : req.path;
+    const std::optional<fs::path> file = Resolve(_root, path);
     if (!file) {
         res.set_content("forbidden\n", "text/plain");
         return finish(403, 0);

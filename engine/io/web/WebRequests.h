@@ -1,7 +1,8 @@
 #pragma once
 // The runtime's web request service: libcurl's multi interface, pumped once per frame
 // from the EarlyUpdate phase, so transfers progress without threads of ours and
-// completions are seen on the main thread between frames.
+// completions are seen on the main thread between frames. In the browser the same
+// service runs on Emscripten's fetch (WebRequests.web.cpp).
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/io/web/WebRequest.h"
+
+struct emscripten_fetch_t;
 
 namespace engine::web {
 
@@ -40,7 +43,9 @@ public:
 private:
     friend class WebRequest;
     void Detach(WebRequest* req);
-    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);  // libcurl
+    static void OnFetchDone(emscripten_fetch_t* fetch);                       // the browser
+    static void OnFetchProgress(emscripten_fetch_t* fetch);
 
     Runtime& _runtime;
     int _systemId = 0;

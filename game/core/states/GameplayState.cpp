@@ -326,8 +326,12 @@ void GameplayState::PrepareForCurlAnim() {
 }
 
 // At the end of a stage: the strip locked, the can back in its place with the stage's
-// completion sound, the stage bar full.
+// completion sound, the stage bar full. The log line lets a driver outside the process
+// (the browser test) follow the play.
 void GameplayState::ParkControlsAtStageEnd(const engine::Ref<::Game::Gameplay::Picture::PictureController>& level) {
+    if (level)
+        engine::Log::Info("Stage " + std::to_string(level->CurrentStageIndex + 1) + " of " +
+                          std::to_string(StagesCount()) + " done");
     if (Strip()) Strip()->LockAllButtons();
     if (auto* spray = _playerController->SprayDragMouseMove()) {
         spray->MoveToDefaultPlace(true, [level] {
@@ -360,8 +364,7 @@ engine::Routine GameplayState::GoNextTemplate() {
     if (peel && peel->CurlEffectController) {
         peel->CurlEffectController->Anim(::Game::Gameplay::Peel::UnstickType::Short, nullptr);
         engine::Ref<::Game::Gameplay::Peel::CurlEffectController> curl = peel->CurlEffectController;
-        // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
-        // co_await twice, which a reference capture by value does not survive.
+        // The predicate points at the Ref held in this routine's frame.
         const auto* watched = &curl;
         co_await engine::Until([watched] { return !*watched || (*watched)->PeelingCompleted; });
     }
@@ -408,8 +411,7 @@ engine::Routine GameplayState::CompletePicture() {
                 if (auto* s = self.Get()) s->OnCompletePicture.Invoke();
             });
         }
-        // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
-        // co_await twice, which a reference capture by value does not survive.
+        // The predicate points at the Ref held in this routine's frame.
         const auto* watched = &curl;
         co_await engine::Until([watched] { return !*watched || (*watched)->PeelingCompleted; });
     } else if (!byHand) {

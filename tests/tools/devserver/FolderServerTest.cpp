@@ -31,6 +31,9 @@ protected:
         root = base / "root";
         Write(root / "app" / "config.json", R"({"app_id":"a"})");
         Write(root / "promo" / "still.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(3000, 'x'));
+        Write(root / "web" / "index.html", "<!doctype html>");
+        Write(root / "web" / "stencil.wasm", std::string("\0asm", 4));
+        Write(root / "web" / "stencil.js", "var Module;");
         Write(base / "secret.txt", "outside");
         fs::create_directory_symlink(base, root / "escape");
         std::string error;
@@ -84,6 +87,28 @@ TEST_F(FolderServerTest, ServesFilesWholeWithTheirType) {
     auto folder = Get("/app");
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->status, 404) << "a folder is no file";
+}
+
+// The web build: the browser streams wasm only when it is labelled so, and a folder's
+// address opens its page.
+TEST_F(FolderServerTest, ServesTheWebBuildWithItsTypes) {
+    struct Case {
+        const char* path;
+        const char* type;
+    } cases[] = {
+        {"/web/stencil.wasm", "application/wasm"},
+        {"/web/stencil.js", "text/javascript; charset=utf-8"},
+        {"/web/", "text/html; charset=utf-8"},
+    };
+    for (const Case& c : cases) {
+        auto res = Get(c.path);
+        ASSERT_TRUE(res) << c.path;
+        EXPECT_EQ(res->status, 200) << c.path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
+    }
+    auto page = Get("/web/");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->body, "<!doctype html>");
 }
 
 TEST_F(FolderServerTest, RefusesEveryWayOutOfTheFolder) {
