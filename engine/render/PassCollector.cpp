@@ -36,7 +36,9 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
     return h;
 }
 
-// Sprites at least this large damage only where their texture draws.
+// Sprites at least this large, and at least a 64th of the target, damage only where
+// their texture draws: working that out for each of hundreds of blobs every frame would
+// cost more than it saves.
 constexpr long COVER_MIN_PIXELS = 64 * 64;
 
 // Where a textured item draws within `bounds` (destination raster): its texture's cover
@@ -93,6 +95,7 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         sig = MixF(sig, f);
     pass.signature = Mix(Mix(sig, camera.cullingMask), uint64_t(camera.clearFlags));
     const RectInt screen{0, 0, width, height};
+    const long coverMin = std::max(COVER_MIN_PIXELS, screen.Area() / 64);
 
     pass.masks.clear();
     for (SpriteMask* m : masks) {
@@ -136,7 +139,7 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
-        if (items.Items().size() == 1 && b.Area() >= COVER_MIN_PIXELS) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
+        if (items.Items().size() == 1 && b.Area() >= coverMin) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
             if (found != setByPos.end()) {
