@@ -1,6 +1,7 @@
 // The whole game, frame by frame: a deterministic autoplay replay of the first levels
 // (fixed step, fixed seed, fresh save data) at a phone's screen sizes. Reports the frame
-// work time (p50, p90, p99, worst, share over 16.7 ms), the pixels recomposed and the
+// work time (p50, p90, p99, worst, share over 16.7 ms; and the same as processor time,
+// cpuP50..., which a shared machine disturbs less), the pixels recomposed and the
 // pixels that changed on screen (consecutive frames diffed).
 //
 // The naive reference replays the same frames with every transformed sprite composited
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,8 +53,15 @@ long FrameLimit() {
     return v ? std::max(1L, std::atol(v)) : -1;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 struct Replay {
     std::vector<double> ms;  // work per frame, this program's own bookkeeping taken out
+    std::vector<double> cpuMs;  // the same as processor time
     std::vector<long> recomposedPerFrame, changedPerFrame;
     double recomposed = 0, changed = 0;
     int fullRedraws = 0;
@@ -71,8 +80,8 @@ Replay PlayHere(int width, int height, bool naive) {
     o.height = height;
     o.fixedDt = 1.0 / 60.0;
     o.seed = 3;
-    o.autoplay = true;
-    o.levels = 3;
+    o.added["--autoplay"] = "";  // the game's own options, as main would parse them
+    o.added["--levels"] = "3";
     o.frames = FrameLimit();
     o.dataDir = data.string();
     o.assets = BakedAssets().string();
@@ -91,7 +100,12 @@ Replay PlayHere(int width, int height, bool naive) {
             rs.cacheLayers = false;
             rs.GetCompositor().cacheTransforms = false;
         }
+        // Frame work as this thread's processor time: from the end of the last frame's
+        // bookkeeping to the start of this one's (the machine may be shared).
+        double lastCpu = ThreadCpuMs();
         game.OnFrameEnd += [&](long) {
+            const double cpu = ThreadCpuMs();
+            out.cpuMs.push_back(cpu - lastCpu);
             const auto start = Clock::now();
             const auto& stats = rs.LastStats();
             out.recomposed += double(stats.damagedPixels);
@@ -112,18 +126,20 @@ Replay PlayHere(int width, int height, bool naive) {
             previous.assign(px, px + n);
             if (naive) rs.InvalidateAll();
             hookMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            lastCpu = ThreadCpuMs();
         };
         game.Run("Main");
         out.ms = game.FrameTimes();
     }
     for (size_t i = 0; i < out.ms.size() && i < hookMs.size(); ++i) out.ms[i] -= hookMs[i];
     if (const char* log = std::getenv("GAME_FRAME_LOG")) {
-        // One line a frame: index, work ms, pixels recomposed, pixels changed.
+        // One line a frame: index, work ms, processor ms, pixels recomposed, pixels changed.
         const std::string path = std::string(log) + "." + std::to_string(width) + "x" + std::to_string(height) +
                                  (naive ? ".naive" : "") + ".txt";
         if (FILE* f = std::fopen(path.c_str(), "w")) {
             for (size_t i = 0; i < out.ms.size() && i < out.changedPerFrame.size(); ++i)
-                std::fprintf(f, "%zu %.3f %ld %ld\n", i, out.ms[i], out.recomposedPerFrame[i], out.changedPerFrame[i]);
+                std::fprintf(f, "%zu %.3f %.3f %ld %ld\n", i, out.ms[i], i < out.cpuMs.size() ? out.cpuMs[i] : 0.0,
+                             out.recomposedPerFrame[i], out.changedPerFrame[i]);
             std::fclose(f);
         }
     }
@@ -141,6 +157,7 @@ Replay Play(int width, int height, bool naive) {
     if (child == 0) {
         close(fds[0]);
         Replay r = PlayHere(width, height, naive);
+        r.cpuMs.resize(r.ms.size());
         const double head[4] = {double(r.ms.size()), r.recomposed, r.changed, double(r.fullRedraws)};
         auto put = [&](const void* p, size_t n) {
             for (auto* c = static_cast<const char*>(p); n > 0;) {
@@ -151,6 +168,7 @@ Replay Play(int width, int height, bool naive) {
         };
         put(head, sizeof head);
         put(r.ms.data(), r.ms.size() * sizeof(double));
+        put(r.cpuMs.data(), r.cpuMs.size() * sizeof(double));
         close(fds[1]);
         _exit(0);
     }
@@ -164,9 +182,11 @@ Replay Play(int width, int height, bool naive) {
     double head[4];
     if (bytes.size() < sizeof head) return r;
     std::memcpy(head, bytes.data(), sizeof head);
-    const size_t n = std::min(size_t(head[0]), (bytes.size() - sizeof head) / sizeof(double));
+    const size_t n = std::min(size_t(head[0]), (bytes.size() - sizeof head) / sizeof(double) / 2);
     r.ms.resize(n);
+    r.cpuMs.resize(n);
     std::memcpy(r.ms.data(), bytes.data() + sizeof head, n * sizeof(double));
+    std::memcpy(r.cpuMs.data(), bytes.data() + sizeof head + n * sizeof(double), n * sizeof(double));
     r.recomposed = head[1], r.changed = head[2], r.fullRedraws = int(head[3]);
     return r;
 }
@@ -194,6 +214,10 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["p99"] = Percentile(r.ms, 99);
     state.counters["worst"] = Percentile(r.ms, 100);
     state.counters["over16.7"] = double(std::count_if(r.ms.begin(), r.ms.end(), [](double m) { return m > 16.7; })) / frames;
+    state.counters["cpuP50"] = Percentile(r.cpuMs, 50);
+    state.counters["cpuP90"] = Percentile(r.cpuMs, 90);
+    state.counters["cpuP99"] = Percentile(r.cpuMs, 99);
+    state.counters["cpuWorst"] = Percentile(r.cpuMs, 100);
     state.counters["recomposedPx"] = r.recomposed / frames;
     state.counters["changedPx"] = r.changed / frames;
     state.counters["ratio"] = r.changed > 0 ? r.recomposed / r.changed : 0;

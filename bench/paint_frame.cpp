@@ -1,13 +1,21 @@
-// The painting hot paths: a gameplay frame while spraying with 1,500 blobs on the canvas,
-// the 50 x 65 measuring render with 1,500 blobs, and spawning a level's picture with all
-// its stage shapes rasterised. With PAINT_SCREENSHOT=file.png the sprayed scene is also
-// written as a picture before the benchmarks run.
+// The painting hot paths: a gameplay frame while spraying with 1,500 and 6,000 blobs on
+// the canvas, the 50 x 65 measuring render with 1,500 blobs, and spawning a level's
+// picture with all its stage shapes rasterised, beside librsvg rendering the same shapes
+// as one SVG at the same size when the build found librsvg (a reference only: the game
+// never links it). With PAINT_SCREENSHOT=file.png the sprayed scene is also written as a
+// picture before the benchmarks run.
 #include <benchmark/benchmark.h>
+#ifdef STENCIL_BENCH_LIBRSVG
+#include <librsvg/rsvg.h>
+#endif
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/app/Harness.h"
@@ -21,6 +29,7 @@ namespace {
 
 using namespace engine;
 using Game::Scene::Pictures::PaintingDemo;
+using Game::Scene::Pictures::PictureData;
 using Game::Scene::Pictures::PictureTemplates;
 
 // The build's baked content: $STENCIL_BINARY_DIR/assets, else beside or above the program.
@@ -85,11 +94,13 @@ void BM_MeasuringRender(benchmark::State& state) {
 }
 BENCHMARK(BM_MeasuringRender)->Arg(1500)->Unit(benchmark::kMicrosecond);
 
+// One of the largest pictures: eight stages.
+constexpr const char* SPAWN_PICTURE = "Game/Pictures/railway-car";
+
 void BM_SpawnPicture(benchmark::State& state) {
     app::Harness h(int(state.range(0)), int(state.range(1)));
     UseBakedAssets();
-    // One of the largest pictures: eight stages covering the grid three times over.
-    const std::string picture = "Game/Pictures/birthday-cake";
+    const std::string picture = SPAWN_PICTURE;
     Object::Destroy(Instantiate(PictureTemplates::ForPicture(picture)));  // picture data read once
     h.Step();
     for (auto _ : state) {
@@ -100,6 +111,50 @@ void BM_SpawnPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpawnPicture)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+#ifdef STENCIL_BENCH_LIBRSVG
+// The picture's stage shapes as one SVG, white, in canvas units.
+std::string StagesSvg(const PictureData& data) {
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << data.CanvasWidth << ' ' << data.CanvasHeight
+        << "\">";
+    for (const auto& stage : data.Stages)
+        for (const auto& [d, evenOdd] : stage.Paths)
+            svg << "<path fill=\"#fff\" fill-rule=\"" << (evenOdd ? "evenodd" : "nonzero") << "\" d=\"" << d << "\"/>";
+    svg << "</svg>";
+    return svg.str();
+}
+
+// The same shapes parsed and rendered by librsvg into a surface of the canvas's pixel size
+// (what the spawn rasterises its stages within).
+void BM_SpawnPictureLibrsvg(benchmark::State& state) {
+    app::Harness h(int(state.range(0)), int(state.range(1)));
+    UseBakedAssets();
+    PictureData data;
+    std::string error;
+    if (!PictureTemplates::LoadPictureData(SPAWN_PICTURE, data, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string svg = StagesSvg(data);
+    const double scale = double(PictureTemplates::CANVAS_WIDTH) * PictureTemplates::CanvasPixelsPerUnit() / data.CanvasWidth;
+    const int w = int(std::ceil(data.CanvasWidth * scale)), hgt = int(std::ceil(data.CanvasHeight * scale));
+    for (auto _ : state) {
+        RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
+        cairo_t* cr = cairo_create(surface);
+        RsvgRectangle viewport{0, 0, double(w), double(hgt)};
+        rsvg_handle_render_document(handle, cr, &viewport, nullptr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+        cairo_surface_destroy(surface);
+        g_object_unref(handle);
+    }
+    state.counters["px"] = double(w) * hgt;
+}
+BENCHMARK(BM_SpawnPictureLibrsvg)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

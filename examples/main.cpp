@@ -1,5 +1,5 @@
 // The engine's demonstration scenes, with the engine's options:
-//   stencil_examples --demo render|ui [--headless --size WxH --frames N --screenshot F ...]
+//   stencil_examples [--demo render|ui] [--headless --size WxH --frames N --screenshot F ...]
 #include <cstdio>
 #include <string>
 
@@ -9,30 +9,20 @@
 #include "examples/ui/UiDemo.h"
 
 int main(int argc, char** argv) {
-    std::string error;
-    bool help = false;
-    auto options = engine::app::ParseOptions(argc, argv, error, help);
-    if (!options) {
-        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
-        if (help) std::printf("  --demo render|ui      the scene to show (default: render)\n");
-        return help ? 0 : 2;
-    }
-    // --demo is ours: the engine keeps options it does not know, with their values.
-    std::string demo = "render";
-    const auto& extra = options->extra;
-    for (size_t i = 0; i + 1 < extra.size(); ++i)
-        if (extra[i] == "--demo") demo = extra[i + 1];
-    if (demo != "render" && demo != "ui") {
-        std::fprintf(stderr, "stencil_examples: unknown demo '%s' (render or ui)\n", demo.c_str());
-        return 2;
-    }
+    engine::app::AddOption({"--demo", "NAME", "render (the default) or ui",
+                            [](const std::string& v) { return v == "render" || v == "ui"; }});
+    int exitCode = 0;
+    auto options = engine::app::ParseCommandLine(argc, argv, exitCode);
+    if (!options) return exitCode;
     engine::app::RegisterSdlWindowBackend("Engine examples");
     engine::render::PaintDemo::RegisterScene();
     engine::ui::UiDemo::RegisterScene();
+
+    std::string error;
     engine::app::App app(*options);
     if (!app.Init(error)) {
         std::fprintf(stderr, "stencil_examples: %s\n", error.c_str());
         return 1;
     }
-    return app.Run(demo == "render" ? "RenderDemo" : "UiDemo");
+    return app.Run(options->Value("--demo", "render") == "ui" ? "UiDemo" : "RenderDemo");
 }

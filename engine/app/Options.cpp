@@ -1,6 +1,8 @@
 #include "engine/app/Options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine::app {
@@ -22,10 +24,29 @@ bool ParseDouble(const std::string& s, double& out) {
     return end && *end == '\0';
 }
 
+std::vector<OptionSpec>& Added() {
+    static std::vector<OptionSpec> added;
+    return added;
+}
+
+const char* const ENGINE_OPTIONS[] = {"--headless", "--size", "--frames", "--at-frame", "--every", "--fixed-dt",
+                                      "--seed", "--data-dir", "--script", "--screenshot", "--settings", "--assets",
+                                      "--log-level", "--profile", "--render-scale", "--help", "-h"};
+
 }  // namespace
 
+bool AddOption(OptionSpec spec) {
+    auto& added = Added();
+    if (std::find(std::begin(ENGINE_OPTIONS), std::end(ENGINE_OPTIONS), spec.name) != std::end(ENGINE_OPTIONS))
+        return false;
+    for (const OptionSpec& o : added)
+        if (o.name == spec.name) return false;
+    added.push_back(std::move(spec));
+    return true;
+}
+
 std::string Usage() {
-    return "usage: stencil [options]\n"
+    std::string text = "options:\n"
            "  --headless            run without a window (deterministic frames)\n"
            "  --size WxH            screen size in pixels (headless) or window size\n"
            "  --frames N            stop after N frames\n"
@@ -33,8 +54,6 @@ std::string Usage() {
            "  --seed N              seed of the random generator\n"
            "  --data-dir DIR        persistent data folder\n"
            "  --script FILE         timed touches (see engine/app/README.md)\n"
-           "  --autoplay            a player bot plays the game\n"
-           "  --levels N            with --autoplay: stop after N finished levels\n"
            "  --screenshot FILE     write the framebuffer as PNG (with --at-frame N),\n"
            "                        or into a folder every N frames (with --every N)\n"
            "  --at-frame N          frame of the screenshot\n"
@@ -44,6 +63,12 @@ std::string Usage() {
            "  --log-level L         info, warning, error or none\n"
            "  --profile             print frame time percentiles at exit\n"
            "  --render-scale S      in the browser: most framebuffer pixels per CSS pixel\n";
+    for (const OptionSpec& o : Added()) {
+        std::string left = "  " + o.name + (o.value.empty() ? "" : " " + o.value);
+        left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
+        text += left + o.help + "\n";
+    }
+    return text;
 }
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error, bool& helpRequested) {
@@ -66,8 +91,6 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             return std::nullopt;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
         } else if (a == "--profile") {
             o.profile = true;
         } else if (a == "--size") {
@@ -87,12 +110,6 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             (a == "--frames" ? o.frames : a == "--at-frame" ? o.atFrame : o.every) = n;
-        } else if (a == "--levels") {
-            if (!need(i, a, v)) return std::nullopt;
-            if (!ParseNumber(v, o.levels) || o.levels < 0) {
-                error = "bad --levels '" + v + "'";
-                return std::nullopt;
-            }
         } else if (a == "--fixed-dt") {
             if (!need(i, a, v)) return std::nullopt;
             if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1) {
@@ -129,6 +146,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "bad --log-level '" + o.logLevel + "'";
                 return std::nullopt;
             }
+        } else if (auto spec = std::find_if(Added().begin(), Added().end(), [&](const OptionSpec& s) { return s.name == a; });
+                   spec != Added().end()) {
+            if (!spec->value.empty()) {
+                if (!need(i, a, v)) return std::nullopt;
+                if (spec->check && !spec->check(v)) {
+                    error = "bad " + a + " '" + v + "'";
+                    return std::nullopt;
+                }
+            }
+            o.added[a] = v;
         } else if (a.rfind("--", 0) == 0) {
             // Unknown to the engine: kept for the game, with its value when one follows.
             o.extra.push_back(a);
@@ -139,6 +166,23 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         }
     }
     return o;
+}
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, int& exitCode) {
+    std::string error;
+    bool help = false;
+    auto options = ParseOptions(argc, argv, error, help);
+    if (options) return options;
+    std::string program = argc > 0 ? argv[0] : "program";
+    program = program.substr(program.find_last_of('/') + 1);
+    const std::string usage = "usage: " + program + " [options]\n" + Usage();
+    if (help) {
+        std::fputs(usage.c_str(), stdout);
+    } else {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), usage.c_str());
+    }
+    exitCode = help ? 0 : 2;
+    return std::nullopt;
 }
 
 }  // namespace engine::app

@@ -1,5 +1,7 @@
 #pragma once
 // Command-line options of the executable. Kept stable: tests and tools use them.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +16,6 @@ struct Options {
     std::optional<unsigned> seed;     // --seed N
     std::string dataDir;              // --data-dir DIR
     std::string script;               // --script FILE
-    bool autoplay = false;            // --autoplay
-    int levels = -1;                  // --levels N (autoplay: stop after N levels)
     std::string screenshot;           // --screenshot FILE or folder
     long atFrame = -1;                // --at-frame N
     long every = 0;                   // --every N: with a folder, a shot every N frames
@@ -24,12 +24,35 @@ struct Options {
     bool profile = false;             // --profile
     std::string assets;               // --assets DIR (resource root)
     double renderScale = 0;           // --render-scale S: most framebuffer pixels per CSS pixel (browser)
-    std::vector<std::string> extra;   // options the engine does not know, for the game
+    std::vector<std::string> extra;   // options nobody declared, kept in order with their values
+    std::map<std::string, std::string> added;  // AddOption's options given: name -> value ("" for a flag)
+
+    bool Given(const std::string& name) const { return added.count(name) > 0; }
+    std::string Value(const std::string& name, const std::string& fallback = {}) const {
+        auto it = added.find(name);
+        return it == added.end() ? fallback : it->second;
+    }
 };
+
+// An option of the program's own (the game's), added to the engine's before ParseOptions:
+// parsed with them (a missing value, or one `check` refuses, is the same usage error) and
+// listed in the usage text.
+struct OptionSpec {
+    std::string name;   // "--levels"
+    std::string value;  // the value's name in the usage ("N"); empty for a flag
+    std::string help;
+    std::function<bool(const std::string&)> check;  // empty: any value
+};
+// False when the engine or an earlier call already uses the name.
+bool AddOption(OptionSpec spec);
 
 // Parses argv; on a bad option fills error and returns nullopt. "--help" sets error to
 // the usage text with helpRequested.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error, bool& helpRequested);
+// The option list, the added options included.
 std::string Usage();
+// ParseOptions for main(): on --help prints the usage to stdout, on a bad option the error
+// and the usage to stderr; then nullopt with the exit code to return (0 or 2).
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, int& exitCode);
 
 }  // namespace engine::app

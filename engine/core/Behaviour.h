@@ -2,6 +2,8 @@
 // A behaviour is a component with an enabled flag, per-frame ticks and timed routines.
 // Routines it starts die when its object is deactivated or destroyed; disabling the
 // behaviour alone leaves them running.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -24,10 +26,12 @@ public:
     int RunningRoutineCount() const;
 
 protected:
+    // The defaults note that the class has no such tick, so that the runtime stops
+    // calling it: a frame then costs what the behaviours that tick cost, not the pool.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { _noTick |= NO_UPDATE; }
+    virtual void LateUpdate() { _noTick |= NO_LATE_UPDATE; }
+    virtual void FixedUpdate() { _noTick |= NO_FIXED_UPDATE; }
 
     bool EnabledFlag() const override { return _enabled; }
 
@@ -37,6 +41,8 @@ private:
     bool _enabled = true;
     bool _started = false;
     bool _registered = false;
+    static constexpr uint8_t NO_UPDATE = 1, NO_LATE_UPDATE = 2, NO_FIXED_UPDATE = 4;
+    uint8_t _noTick = 0;
 };
 
 }  // namespace engine

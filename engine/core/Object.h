@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -69,8 +71,17 @@ public:
         return _raw;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through a Ref needs its object alive; test with `if (ref)` first.
+    T* operator->() const {
+        T* p = Get();
+        ENGINE_ASSERT(p, "a Ref reached through after its object was destroyed (or never set)");
+        return p;
+    }
+    T& operator*() const {
+        T* p = Get();
+        ENGINE_ASSERT(p, "a Ref dereferenced after its object was destroyed (or never set)");
+        return *p;
+    }
     operator T*() const { return Get(); }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

@@ -50,6 +50,22 @@ void Runtime::RegisterBehaviour(Behaviour* b) {
     if (b->_registered) return;
     b->_registered = true;
     _behaviours.push_back(b);
+    _unstarted.push_back(b);
+    _updaters.push_back(b);
+    _lateUpdaters.push_back(b);
+    _fixedUpdaters.push_back(b);
+}
+
+void Runtime::Tick(std::vector<Behaviour*>& list, size_t n, void (Behaviour::*tick)(), uint8_t noTick) {
+    // By count: behaviours registered while the tick runs wait for the next frame.
+    bool dropped = false;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!(b->_started && b->IsAlive() && b->_enabledNotified)) continue;
+        (b->*tick)();
+        dropped |= (b->_noTick & noTick) != 0;
+    }
+    if (dropped) std::erase_if(list, [noTick](Behaviour* b) { return (b->_noTick & noTick) != 0; });
 }
 
 void Runtime::QueueActivation(GameObject* go) {
@@ -133,7 +149,14 @@ void Runtime::ProcessDestroyQueue(bool all) {
 }
 
 void Runtime::Compact() {
-    std::erase_if(_behaviours, [](Behaviour* b) { return !b->IsAlive(); });
+    // Whatever dies is buried: with an empty graveyard there is nothing to remove.
+    if (_graveyard.empty()) return;
+    auto dead = [](Behaviour* b) { return !b->IsAlive(); };
+    std::erase_if(_behaviours, dead);
+    std::erase_if(_unstarted, dead);
+    std::erase_if(_updaters, dead);
+    std::erase_if(_lateUpdaters, dead);
+    std::erase_if(_fixedUpdaters, dead);
     std::erase_if(_objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
     _graveyard.clear();
 }
@@ -211,11 +234,7 @@ void Runtime::Step(double dt) {
             _fixedTime += fixed;
             Time::_inFixedStep = true;
             Time::_deltaTime = fixed;
-            size_t n = _behaviours.size();
-            for (size_t i = 0; i < n; ++i) {
-                Behaviour* b = _behaviours[i];
-                if (b->IsAlive() && b->_started && b->_enabledNotified) b->FixedUpdate();
-            }
+            Tick(_fixedUpdaters, _fixedUpdaters.size(), &Behaviour::FixedUpdate, Behaviour::NO_FIXED_UPDATE);
             RunSystems(Phase::FixedUpdate);
             Time::_inFixedStep = false;
         }
@@ -224,28 +243,26 @@ void Runtime::Step(double dt) {
 
     RunSystems(Phase::EarlyUpdate);
 
-    size_t n = _behaviours.size();
+    size_t n = _unstarted.size();
+    const size_t updaters = _updaters.size();
+    bool started = false;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
+        Behaviour* b = _unstarted[i];
         if (!b->_started && b->IsAlive() && b->_enabledNotified) {
             b->_started = true;
+            started = true;
             b->Start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_started && b->IsAlive() && b->_enabledNotified) b->Update();
-    }
+    if (started) std::erase_if(_unstarted, [](Behaviour* b) { return b->_started; });
+    // Those registered while starting others wait for the next frame, as before.
+    Tick(_updaters, updaters, &Behaviour::Update, Behaviour::NO_UPDATE);
 
     _routines.ResumeFrame(Time::FrameCount(), Time::TimePrecise(), Time::UnscaledTimePrecise());
 
     RunSystems(Phase::PostUpdate);
 
-    n = _behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b->_started && b->IsAlive() && b->_enabledNotified) b->LateUpdate();
-    }
+    Tick(_lateUpdaters, _lateUpdaters.size(), &Behaviour::LateUpdate, Behaviour::NO_LATE_UPDATE);
 
     if (_drawing) RunSystems(Phase::Render);
     RunSystems(Phase::PostRender);

@@ -121,9 +121,14 @@ private:
     void DestroyAllObjects(bool keepPersistent);
 
     std::vector<std::shared_ptr<GameObject>> _objects;
+    // Every registered behaviour, in registration order; those not started yet; and
+    // per tick those whose class has it (the rest drop out after their first call).
     std::vector<Behaviour*> _behaviours;
+    std::vector<Behaviour*> _unstarted;
+    std::vector<Behaviour*> _updaters, _lateUpdaters, _fixedUpdaters;
+    void Tick(std::vector<Behaviour*>& list, size_t n, void (Behaviour::*tick)(), uint8_t noTick);
     std::vector<PendingDestroy> _destroyQueue;
-    std::vector<std::shared_ptr<Object>> _graveyard;  // destroyed, freed after compaction
+    std::vector<std::shared_ptr<Object>> _graveyard;  // destroyed, freed after compaction (empty: nothing died)
     // Weak: an object destroyed at once while construction is open must not be woken.
     std::vector<std::weak_ptr<Object>> _pendingActivation;
     std::vector<System> _systems;

@@ -197,7 +197,7 @@ void BlitCoverage(pixman_image_t* dst, const RectInt& placed, int px, int py, pi
 
 size_t Compositor::BudgetForScreen(int width, int height) {
     const size_t screen = size_t(std::max(width, 1)) * size_t(std::max(height, 1)) * 4;
-    return std::clamp(screen * 6, size_t(24) << 20, size_t(64) << 20);
+    return std::clamp(screen * 4, size_t(16) << 20, size_t(48) << 20);
 }
 
 bool Compositor::SeenBefore(uint64_t hash) {
@@ -283,7 +283,9 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     RectInt r = OuterRect(local);
     r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
-    if (r.Empty() || bytes > _budget / 4) return nullptr;
+    // Up to half the budget: a screen-sized scaled background at 1080 x 2340 (12.6 MB)
+    // would otherwise go through the general transform path every time it is drawn.
+    if (r.Empty() || bytes > _budget / 2) return nullptr;
     // When the cache is full of copies drawn this frame or the last (more sprites on screen
     // than it holds), a new one would only push out one that is needed again at once and
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.

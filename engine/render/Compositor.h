@@ -58,11 +58,11 @@ public:
     size_t CacheBudget() const { return _budget; }
     static constexpr size_t DEFAULT_BUDGET = 64u << 20;
     void SetCacheBudget(size_t bytes);
-    // What a screen of this size needs: about six screens' worth of pixels, at least
-    // 24 MB and at most 64 MB. The steady working set (the sheet, the can at its angles,
-    // the screens' art) scales with the screen; measured, a larger cache only keeps
-    // copies of transforms that never come back. The floor holds a canvas of 1,500
-    // separately drawn blobs at 472 x 1024 (17 MB).
+    // What a screen of this size needs: about four screens' worth of pixels, at least
+    // 16 MB and at most 48 MB. The steady working set (the sheet, the can at its angles,
+    // the screens' art) scales with the screen; measured over two levels at 1080 x 2340,
+    // six screens took 60 MB more resident memory for no faster frame (unturned blobs
+    // share their copies by scale). Three screens made frames about 5 % slower.
     static size_t BudgetForScreen(int width, int height);
     void ClearCache();
     // Off: every transformed sprite goes through pixman's general transform path and no

@@ -9,9 +9,7 @@ struct Layer {
     int id;
 };
 std::vector<Layer>& Layers() {
-    // "Picture" below "Template" below "PaintMask"; mini stencils and the peel above.
-    static std::vector<Layer> layers = {{"Default", 0},   {"Picture", 1},          {"Template", 2},
-                                        {"PaintMask", 3}, {"MiniTemplates_00", 4}, {"Template_RemoveAnim", 5}};
+    static std::vector<Layer> layers = {{"Default", 0}};
     return layers;
 }
 int NextId() {

@@ -1,6 +1,7 @@
 #pragma once
 // Sorting layers: named bands of drawing order, registered in order (the first is drawn
-// first). Renderers and mask ranges refer to them by id; the value is the position.
+// first). Renderers and mask ranges refer to them by id; the value is the position. Only
+// "Default" exists from the start; a game adds its own bands with Add, bottom to top.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,6 @@ namespace engine::render {
 
 class SortingLayer {
 public:
-    // "Default", "Picture", "Template", "PaintMask", "MiniTemplates_00",
-    // "Template_RemoveAnim" exist from the start, in this order.
     static int NameToID(std::string_view name);          // -1 when unknown
     static std::string IDToName(int id);                   // "" when unknown
     static int GetLayerValueFromID(int id);                // position, 0 for unknown ids

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
@@ -261,6 +262,47 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
     else Account();
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const uint8_t* alpha, int stride) {
+    auto t = Create(1, 1);
+    if (!SizeOk(width, height)) {
+        Log::Error("Texture2D: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    t->_width = width;
+    t->_height = height;
+    t->_format = TextureFormat::RGBA8;
+    // Both run top first. Appended row by row: no zeroes written first (a large shape
+    // spends as much on those as on its pixels).
+    std::vector<uint32_t>().swap(t->_premul);
+    t->_premul.reserve(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = alpha + size_t(y) * stride;
+        std::transform(src, src + width, std::back_inserter(t->_premul),
+                       [](uint8_t a) { return uint32_t(a) * 0x01010101u; });
+    }
+    t->WrapImage();
+    t->_alphaOnly = true;
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
+void Texture2D::PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride) {
+    const RectInt r = rect.Intersect({0, 0, _width, _height});
+    if (_readable) DropCpuSide();
+    if (!_alphaOnly) {
+        // Other colours than white: the rest becomes its coverage in white.
+        for (uint32_t& p : _premul) p = (p >> 24) * 0x01010101u;
+        _alphaOnly = true;
+    }
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint8_t* src = alpha + size_t(y - rect.y) * stride + (r.x - rect.x);
+        uint32_t* out = &_premul[size_t(_height - 1 - y) * _width + r.x];
+        for (int x = 0; x < r.width; ++x) out[x] = uint32_t(src[x]) * 0x01010101u;
+    }
+    _version = g_version++;
+}
+
 // Const like MakeReadable: the CPU side is a cache of the published pixels once dropped.
 void Texture2D::DropCpuSide() const {
     std::vector<Color32>().swap(_pixels);
@@ -297,7 +339,8 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 void PngFlush(png_structp) {}
 
-// Decodes into straight RGBA rows (top first). Plain C data only across setjmp.
+// Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
+// second copy to turn them over). Plain C data only across setjmp.
 bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
                std::vector<Color32>& rgba, std::string& error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
@@ -342,7 +385,7 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     h = int(ph);
     rgba.assign(size_t(w) * h, Color32{});
     rows.resize(h);
-    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(y) * w]);
+    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(h - 1 - y) * w]);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -410,10 +453,8 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     _width = w;
     _height = h;
     _format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
-    _pixels.resize(rows.size());
+    _pixels = std::move(rows);
     _readable = true;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(&rows[size_t(h - 1 - y) * w], w, &_pixels[size_t(y) * w]);
     Apply();
     return true;
 }
@@ -426,12 +467,8 @@ std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, st
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* error, long maxPixels) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, error)) return nullptr;
     return FromPNG(bytes, error, maxPixels);
 }
 

@@ -98,6 +98,13 @@ public:
     // has alpha, else RGB8), then applies. False, with the texture unchanged, on bad data
     // or an image of more than maxPixels.
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr, long maxPixels = DOWNLOADED_MAX_PIXELS);
+    // A white shape of coverage `alpha` (rows top first, `stride` bytes apart), published
+    // at once as an alpha-only texture and unreadable: no straight colour on the way.
+    static std::shared_ptr<Texture2D> FromCoverage(int width, int height, const uint8_t* alpha, int stride);
+    // Publishes coverage `alpha` (rows from the bottom, `stride` bytes apart, the first
+    // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
+    // the texture becomes an unreadable white shape, as FromCoverage makes.
+    void PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride);
     // Art to draw: these come back unreadable (see Apply).
     static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                               long maxPixels = DOWNLOADED_MAX_PIXELS);

@@ -49,9 +49,8 @@ Tween Vector(Transform* tr, const Vector3& to, float seconds, Vector3 (Transform
 }
 
 Tween Path(Transform* tr, std::function<void()> capture, std::function<void(const Vector3&)> apply,
-           std::vector<Vector3> offsets, std::vector<float> durations) {
-    auto core = std::make_shared<PathTween>(std::move(capture), std::move(apply), std::move(offsets),
-                                            std::move(durations));
+           std::vector<Vector3> offsets, const std::vector<float>& durations) {
+    auto core = std::make_shared<PathTween>(std::move(capture), std::move(apply), std::move(offsets), durations);
     return Start(std::move(core), tr);
 }
 

@@ -128,7 +128,7 @@ uint64_t Canvas::Signature() const {
         Mix(h, go->GetTransform()->ChangeStamp());
         Mix(h, e.rect->Stamp());
         Mix(h, static_cast<uint64_t>(e.alpha * 65535.0f));
-        Mix(h, static_cast<uint64_t>(e.clip + 1));
+        Mix(h, static_cast<uint64_t>(e.clip) + 1);  // -1 (no clip) mixes as 0
     }
     for (const render::Rect& r : _clips) {
         Mix(h, static_cast<uint64_t>(static_cast<int64_t>(r.x * 16)));

@@ -18,6 +18,8 @@
 #include "game/core/GameData.h"
 #include "game/core/GameEngine.h"
 #include "game/core/GameEngineConstants.h"
+#include "game/gameplay/picture/SortingLayers.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameOverState.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/GameplayState.h"
@@ -94,9 +96,9 @@ void MainScene::Build(engine::Runtime&) {
     // The painting pieces, the extra colours and the played states' controls.
     WireGameplay(*gameEngine, *manager);
     if (auto* ui = gameEngine->_uiController.Get()) AssignMasterCanvases(*ui);
-    if (engine::app::App* app = engine::app::App::Current(); app && app->GetOptions().autoplay) {
+    if (Game::Core::GameOptions::Autoplay()) {
         auto* bot = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-        bot->LevelsToPlay = app->GetOptions().levels;
+        bot->LevelsToPlay = Game::Core::GameOptions::Levels();
     }
 
     // The game's run reads its settings file (--settings FILE, else the defaults) once,
@@ -117,6 +119,9 @@ void MainScene::Build(engine::Runtime&) {
     GameEngine::InitializeOnce();
 }
 
-void MainScene::Register() { engine::Runtime::RegisterScene(GameEngineConstants::MainSceneName, &MainScene::Build); }
+void MainScene::Register() {
+    Gameplay::Picture::SortingLayers::Register();
+    engine::Runtime::RegisterScene(GameEngineConstants::MainSceneName, &MainScene::Build);
+}
 
 }  // namespace Game::Scene

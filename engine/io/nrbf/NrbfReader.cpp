@@ -280,7 +280,7 @@ private:
         }
     }
 
-    int32_t FinishClass(ClassObject c, int depth) {
+    int32_t FinishClass(const ClassObject& c, int depth) {
         Claim(c.Id, true);
         int32_t id = c.Id;
         // Registered before the values so that ClassWithId records inside may refer to it.

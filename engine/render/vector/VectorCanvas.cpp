@@ -73,8 +73,10 @@ cairo_matrix_t ToCairo(const Affine& a) { return {a.A, a.B, a.C, a.D, a.E, a.F};
 
 }  // namespace
 
-VectorCanvas::VectorCanvas(int width, int height) : _impl(std::make_unique<Impl>()), _width(width), _height(height) {
-    _impl->Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+VectorCanvas::VectorCanvas(int width, int height, CanvasFormat format)
+    : _impl(std::make_unique<Impl>()), _width(width), _height(height), _format(format) {
+    _impl->Surface = cairo_image_surface_create(format == CanvasFormat::Alpha ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
+                                                std::max(1, width), std::max(1, height));
     _impl->Cr = cairo_create(_impl->Surface);
     cairo_set_antialias(_impl->Cr, CAIRO_ANTIALIAS_GOOD);
 }
@@ -186,6 +188,15 @@ PixelBuffer VectorCanvas::Pixels() const {
     PixelBuffer out(_width, _height);
     const unsigned char* data = cairo_image_surface_get_data(_impl->Surface);
     int stride = cairo_image_surface_get_stride(_impl->Surface);
+    if (_format == CanvasFormat::Alpha) {
+        for (int row = 0; row < _height; ++row)
+            for (int col = 0; col < _width; ++col) {
+                const uint8_t a = data[size_t(row) * stride + col];
+                uint8_t* p = out.At(col, row);
+                p[0] = p[1] = p[2] = p[3] = a;
+            }
+        return out;
+    }
     for (int row = 0; row < _height; ++row) {
         const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(row) * stride);
         for (int col = 0; col < _width; ++col) {
@@ -198,6 +209,13 @@ PixelBuffer VectorCanvas::Pixels() const {
         }
     }
     return out;
+}
+
+AlphaView VectorCanvas::Alpha() const {
+    if (_format != CanvasFormat::Alpha) return {};
+    cairo_surface_flush(_impl->Surface);
+    return {cairo_image_surface_get_data(_impl->Surface), _width, _height,
+            cairo_image_surface_get_stride(_impl->Surface)};
 }
 
 PixelBuffer Rasterize(const std::vector<VectorShape>& shapes, const ViewBox& view, int width, int height) {

@@ -2,6 +2,7 @@
 // Anti-aliased vector drawing into a PixelBuffer, through cairo: fills and strokes of
 // VectorPaths with flat colours or gradients, a transform stack and clipping. Pictures,
 // UI art and patterns are all drawn with it; it knows nothing of textures or the renderer.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,9 +33,21 @@ struct Paint {
 enum class LineCap : unsigned char { Butt, Round, Square };
 enum class LineJoin : unsigned char { Miter, Round, Bevel };
 
+// What a canvas keeps per pixel: premultiplied colour, or only coverage (a quarter of
+// the memory and of the work) for shapes used as masks or drawn tinted.
+enum class CanvasFormat : unsigned char { Rgba, Alpha };
+
+// Coverage rows of an alpha canvas, top first, `Stride` bytes apart; valid while the
+// canvas lives and is not drawn on.
+struct AlphaView {
+    const uint8_t* Data = nullptr;
+    int Width = 0, Height = 0, Stride = 0;
+};
+
 class VectorCanvas {
 public:
-    VectorCanvas(int width, int height);  // starts fully transparent
+    // Starts fully transparent. On an alpha canvas paints count by their alpha only.
+    VectorCanvas(int width, int height, CanvasFormat format = CanvasFormat::Rgba);
     ~VectorCanvas();
     VectorCanvas(const VectorCanvas&) = delete;
     VectorCanvas& operator=(const VectorCanvas&) = delete;
@@ -60,13 +73,16 @@ public:
     // Draws premultiplied pixels with their top-left at (x, y) under the current transform.
     void DrawPixels(const PixelBuffer& pixels, double x, double y, double scale = 1, double opacity = 1);
 
-    // The pixels drawn so far (premultiplied RGBA8).
+    // The pixels drawn so far (premultiplied RGBA8; white with the coverage on an alpha canvas).
     PixelBuffer Pixels() const;
+    // The coverage drawn so far, without a copy; empty on a colour canvas.
+    AlphaView Alpha() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     int _width, _height;
+    CanvasFormat _format;
 };
 
 // Rasterises shapes with `view` mapped onto the whole buffer (stretched if aspects differ).

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameEngine.h"
+#include "game/core/GameOptions.h"
 #include "game/core/GameStatesManager.h"
 #include "game/core/states/SuccessState.h"
 #include "game/gameplay/background/GameCamera2D.h"
@@ -110,11 +111,7 @@ int RewardedCompleted() {
 }  // namespace
 
 void AutoPlayer::Awake() {
-    if (engine::app::App* app = engine::app::App::Current()) {
-        const auto& extra = app->GetOptions().extra;
-        for (size_t i = 0; i + 1 < extra.size(); ++i)
-            if (extra[i] == "--next-day-after") NextDayAfterLevel = std::atoi(extra[i + 1].c_str());
-    }
+    if (int n = Game::Core::GameOptions::NextDayAfter(); n >= 0) NextDayAfterLevel = n;
     engine::Ref<AutoPlayer> self(this);
     _system = engine::Runtime::Current()->AddSystem(engine::Phase::Input, [self] {
         if (auto* s = self.Get(); s && s->Enabled()) s->InputPhase();

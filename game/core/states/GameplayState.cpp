@@ -364,8 +364,7 @@ engine::Routine GameplayState::GoNextTemplate() {
     if (peel && peel->CurlEffectController) {
         peel->CurlEffectController->Anim(::Game::Gameplay::Peel::UnstickType::Short, nullptr);
         engine::Ref<::Game::Gameplay::Peel::CurlEffectController> curl = peel->CurlEffectController;
-        // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
-        // co_await twice, which a reference capture by value does not survive.
+        // The predicate points at the Ref held in this routine's frame.
         const auto* watched = &curl;
         co_await engine::Until([watched] { return !*watched || (*watched)->PeelingCompleted; });
     }
@@ -412,8 +411,7 @@ engine::Routine GameplayState::CompletePicture() {
                 if (auto* s = self.Get()) s->OnCompletePicture.Invoke();
             });
         }
-        // A plain pointer in the predicate: GCC 12 destroys a capturing temporary inside
-        // co_await twice, which a reference capture by value does not survive.
+        // The predicate points at the Ref held in this routine's frame.
         const auto* watched = &curl;
         co_await engine::Until([watched] { return !*watched || (*watched)->PeelingCompleted; });
     } else if (!byHand) {

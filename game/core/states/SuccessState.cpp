@@ -163,7 +163,6 @@ engine::Routine SuccessState::ShowUIAnimation() {
         view->UpdateLevelText(Prefs::Level::Get_LastFinishedLevelIndex());
         view->HideNextLevelButton();
     }
-    // Awaited as a named routine: GCC 12 destroys temporaries inside co_await twice.
     engine::Routine animation = SuccessAnimation(startFill, targetFill);
     co_await animation;
 }
@@ -228,7 +227,7 @@ engine::Routine SuccessState::TryGoNextLevel() {
         SetMuteMaster(true);
         muted = true;
     }
-    const bool* finished = adFinished.get();  // a plain capture survives GCC 12's co_await
+    const bool* finished = adFinished.get();  // adFinished, in this frame, outlives the wait
     co_await engine::Until([finished] { return *finished; });
     if (auto* ui = GameEngine::UIController()) ui->BlockUIInput(INPUT_BLOCK_AFTER_AD);
     if (muted) SetMuteMaster(false);

@@ -5,13 +5,13 @@
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rect.h"
+#include "game/gameplay/background/WorldLayout.h"
 
 namespace Game::Gameplay::Background {
 
 class GameCamera2D : public engine::Behaviour {
 public:
-    // Half-height the world is laid out for (1 unit = 100 pixels on a 2436-pixel-tall screen).
-    static constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = 12.18f;
+    static constexpr float DEFAULT_ORTHOGRAPHIC_SIZE = WorldLayout::CAMERA_HALF_HEIGHT;
 
     engine::Ref<engine::render::Camera> _camera;
     // The narrowest width the camera must show (the canvas and a margin); a screen narrower

@@ -16,8 +16,14 @@ void ObjectPooler::CreatePools() {
         std::vector<Ref<GameObject>> objects;
         auto* holder = GameObject::Create(pool->Tag, GetTransform());
         pool->Parent = holder->GetTransform();
-        for (int32_t i = 0; i < pool->Size; ++i) CreateNewObject(*pool, objects);
-        if (PoolDictionary.count(pool->Tag)) {
+        const bool duplicate = PoolDictionary.count(pool->Tag) > 0;
+        if (!duplicate) _free[pool->Tag] = std::make_shared<FreeSlots>();
+        for (int32_t i = 0; i < pool->Size; ++i) {
+            GameObject* go = CreateNewObject(*pool, objects);
+            // A duplicate pool's objects are never taken: they need no place.
+            if (duplicate) go->GetComponent<PoolSlot>()->Free.reset();
+        }
+        if (duplicate) {
             // Two pools with one tag are a content fault; the first one keeps the tag.
             Log::Error("An item with the same key has already been added. Key: " + pool->Tag);
             continue;
@@ -31,21 +37,43 @@ GameObject* ObjectPooler::CreateNewObject(Pool& pool, std::vector<Ref<GameObject
     GameObject* go = pool.ObjectTemplate ? Instantiate(pool.ObjectTemplate) : GameObject::Create(pool.Tag);
     go->SetActive(false);
     go->GetTransform()->SetParent(pool.Parent);
+    auto* slot = go->AddComponent<PoolSlot>();
+    slot->Index = int32_t(objectPool.size());
+    if (auto it = _free.find(pool.Tag); it != _free.end()) {
+        slot->Free = it->second;
+        slot->Free->Offer(slot->Index);  // made switched off
+    }
     objectPool.emplace_back(go);
     return go;
+}
+
+GameObject* ObjectPooler::TakeFree(const std::string& tag, std::vector<Ref<GameObject>>& objects) {
+    auto it = _free.find(tag);
+    if (it == _free.end()) return nullptr;
+    FreeSlots& free = *it->second;
+    // Switched on under a switched-off parent: it could be switched off without a word,
+    // so it stays a candidate.
+    std::vector<int32_t> keep;
+    GameObject* chosen = nullptr;
+    while (!free.Candidates.empty()) {
+        const int32_t i = free.Candidates.top();
+        GameObject* go = size_t(i) < objects.size() ? objects[size_t(i)].Get() : nullptr;
+        if (go && !go->ActiveSelf()) {
+            chosen = go;
+            break;
+        }
+        free.Candidates.pop();
+        if (go && !go->ActiveInHierarchy()) keep.push_back(i);
+        else free.Queued[size_t(i)] = false;
+    }
+    for (int32_t i : keep) free.Candidates.push(i);
+    return chosen;
 }
 
 GameObject* ObjectPooler::SpawnFromPool(const std::string& tag, const Vector3& position, const Quaternion& rotation) {
     auto it = PoolDictionary.find(tag);
     if (it == PoolDictionary.end()) throw NullReferenceError(MISSING_TAG_MESSAGE);
-    GameObject* chosen = nullptr;
-    for (auto& ref : it->second) {
-        GameObject* go = ref.Get();
-        if (go && !go->ActiveSelf()) {
-            chosen = go;
-            break;
-        }
-    }
+    GameObject* chosen = TakeFree(tag, it->second);
     if (!chosen) {
         for (const auto& pool : PoolsList) {
             if (pool && pool->Tag == tag) {

@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
 #include "game/gameplay/paint/PaintMask.h"
+#include "game/gameplay/paint/PoolSlot.h"
 
 namespace Game::Gameplay::Paint {
 
@@ -54,7 +55,12 @@ protected:
     void Awake() override;
 
 private:
+    // The first object of the pool in creation order that is switched off, as a scan of
+    // the pool would find it; null when there is none.
+    engine::GameObject* TakeFree(const std::string& tag, std::vector<engine::Ref<engine::GameObject>>& objects);
     bool _created = false;
+    // Per tag, the places that may be free (told by each object's PoolSlot).
+    std::map<std::string, std::shared_ptr<FreeSlots>> _free;
 };
 
 }  // namespace Game::Gameplay::Paint

@@ -22,19 +22,25 @@ struct PaintLayerRegistry : RuntimeService {
     Ref<PaintLayer> layer;
 };
 
-// Bilinear coverage of a straight-alpha texture at texel coordinates (x, y) measured
-// from the bottom-left corner of pixel (0, 0).
-float SampleAlpha(const Texture2D& tex, float x, float y) {
+// Bilinear coverage of `a` (w x h, rows from the bottom) at texel coordinates (x, y)
+// measured from the bottom-left corner of pixel (0, 0); outside reads 0.
+float SampleAlpha(const uint8_t* a, int w, int h, float x, float y) {
     x -= 0.5f;
     y -= 0.5f;
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = x - float(x0), fy = y - float(y0);
-    auto a = [&](int px, int py) -> float {
-        if (px < 0 || py < 0 || px >= tex.Width() || py >= tex.Height()) return 0.0f;
-        return float(tex.GetPublishedAlpha(px, py));
-    };
-    const float top = a(x0, y0) * (1 - fx) + a(x0 + 1, y0) * fx;
-    const float bottom = a(x0, y0 + 1) * (1 - fx) + a(x0 + 1, y0 + 1) * fx;
+    float c00 = 0, c10 = 0, c01 = 0, c11 = 0;
+    if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+        const uint8_t* p = a + size_t(y0) * w + x0;
+        c00 = p[0], c10 = p[1], c01 = p[w], c11 = p[w + 1];
+    } else {
+        auto at = [&](int px, int py) -> float {
+            return px < 0 || py < 0 || px >= w || py >= h ? 0.0f : float(a[size_t(py) * w + px]);
+        };
+        c00 = at(x0, y0), c10 = at(x0 + 1, y0), c01 = at(x0, y0 + 1), c11 = at(x0 + 1, y0 + 1);
+    }
+    const float top = c00 * (1 - fx) + c10 * fx;
+    const float bottom = c01 * (1 - fx) + c11 * fx;
     return top * (1 - fy) + bottom * fy;
 }
 
@@ -105,12 +111,15 @@ void PaintLayer::EnsureTexture(Tile& tile, int col, int row) {
     tile.maskObject->SetActive(_state == PaintMask::PaintMaskState::ExtraColor);
 }
 
-void PaintLayer::ApplyTile(Tile& tile) {
-    std::vector<Color32> px(tile.alpha.size());
-    for (size_t i = 0; i < px.size(); ++i) px[i] = {255, 255, 255, tile.alpha[i]};
-    tile.texture->SetPixels32(px);
-    // The tile's alpha is kept here; the texture needs only its published pixels.
-    tile.texture->Apply(true);
+const std::vector<uint8_t>& PaintLayer::BlobCoverage(const Texture2D& tex) {
+    if (_blobCoverageUid != tex.Uid() || _blobCoverageVersion != tex.Version()) {
+        _blobCoverage.resize(size_t(tex.Width()) * tex.Height());
+        for (int y = 0; y < tex.Height(); ++y)
+            for (int x = 0; x < tex.Width(); ++x) _blobCoverage[size_t(y) * tex.Width() + x] = tex.GetPublishedAlpha(x, y);
+        _blobCoverageUid = tex.Uid();
+        _blobCoverageVersion = tex.Version();
+    }
+    return _blobCoverage;
 }
 
 bool PaintLayer::Bake(const PaintMask& blob) {
@@ -133,6 +142,8 @@ bool PaintLayer::Bake(const PaintMask& blob) {
     if (x1 <= x0 || y1 <= y0) return false;
 
     const Rect src = sprite.GetRect();
+    const uint8_t* coverage = BlobCoverage(tex).data();
+    const int tw = tex.Width(), th = tex.Height();
     _color = r->GetColor().WithAlpha(1);
     for (int row = y0 / _tilePixels; row <= (y1 - 1) / _tilePixels; ++row) {
         for (int col = x0 / _tilePixels; col <= (x1 - 1) / _tilePixels; ++col) {
@@ -146,7 +157,8 @@ bool PaintLayer::Bake(const PaintMask& blob) {
                 for (int x = ax; x < bx; ++x) {
                     const Vector2 uv = layerToUnit.Apply({float(x) + 0.5f, float(y) + 0.5f});
                     if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) continue;
-                    const float s = SampleAlpha(tex, src.x + uv.x * src.width, src.y + uv.y * src.height) / 255.0f;
+                    const float s =
+                        SampleAlpha(coverage, tw, th, src.x + uv.x * src.width, src.y + uv.y * src.height) / 255.0f;
                     if (s <= 0) continue;
                     uint8_t& d = tile.alpha[size_t(y - ty0) * tile.width + (x - tx0)];
                     const float da = d / 255.0f;
@@ -154,7 +166,10 @@ bool PaintLayer::Bake(const PaintMask& blob) {
                     touched = true;
                 }
             }
-            if (touched) ApplyTile(tile);
+            // The tile's coverage is kept here; only the touched part is published again.
+            if (touched)
+                tile.texture->PublishCoverage({ax - tx0, ay - ty0, bx - ax, by - ay},
+                                              &tile.alpha[size_t(ay - ty0) * tile.width + (ax - tx0)], tile.width);
         }
     }
     _baked.push_back({sprite.GetTexture(), src, unitToWorld});

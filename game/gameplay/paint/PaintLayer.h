@@ -81,7 +81,10 @@ private:
     };
     Tile& TileAt(int col, int row);
     void EnsureTexture(Tile& tile, int col, int row);
-    void ApplyTile(Tile& tile);
+    // The blob texture's coverage (rows from the bottom), read once per texture version.
+    const std::vector<uint8_t>& BlobCoverage(const engine::render::Texture2D& tex);
+    std::vector<uint8_t> _blobCoverage;
+    uint64_t _blobCoverageUid = 0, _blobCoverageVersion = 0;
     void RefreshColors();
     struct BakedBlob {
         std::shared_ptr<engine::render::Texture2D> texture;

@@ -21,6 +21,7 @@ void PaintMask::OnObjectSpawn() {
     const bool extra = links.StageUsesExtraColor();
     State = extra ? PaintMaskState::ExtraColor : PaintMaskState::Default;
     _baked = false;
+    SetEnabled(true);  // ticks again until it is baked
     SetOwnDrawing(true);
     if (auto* r = _renderer.Get()) {
         r->GetGameObject()->SetActive(!extra);
@@ -70,6 +71,7 @@ void PaintMask::LateUpdate() {
     if (!layer->Bake(*this)) return;
     _baked = true;
     SetOwnDrawing(false);
+    SetEnabled(false);  // nothing left to do each frame until it is spawned again
 }
 
 void PaintMask::OnDisable() { _grow.Kill(); }

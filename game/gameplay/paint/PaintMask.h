@@ -2,7 +2,8 @@
 // A paint blob: grows in with a random size and turn in the stage's colour, or, in
 // extra-colour mode, reveals the stage's pattern through its mask instead. Once grown it
 // no longer changes, so it hands its shape to the paint layer and stops drawing itself
-// (the object stays active: it is still taken and counted by the pool).
+// and ticking (the object stays active: it is still taken and counted by the pool; the
+// behaviour is disabled until it is spawned again).
 #include <memory>
 
 #include "engine/core/Behaviour.h"

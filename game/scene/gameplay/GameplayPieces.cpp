@@ -1,4 +1,5 @@
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/SceneAudio.h"
 #include "game/scene/gameplay/PeelHint.h"
 #include "game/scene/gameplay/SprayBeam.h"
 
@@ -7,7 +8,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -26,6 +26,7 @@
 #include "game/gameplay/background/BackgroundController.h"
 #include "game/gameplay/background/Easel.h"
 #include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/background/WorldLayout.h"
 #include "game/gameplay/paint/IPooledObject.h"
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/peel/CurlEf.h"
@@ -157,7 +158,8 @@ engine::ObjectTemplate EaselTemplate(const GameplayLayout& layout) {
     float artScale = layout.Float("/Easel/ArtScale", 2.1f);
     Vector2 picturePoint = layout.Vec2("/Easel/PicturePoint", {0, 2.0f});
     Vector2 sprayPlace = layout.Vec2("/Easel/SprayPlace", {3.9f, -5.4f});
-    Vector2 canvasSize = layout.Vec2("/Canvas/Size", {10.708f, 13.92f});
+    const Vector2 canvasSize{Gameplay::Background::WorldLayout::CANVAS_WIDTH,
+                             Gameplay::Background::WorldLayout::CANVAS_HEIGHT};
     engine::Color canvasColor = layout.ColorOf("/Canvas/Color", engine::Color::White());
     float restY = layout.Vec2("/Easel/SpawnPosition", {16, -1.5f}).y;
     return [=]() -> GameObject* {
@@ -256,8 +258,7 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         using namespace Gameplay::Peel;
         GameObject* root = GameObject::Create("CurlEffect");
         auto* controller = root->AddComponent<CurlEffectController>();
-        auto* rootAudio = root->AddComponent<engine::AudioSource>();
-        rootAudio->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
+        auto* rootAudio = AddSfxSource(root);
 
         GameObject* front = GameObject::Create("Front", root->GetTransform());
         auto* frontR = front->AddComponent<FoldedSpriteRenderer>();
@@ -271,8 +272,7 @@ engine::ObjectTemplate CurlEffectTemplate(const GameplayLayout& layout) {
         handle->GetTransform()->SetLocalPosition({rest.x, rest.y, 0});
         auto* follower = handle->AddComponent<PathFollower>();
         follower->endOfPathInstruction = engine::EndOfPathInstruction::Stop;
-        auto* handlerAudio = handle->AddComponent<engine::AudioSource>();
-        handlerAudio->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
+        auto* handlerAudio = AddSfxSource(handle);
         auto* handler = handle->AddComponent<CurlEffectHandler>();
         GameObject* back = GameObject::Create("Back", handle->GetTransform());
         auto* backR = back->AddComponent<FoldedSpriteRenderer>();
@@ -368,12 +368,11 @@ Gameplay::Player::DragMouseMove* BuildSprayCan(const GameplayLayout& layout, eng
     auto* body = can->AddComponent<engine::Rigidbody2D>();
     body->gravityScale = 0;
     body->drag = 0;
-    auto* hiss = can->AddComponent<engine::AudioSource>();
+    auto* hiss = AddSfxSource(can);
     hiss->SetClip(LoadClip("SprayHiss"));
     hiss->SetLoop(true);
     hiss->SetVolume(0);
     hiss->playOnAwake = hiss->Clip() != nullptr;
-    hiss->SetOutputAudioMixerGroup(engine::AudioSystem::Get().SfxGroup());
 
     GameObject* bodyGo = GameObject::Create("Body", can->GetTransform());
     Vector3 bodyScale = layout.Vec3("/SprayCan/BodyScale", {0.64f, 0.64f, 1});
@@ -516,7 +515,7 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     camGo->tag = "MainCamera";
     camGo->GetTransform()->SetPosition(layout.Vec3("/Camera/Position", {0, 0, -10}));
     uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers", {GameplayLayers::LOGIC, GameplayLayers::OVERLAY, GameplayLayers::PEEL_OVERLAY});
-    auto* mainCam = MakeCamera(camGo, layout.Float("/Camera/HalfHeight", 12.18f), ~hidden,
+    auto* mainCam = MakeCamera(camGo, Gameplay::Background::WorldLayout::CAMERA_HALF_HEIGHT, ~hidden,
                                layout.ColorOf("/Camera/ClearColor", {0.99f, 0.91f, 0.78f, 1}), 0);
     // The spray can, its smoke and spray point and the hints are drawn by a camera of
     // their own after everything else, so that no sheet drawn over the main view (the
@@ -533,7 +532,8 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
 
     // --- canvas area ---
     Vector2 center = layout.Vec2("/Canvas/Center", {0, 0.5f});
-    Vector2 size = layout.Vec2("/Canvas/Size", {10.708f, 13.92f});
+    const Vector2 size{Gameplay::Background::WorldLayout::CANVAS_WIDTH,
+                       Gameplay::Background::WorldLayout::CANVAS_HEIGHT};
     GameObject* canvasGo = GameObject::Create("CanvasArea");
     canvasGo->GetTransform()->SetPosition({center.x, center.y, 0});
     auto* collider = canvasGo->AddComponent<engine::BoxCollider2D>();

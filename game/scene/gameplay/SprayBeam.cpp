@@ -17,7 +17,8 @@ void SprayBeam::LateUpdate() {
     engine::Vector3 touch = player->TouchToWorld();
     float lift = 0.0f;
     if (auto* states = Core::GameStatesManager::Instance())
-        if (auto* gameplay = states->GetGameState<Core::GameplayState>()) lift = gameplay->CalculateTouchPositionY(touch);
+        if (auto* gameplay = states->GetGameState<Core::GameplayState>())
+            lift = gameplay->CalculateTouchPositionY(touch);
     engine::Transform* t = GetTransform();
     engine::Vector3 nozzle = t->Position();
     engine::Vector2 d{touch.x - nozzle.x, touch.y + lift - nozzle.y};

@@ -6,7 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace Game::Gameplay::Player { class PlayerController; }
+namespace Game::Gameplay::Player {
+class PlayerController;
+}
 
 namespace Game::Scene {
 

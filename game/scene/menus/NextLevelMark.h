@@ -1,6 +1,8 @@
 #pragma once
 // The level select marks the level that PLAY starts next with its own frame.
-namespace Game::Menus { class LevelSelectPopup; }
+namespace Game::Menus {
+class LevelSelectPopup;
+}
 
 namespace Game::Scene {
 

@@ -41,7 +41,7 @@ namespace {
 constexpr int PAINT_RENDER_LAYER = 9;
 
 // Straight-alpha texture from premultiplied cairo pixels (rows top first).
-std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px, bool whiteOnly) {
+std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px) {
     auto tex = Texture2D::Create(std::max(1, px.Width), std::max(1, px.Height));
     std::vector<Color32> out(size_t(tex->Width()) * tex->Height());
     for (int y = 0; y < px.Height; ++y) {
@@ -49,7 +49,7 @@ std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px, bool whiteOn
         Color32* dst = out.data() + size_t(px.Height - 1 - y) * px.Width;
         for (int x = 0; x < px.Width; ++x, row += 4) {
             const uint8_t a = row[3];
-            if (whiteOnly || a == 0) {
+            if (a == 0) {
                 dst[x] = {255, 255, 255, a};
             } else {
                 dst[x] = {uint8_t(std::min(255, row[0] * 255 / a)), uint8_t(std::min(255, row[1] * 255 / a)),
@@ -60,6 +60,12 @@ std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px, bool whiteOn
     tex->SetPixels32(out);
     tex->Apply(true);
     return tex;
+}
+
+// A white shape drawn on an alpha canvas, as an alpha-only texture.
+std::shared_ptr<Texture2D> CoverageTexture(const vector::VectorCanvas& canvas) {
+    const vector::AlphaView a = canvas.Alpha();
+    return Texture2D::FromCoverage(std::max(1, a.Width), std::max(1, a.Height), a.Data, a.Stride);
 }
 
 // Art of the painting pieces, loaded once per runtime; drawn stand-ins when a file is
@@ -80,7 +86,7 @@ struct PictureArt : RuntimeService {
             Log::Warning("Picture art " + name + " is missing; drawing a plain one. " + error);
             vector::VectorCanvas c(w, h);
             c.Fill(vector::RectPath(0, 0, w, h, w * 0.08, w * 0.08), fallback);
-            slot = ToTexture(c.Pixels(), false);
+            slot = ToTexture(c.Pixels());
         }
         return slot;
     }
@@ -98,11 +104,11 @@ struct PictureArt : RuntimeService {
         auto& slot = textures["#frame"];
         if (slot) return slot;
         const int w = 128, h = 166;
-        vector::VectorCanvas c(w, h);
+        vector::VectorCanvas c(w, h, vector::CanvasFormat::Alpha);
         vector::Rgba8 white{255, 255, 255, 255};
         c.Stroke(vector::RectPath(5, 5, w - 10, h - 10, 10, 10), vector::Paint(white), 8);
         c.Fill(vector::CirclePath(w / 2.0, 9, 7), vector::Paint(white));
-        slot = ToTexture(c.Pixels(), true);
+        slot = CoverageTexture(c);
         return slot;
     }
 };
@@ -132,9 +138,9 @@ GameObject* MakeLabel() {
     auto* badgeGo = GameObject::Create("Badge", go->GetTransform());
     auto* badge = badgeGo->AddComponent<SpriteRenderer>();
     {
-        vector::VectorCanvas c(64, 64);
+        vector::VectorCanvas c(64, 64, vector::CanvasFormat::Alpha);
         c.Fill(vector::CirclePath(32, 32, 30), vector::Paint(vector::Rgba8{255, 255, 255, 255}));
-        badge->SetSprite(Sprite::Create(ToTexture(c.Pixels(), true), Vector2{0.5f, 0.5f}, 64 / 2.6f));
+        badge->SetSprite(Sprite::Create(CoverageTexture(c), Vector2{0.5f, 0.5f}, 64 / 2.6f));
     }
     badge->SetColor(Color(0.29f, 0.23f, 0.21f, 1));
     badge->SetSortingLayerName("MiniTemplates_00");
@@ -222,12 +228,13 @@ std::vector<PictureStage> PictureTemplates::RasterizeStages(const PictureData& d
         const int x1 = std::min(int(std::ceil(cw)), int(std::ceil(bounds.MaxX)) + 1);
         const int y1 = std::min(int(std::ceil(ch)), int(std::ceil(bounds.MaxY)) + 1);
         if (x1 <= x0 || y1 <= y0) continue;
-        vector::VectorCanvas canvas(x1 - x0, y1 - y0);
+        // Coverage only: the stage is drawn tinted and used as a mask.
+        vector::VectorCanvas canvas(x1 - x0, y1 - y0, vector::CanvasFormat::Alpha);
         canvas.SetTransform(vector::Affine::Translate(-x0, -y0));
         for (const auto& [p, evenOdd] : paths)
             canvas.Fill(p, vector::Paint(vector::Rgba8{255, 255, 255, 255}),
                         evenOdd ? vector::FillRule::EvenOdd : vector::FillRule::NonZero);
-        auto tex = ToTexture(canvas.Pixels(), true);
+        auto tex = CoverageTexture(canvas);
         const float w = float(x1 - x0), h = float(y1 - y0);
         const Vector2 pivot{float((cw / 2 - x0) / w), float((y1 - ch / 2) / h)};
         PictureStage stage;

@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Sprite.h"
+#include "game/gameplay/background/WorldLayout.h"
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/picture/PictureFile.h"
 #include "game/gameplay/picture/PictureStage.h"
@@ -21,9 +22,9 @@ using PictureData = Gameplay::Picture::PictureData;
 
 class PictureTemplates {
 public:
-    static constexpr float CAMERA_HALF_HEIGHT = 12.18f;
-    static constexpr float CANVAS_WIDTH = 10.708f;
-    static constexpr float CANVAS_HEIGHT = 13.92f;
+    static constexpr float CAMERA_HALF_HEIGHT = Gameplay::Background::WorldLayout::CAMERA_HALF_HEIGHT;
+    static constexpr float CANVAS_WIDTH = Gameplay::Background::WorldLayout::CANVAS_WIDTH;
+    static constexpr float CANVAS_HEIGHT = Gameplay::Background::WorldLayout::CANVAS_HEIGHT;
     static constexpr float BLOB_WORLD_SIZE = 1.66f;
 
     // The canvas's pixels per world unit on the current screen.

@@ -1,9 +1,13 @@
 #include "game/scene/screens/HomeShowcase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/vector/VectorCanvas.h"
 #include "engine/render/vector/VectorPath.h"
 #include "game/core/GameEngine.h"
@@ -12,6 +16,7 @@
 #include "game/core/Level.h"
 #include "game/core/LevelsManager.h"
 #include "game/persistence/PrefsManager.h"
+#include "game/platform/mediation/screens/AdvertScreens.h"
 #include "game/scene/VectorArt.h"
 #include "game/scene/pictures/PictureTemplates.h"
 
@@ -41,6 +46,24 @@ std::shared_ptr<Sprite> HomeShowcase::PaintedPicture(const std::string& pictureI
     }
     auto tex = TextureFromPixels(canvas.Pixels());
     return Sprite::Create(tex);
+}
+
+void HomeShowcase::OnEnable() {
+    _promoSeen = false;
+    _ads.Reset(engine::FindObjectOfType<platform::mediation::AdvertScreens>(true));
+    Refresh();
+}
+
+void HomeShowcase::LateUpdate() {
+    _promoSeen = _promoSeen || (_ads && _ads->CrossPromoShown());
+    auto* rect = GetGameObject()->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    engine::Vector2 p = rect->AnchoredPosition();
+    const float target = _promoSeen ? _besidePromoX : 0.0f;
+    if (p.x == target) return;
+    const float step = std::min(1.0f, engine::Time::DeltaTime() * 10.0f);
+    p.x = std::fabs(target - p.x) < 1.0f ? target : p.x + (target - p.x) * step;
+    rect->SetAnchoredPosition(p);
 }
 
 void HomeShowcase::Refresh() {

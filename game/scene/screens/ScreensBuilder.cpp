@@ -40,12 +40,12 @@ namespace Game::Scene {
 
 using engine::GameObject;
 using engine::Transform;
-using engine::ui::RectTransform;
 namespace ui = engine::ui;
 
 namespace {
 
-// Sprites of the baked UI art, loaded once per build; nine-slice borders from Art.json.
+// Sprites of the baked UI art, loaded once per build. The nine-slice borders are given
+// where each sliced image is made (Img's `border`), not read from the baker's Art.json.
 class Art {
 public:
     std::shared_ptr<engine::render::Sprite> Get(const std::string& path) {
@@ -235,6 +235,7 @@ struct Builder {
         GameObject* show = Node("Showcase", t, "Home/Showcase");
         PopIn(Element(show));
         auto* showcase = show->AddComponent<HomeShowcase>();
+        showcase->_besidePromoX = ui::GetRect(show)->AnchoredPosition().x;
         Img(show, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
         GameObject* picture = Node("Picture", show->GetTransform());
         Stretch(picture);

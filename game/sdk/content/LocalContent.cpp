@@ -40,7 +40,7 @@ void LocalContent::LoadLocalFiles() {
     const auto path = FilePath();
     if (!engine::io::File::Exists(path)) return;
     std::string data, error;
-    if (!engine::io::File::ReadAll(path, data, &error)) {
+    if (!engine::io::File::ReadAll(path, data, &error, ContentIndexCodec::Limits().MaxInputBytes)) {
         Logger::Error("Couldn't deserialize local content: " + error);
         return;
     }

@@ -126,6 +126,53 @@ TEST_F(LifecycleTest, DestroyDuringUpdateIsDeferredToEndOfFrame) {
     EXPECT_EQ(rt.FindObjectOfType<Recorder>(), a);
 }
 
+// Behaviours with only some ticks, among full ones: the runtime stops calling the ticks
+// a class lacks, and must keep every other tick in creation order.
+class LateOnly : public Behaviour {
+public:
+    explicit LateOnly(std::string t) : tag(std::move(t)) {}
+    std::string tag;
+    void LateUpdate() override { g_log.push_back(tag + ".LateUpdate"); }
+};
+class UpdateOnly : public Behaviour {
+public:
+    explicit UpdateOnly(std::string t) : tag(std::move(t)) {}
+    std::string tag;
+    void Update() override { g_log.push_back(tag + ".Update"); }
+};
+
+TEST_F(LifecycleTest, TicksReachTheBehaviourThatHasThemInCreationOrderThroughChanges) {
+    Make("a");
+    auto* b = GameObject::Create("b")->AddComponent<LateOnly>("b");
+    GameObject::Create("plain")->AddComponent<Behaviour>();
+    auto* c = GameObject::Create("c")->AddComponent<UpdateOnly>("c");
+    Recorder* d = Make("d");
+    Take();
+    const Lines all{"a.Start", "d.Start", "a.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate",
+                    "d.LateUpdate"};
+    Frame();
+    EXPECT_EQ(Take(), all);
+    Frame();
+    Frame();
+    Take();
+    // Switched off and on again, each keeps its place; one destroyed leaves the rest.
+    b->SetEnabled(false);
+    c->GetGameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"a.Update", "d.Update", "a.LateUpdate", "d.LateUpdate"}));
+    b->SetEnabled(true);
+    c->GetGameObject()->SetActive(true);
+    rt.DestroyImmediate(d->GetGameObject());
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"a.Update", "c.Update", "a.LateUpdate", "b.LateUpdate"}));
+    Make("e");
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Lines{"e.Start", "a.Update", "c.Update", "e.Update", "a.LateUpdate", "b.LateUpdate",
+                             "e.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     Recorder* a = Make("a");
     Ref<Recorder> ref(a);

@@ -124,6 +124,12 @@ TEST(ApplicationTest, OnlyWebAndStoreAddressesAreOpened) {
 TEST(OptionsTest, ParsesTheDocumentedOptionsAndRejectsBadValues) {
     std::string err;
     bool help;
+    // Options of the program's own, as the game adds its --levels and --autoplay.
+    app::AddOption({"--levels", "N", "stop after N levels", [](const std::string& v) { return v == "3"; }});
+    app::AddOption({"--autoplay", "", "a bot plays", {}});
+    EXPECT_FALSE(app::AddOption({"--size", "WxH", "taken by the engine", {}}));
+    EXPECT_FALSE(app::AddOption({"--levels", "N", "taken already", {}}));
+    EXPECT_NE(app::Usage().find("  --levels N" + std::string(12, ' ') + "stop after N levels\n"), std::string::npos);
     const char* ok[] = {"stencil", "--headless", "--size", "1080x2340", "--frames", "600", "--fixed-dt", "0.0166667",
                         "--seed", "3", "--levels", "3", "--autoplay", "--game-flag", "v"};
     auto o = app::ParseOptions(15, ok, err, help);
@@ -134,10 +140,13 @@ TEST(OptionsTest, ParsesTheDocumentedOptionsAndRejectsBadValues) {
     EXPECT_EQ(o->frames, 600);
     EXPECT_NEAR(o->fixedDt, 0.0166667, 1e-9);
     EXPECT_EQ(*o->seed, 3u);
-    EXPECT_EQ(o->levels, 3);
+    EXPECT_EQ(o->Value("--levels"), "3");
+    EXPECT_TRUE(o->Given("--autoplay"));
+    EXPECT_FALSE(o->Given("--game-flag"));
     EXPECT_EQ(o->extra, (std::vector<std::string>{"--game-flag", "v"}));
     const char* bad[][3] = {{"stencil", "--size", "1080"}, {"stencil", "--frames", "-1"},
-                            {"stencil", "--fixed-dt", "x"}, {"stencil", "--log-level", "loud"}};
+                            {"stencil", "--fixed-dt", "x"}, {"stencil", "--log-level", "loud"},
+                            {"stencil", "--levels", "4"}};
     for (auto& b : bad) EXPECT_FALSE(app::ParseOptions(3, b, err, help)) << b[1] << " " << b[2];
 }
 

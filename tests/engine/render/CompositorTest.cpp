@@ -66,9 +66,9 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
 }
 
 TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {
-    EXPECT_EQ(Compositor::BudgetForScreen(100, 100), size_t(24) << 20);
-    EXPECT_EQ(Compositor::BudgetForScreen(1080, 1920), size_t(1080) * 1920 * 4 * 6);
-    EXPECT_EQ(Compositor::BudgetForScreen(2160, 4680), size_t(64) << 20);
+    EXPECT_EQ(Compositor::BudgetForScreen(100, 100), size_t(16) << 20);
+    EXPECT_EQ(Compositor::BudgetForScreen(1080, 1920), size_t(1080) * 1920 * 4 * 4);
+    EXPECT_EQ(Compositor::BudgetForScreen(2160, 4680), size_t(48) << 20);
 }
 
 // More sprites on screen than the cache holds: the copies held stay in use instead of

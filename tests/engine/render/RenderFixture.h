@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -38,6 +39,10 @@ inline std::shared_ptr<Texture2D> DiscTexture(int r) {
 
 class RenderTest : public ::testing::Test {
 protected:
+    // The bands these tests draw on, as a game registers its own.
+    RenderTest() {
+        for (const char* layer : {"Picture", "Template", "PaintMask", "Template_RemoveAnim"}) SortingLayer::Add(layer);
+    }
     Runtime runtime;
 
     RenderSystem& System() { return runtime.GetService<RenderSystem>(); }

@@ -137,3 +137,44 @@ TEST(TextureTest, DownscalingAveragesTheAreaEachPixelCovers) {
     // A bigger size than the source keeps the source size.
     EXPECT_EQ(Texture2D::Downscaled(*t, 40, 40)->Width(), 4);
 }
+
+TEST(TextureTest, CoverageIsPublishedAsAWhiteShapeWithoutAStraightCopy) {
+    // 5 x 3 coverage, rows top first, with padding bytes that must not show.
+    const int stride = 8;
+    std::vector<uint8_t> a(size_t(stride) * 3, 77);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) a[size_t(y) * stride + x] = uint8_t(y * 60 + x * 10);
+    auto t = Texture2D::FromCoverage(5, 3, a.data(), stride);
+    EXPECT_EQ(t->Width(), 5);
+    EXPECT_EQ(t->Height(), 3);
+    EXPECT_TRUE(t->IsAlphaOnly());
+    EXPECT_FALSE(t->IsReadable());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t want = a[size_t(2 - y) * stride + x];  // row 0 is the bottom
+            ASSERT_EQ(t->GetPublishedAlpha(x, y), want) << x << "," << y;
+            if (want) ASSERT_EQ(t->GetPixel32(x, y), (Color32{255, 255, 255, want})) << x << "," << y;
+        }
+
+    // Part of it published again: only that part changes, and the version moves on.
+    const uint64_t version = t->Version();
+    const uint8_t patch[] = {200, 201, 210, 211};  // 2 x 2, rows from the bottom
+    t->PublishCoverage({1, 0, 2, 2}, patch, 2);
+    EXPECT_NE(t->Version(), version);
+    EXPECT_EQ(t->GetPublishedAlpha(1, 0), 200);
+    EXPECT_EQ(t->GetPublishedAlpha(2, 1), 211);
+    EXPECT_EQ(t->GetPublishedAlpha(0, 0), a[size_t(2) * stride]);
+    EXPECT_EQ(t->GetPublishedAlpha(3, 1), a[size_t(1) * stride + 3]);
+    EXPECT_EQ(t->GetPublishedAlpha(1, 2), a[1]);
+
+    // A coloured texture given coverage becomes a white shape throughout.
+    auto c = Texture2D::Create(2, 1);
+    c->SetPixels32(std::vector<Color32>{{10, 20, 30, 255}, {0, 0, 0, 0}});
+    c->Apply();
+    ASSERT_FALSE(c->IsAlphaOnly());
+    const uint8_t one = 90;
+    c->PublishCoverage({1, 0, 1, 1}, &one, 1);
+    EXPECT_TRUE(c->IsAlphaOnly());
+    EXPECT_EQ(c->GetPixel32(0, 0), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(c->GetPixel32(1, 0), (Color32{255, 255, 255, 90}));
+}

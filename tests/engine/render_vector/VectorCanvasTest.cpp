@@ -54,3 +54,39 @@ TEST(VectorCanvas, GradientsAndPixelCopiesKeepPremultipliedColour) {
     b.DrawPixels(once, 0, 0);
     EXPECT_EQ(b.Pixels().Pixels, once.Pixels);
 }
+
+TEST(VectorCanvas, AnAlphaCanvasKeepsTheCoverageAColourCanvasWould) {
+    // Curves, an even-odd hole and a stroke: every anti-aliased edge the stages have.
+    struct Case {
+        const char* name;
+        void (*draw)(VectorCanvas&);
+    } cases[] = {
+        {"curve", [](VectorCanvas& c) { c.Fill(CirclePath(23.3, 17.6, 13.1), Rgba8{255, 255, 255, 255}); }},
+        {"hole",
+         [](VectorCanvas& c) {
+             VectorPath p = RectPath(3.5, 2.25, 40, 30);
+             p.Append(CirclePath(22, 17, 8.7));
+             c.Fill(p, Rgba8{255, 255, 255, 255}, FillRule::EvenOdd);
+         }},
+        {"stroke", [](VectorCanvas& c) { c.Stroke(RectPath(5.3, 4.1, 30, 20, 6, 6), Rgba8{255, 255, 255, 255}, 3.4); }},
+        {"half ink", [](VectorCanvas& c) { c.Fill(CirclePath(20, 18, 11), Rgba8{255, 255, 255, 128}); }},
+    };
+    for (const Case& k : cases) {
+        VectorCanvas colour(48, 36), alpha(48, 36, CanvasFormat::Alpha);
+        k.draw(colour);
+        k.draw(alpha);
+        const PixelBuffer want = colour.Pixels();
+        const AlphaView got = alpha.Alpha();
+        ASSERT_EQ(got.Width, 48) << k.name;
+        ASSERT_EQ(got.Height, 36) << k.name;
+        int partial = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 48; ++x) {
+                ASSERT_EQ(got.Data[size_t(y) * got.Stride + x], Alpha(want, x, y)) << k.name << " at " << x << "," << y;
+                partial += Alpha(want, x, y) > 0 && Alpha(want, x, y) < 255;
+            }
+        EXPECT_GT(partial, 10) << k.name;  // the edges were anti-aliased, not only inside/outside
+        EXPECT_EQ(alpha.Pixels().At(24, 18)[0], Alpha(alpha.Pixels(), 24, 18)) << k.name;  // white premultiplied
+    }
+    EXPECT_EQ(VectorCanvas(4, 4).Alpha().Data, nullptr);
+}

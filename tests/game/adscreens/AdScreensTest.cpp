@@ -1,7 +1,10 @@
 // The mediation stand-in's adverts on screen: a rewarded advert pays only when watched
 // to the end, an interstitial can be closed once its countdown has run, the banner sits
-// at the bottom and the cross-promotion box at its screen percentages.
+// at the bottom and the cross-promotion box at its screen percentages, with its picture
+// fetched from a server and held to the download budget.
 #include "MenusFixture.h"
+#include "tests/engine/io/web/LocalServer.h"
+#include "tests/engine/render/ClaimingPng.h"
 #include "game/platform/BuildSettings.h"
 #include "game/sdk/ads/VantorAdsManager.h"
 
@@ -107,6 +110,47 @@ TEST_F(AdScreensTest, BannerAtTheBottomAndCrossPromotionAtItsPercentages) {
     harness->Step(2);
     EXPECT_FALSE(adverts->CrossPromoShown());
     EXPECT_FALSE(adverts->BannerShown());
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A picture whose header claims 8192 x 8192 pixels in 65 bytes, and a real one just over
+// the download budget (art files may be larger): refused before anything is allocated;
+// a picture within the budget is shown.
+TEST_F(AdScreensTest, CrossPromotionPictureOverTheDownloadBudgetIsRefused) {
+    auto flat = [](int w, int h) {
+        auto t = engine::render::Texture2D::Create(w, h);
+        t->Fill({200, 60, 60, 255});
+        return Text(t->EncodeToPNG());
+    };
+    struct Case {
+        const char* name;
+        std::string png;
+        const char* refusal;  // none: the picture is shown
+    };
+    const Case cases[] = {
+        {"8192 x 8192 claimed", Text(testsupport::ClaimingPng(8192, 8192)), "PNG image of 8192 x 8192 pixels is over the limit"},
+        {"a real 2049 x 2048 picture, within the art budget", flat(2049, 2048),
+         "PNG image of 2049 x 2048 pixels is over the limit of 4194304 pixels"},
+        {"64 x 32", flat(64, 32), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LocalServer server;
+        server.Http().Get("/promo.png", [&c](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.png, "image/png");
+        });
+        server.Start();
+        mediation.CrossPromoCreativeUrl = server.Base() + "/promo.png";
+        Launch();
+        ASSERT_TRUE(harness->StepUntil([&] { return Sdk().CrossPromoCreativeSerial() > 0; }, 10.0));
+        Engine()->ShowCrossPromo();
+        harness->Step(3);
+        EXPECT_TRUE(adverts->CrossPromoShown());
+        if (c.refusal) EXPECT_TRUE(harness->Logs().Contains(c.refusal, engine::LogLevel::Warning));
+        EXPECT_EQ(harness->Logs().Contains("cross-promotion picture does not decode"), c.refusal != nullptr);
+        harness.reset();
+    }
 }
 
 }  // namespace

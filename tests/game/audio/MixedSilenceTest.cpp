@@ -42,56 +42,60 @@ protected:
 
 constexpr float SILENT = 1e-6f;
 
-TEST_F(MixedSilenceTest, TheSwitchesSilenceEverySoundOfALevelItsSuccessAndTheGift) {
-    struct Case {
-        bool soundOff, musicOff;
-    };
-    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
-        SCOPED_TRACE(::testing::Message() << "sound " << (c.soundOff ? "off" : "on") << ", music "
-                                          << (c.musicOff ? "off" : "on"));
-        TearDown();
-        SetUp();
-        PrefsManager::Audio::Set_SoundMute(c.soundOff ? 1 : 0);
-        PrefsManager::Audio::Set_MusicMute(c.musicOff ? 1 : 0);
-        // The bar is one level short of full: this level's success brings the gift in.
-        PrefsManager::LevelProgressBar::Set_Fill(90.0f);
+struct Switches {
+    bool soundOff, musicOff;
+};
 
-        // Recorded from before the scene wakes, so the launch itself is heard.
-        harness.reset();
-        engine::Resources::UnloadAll();
-        harness = std::make_unique<engine::app::Harness>(540, 1170);
-        Device().StartRecording();
-        ASSERT_TRUE(harness->LoadScene("Main"));
-        harness->StepSeconds(1.5);
-        Tap(UI()->MasterCanvas(), "Gameplay/SettingsButton");
-        Tap(UI()->PopupsCanvas(), "Settings/Panel/Back");
-        PlayLevel();
-        const size_t played = Recorded();
+class MixedSilenceCase : public MixedSilenceTest, public ::testing::WithParamInterface<Switches> {};
 
-        // The music has faded out with the finished picture; what follows is sound
-        // effects only: the bar, the gift coming in, its button and its opening.
-        harness->StepSeconds(0.5);
-        const size_t successFrom = Recorded();
-        auto* gift = SuccessView()->LevelProgressBar()->GetGift();
-        ASSERT_TRUE(harness->StepUntil([gift] { return gift->_getItButton->GetGameObject()->ActiveInHierarchy(); }, 8.0));
-        harness->StepSeconds(1.0);
-        TapObject(gift->_getItButton->GetGameObject());
-        harness->StepSeconds(2.5);
-        const size_t end = Recorded();
-        ASSERT_GT(end, successFrom);
-        EXPECT_EQ(PrefsManager::ExtraColor::Get_ExtraColorPatternsUnlockedCount(), 1) << "the gift was not taken";
+TEST_P(MixedSilenceCase, ThroughALevelItsSuccessAndTheGift) {
+    const Switches c = GetParam();
+    PrefsManager::Audio::Set_SoundMute(c.soundOff ? 1 : 0);
+    PrefsManager::Audio::Set_MusicMute(c.musicOff ? 1 : 0);
+    // The bar is one level short of full: this level's success brings the gift in.
+    PrefsManager::LevelProgressBar::Set_Fill(90.0f);
 
-        if (c.soundOff && c.musicOff) {
-            EXPECT_LT(Peak(0, end), SILENT) << "something plays with sound and music off";
-        } else if (c.soundOff) {
-            EXPECT_GT(Peak(0, played), 0.01f) << "the music is not heard";
-            EXPECT_LT(Peak(successFrom, end), SILENT) << "a sound effect plays with sound off";
-        } else {
-            // The same stretch does hold sound effects when sound is on.
-            EXPECT_GT(Peak(successFrom, end), 0.01f);
-        }
-        Device().StopRecording();
+    // Recorded from before the scene wakes, so the launch itself is heard.
+    harness.reset();
+    engine::Resources::UnloadAll();
+    harness = std::make_unique<engine::app::Harness>(540, 1170);
+    Device().StartRecording();
+    ASSERT_TRUE(harness->LoadScene("Main"));
+    harness->StepSeconds(1.5);
+    Tap(UI()->MasterCanvas(), "Gameplay/SettingsButton");
+    Tap(UI()->PopupsCanvas(), "Settings/Panel/Back");
+    PlayLevel();
+    const size_t played = Recorded();
+
+    // The music has faded out with the finished picture; what follows is sound
+    // effects only: the bar, the gift coming in, its button and its opening.
+    harness->StepSeconds(0.5);
+    const size_t successFrom = Recorded();
+    auto* gift = SuccessView()->LevelProgressBar()->GetGift();
+    ASSERT_TRUE(harness->StepUntil([gift] { return gift->_getItButton->GetGameObject()->ActiveInHierarchy(); }, 8.0));
+    harness->StepSeconds(1.0);
+    TapObject(gift->_getItButton->GetGameObject());
+    harness->StepSeconds(2.5);
+    const size_t end = Recorded();
+    ASSERT_GT(end, successFrom);
+    EXPECT_EQ(PrefsManager::ExtraColor::Get_ExtraColorPatternsUnlockedCount(), 1) << "the gift was not taken";
+
+    if (c.soundOff && c.musicOff) {
+        EXPECT_LT(Peak(0, end), SILENT) << "something plays with sound and music off";
+    } else if (c.soundOff) {
+        EXPECT_GT(Peak(0, played), 0.01f) << "the music is not heard";
+        EXPECT_LT(Peak(successFrom, end), SILENT) << "a sound effect plays with sound off";
+    } else {
+        // The same stretch does hold sound effects when sound is on.
+        EXPECT_GT(Peak(successFrom, end), 0.01f);
     }
+    Device().StopRecording();
 }
+
+const Switches SETTINGS[] = {{true, true}, {true, false}, {false, false}};
+std::string SwitchesName(const ::testing::TestParamInfo<Switches>& info) {
+    return std::string(info.param.soundOff ? "SoundOff" : "SoundOn") + (info.param.musicOff ? "_MusicOff" : "_MusicOn");
+}
+INSTANTIATE_TEST_SUITE_P(Switches, MixedSilenceCase, ::testing::ValuesIn(SETTINGS), SwitchesName);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/persistence/PrefsManager.h"
 #include "game/platform/Haptics.h"
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/gameplay/picture/SortingLayers.h"
 #include "tests/game/support/SceneFixture.h"
 
 namespace pieces_test {
@@ -31,6 +32,7 @@ inline std::filesystem::path BakedAssets() { return scene_test::BakedAssets("Gam
 class PiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Game::Gameplay::Picture::SortingLayers::Register();  // as the game does before its scene
         folders.Open("pieces-test", true, BakedAssets());
         root = folders.Root;
         Haptics::ClearCalls();

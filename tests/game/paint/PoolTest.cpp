@@ -58,6 +58,42 @@ TEST(Pool, GrowsByOneWhenExhaustedAndReusesFromTheStartAfterDisable) {
     }
 }
 
+TEST(Pool, TakesTheFirstSwitchedOffObjectHoweverObjectsWereSwitchedOff) {
+    // Random spawns among objects switched off one by one, destroyed, or switched off
+    // while the pool's holder was off: each spawn must take what a scan of the pool in
+    // creation order takes, and grow the pool only when nothing is off.
+    app::Harness h;
+    ObjectPooler* p = BoxPooler(8);
+    Transform* holder = Objects(*p, "Box")[0]->GetTransform()->Parent();
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        auto all = Objects(*p, "Box");
+        const uint32_t what = next(10);
+        if (what < 5) {
+            GameObject* want = nullptr;
+            for (GameObject* go : all)
+                if (go && !go->ActiveSelf()) {
+                    want = go;
+                    break;
+                }
+            GameObject* got = p->SpawnFromPool("Box", {}, Quaternion(1, 0, 0, 0));
+            if (want) ASSERT_EQ(got, want) << "step " << step;
+            else ASSERT_EQ(got, Objects(*p, "Box").back()) << "step " << step;
+        } else if (what < 8) {
+            if (GameObject* go = all[next(uint32_t(all.size()))]) go->SetActive(false);
+        } else if (what < 9) {
+            holder->GetGameObject()->SetActive(!holder->GetGameObject()->ActiveSelf());
+        } else if (GameObject* go = all[next(uint32_t(all.size()))]; go && step % 3 == 0) {
+            h.GetRuntime().DestroyImmediate(go);
+        }
+    }
+    EXPECT_GT(Objects(*p, "Box").size(), 8u);
+}
+
 TEST(Pool, MissingTagRaisesOnSpawnAndWarnsOtherwise) {
     app::Harness h;
     ObjectPooler* p = BoxPooler(1);

@@ -37,39 +37,45 @@ protected:
     }
 };
 
-TEST_F(PeelOverCanvasTest, PhotographsLieOnTheCanvasFromTheirFirstFrame) {
-    struct Size {
-        int w, h;
-    };
-    for (Size size : {Size{720, 1280}, Size{1080, 1920}, Size{1080, 2340}, Size{1080, 2640}}) {
-        SCOPED_TRACE(::testing::Message() << size.w << " x " << size.h);
-        TearDown();
-        SetUp();
-        Launch(size.w, size.h);
-        EndStage();
-        auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
-        auto before = Frame();
-        while (!peel->CurlEffectController) {
-            before = Frame();
-            harness->Step();
-            ASSERT_LT(Gameplay()->CurrentPicture()->CurrentStageIndex, 1) << "no peel seen";
-        }
-        auto first = Frame();  // the frame the peel appeared in
-        EXPECT_LT(ChangedBelowCanvas(*before, *first), 20) << "the peel shows below the canvas";
+struct PhoneSize {
+    int w, h;
+};
 
-        // The front photograph covers the canvas box to the pixel.
-        auto* front = peel->CurlEffectController->_frontSpriteRenderer.Get();
-        ASSERT_TRUE(front && front->GetSprite());
-        engine::render::Rect bounds = front->WorldBounds();
-        const auto canvas = Paint()->Canvas();
-        engine::Vector2 got0 = ScreenOf({bounds.x, bounds.y, 0}), got1 = ScreenOf({bounds.x + bounds.width, bounds.y + bounds.height, 0});
-        engine::Vector2 want0 = ScreenOf(canvas.CanvasMinPosition), want1 = ScreenOf(canvas.CanvasMaxPosition);
-        EXPECT_NEAR(got0.x, want0.x, 1.5f);
-        EXPECT_NEAR(got0.y, want0.y, 1.5f);
-        EXPECT_NEAR(got1.x, want1.x, 1.5f);
-        EXPECT_NEAR(got1.y, want1.y, 1.5f) << "the sheet's top edge";
+class PeelOnPhoneTest : public PeelOverCanvasTest, public ::testing::WithParamInterface<PhoneSize> {};
+
+TEST_P(PeelOnPhoneTest, PhotographsLieOnTheCanvasFromTheirFirstFrame) {
+    const PhoneSize size = GetParam();
+    Launch(size.w, size.h);
+    EndStage();
+    auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
+    auto before = Frame();
+    while (!peel->CurlEffectController) {
+        before = Frame();
+        harness->Step();
+        ASSERT_LT(Gameplay()->CurrentPicture()->CurrentStageIndex, 1) << "no peel seen";
     }
+    auto first = Frame();  // the frame the peel appeared in
+    EXPECT_LT(ChangedBelowCanvas(*before, *first), 20) << "the peel shows below the canvas";
+
+    // The front photograph covers the canvas box to the pixel.
+    auto* front = peel->CurlEffectController->_frontSpriteRenderer.Get();
+    ASSERT_TRUE(front && front->GetSprite());
+    engine::render::Rect bounds = front->WorldBounds();
+    const auto canvas = Paint()->Canvas();
+    engine::Vector2 got0 = ScreenOf({bounds.x, bounds.y, 0}), got1 = ScreenOf({bounds.x + bounds.width, bounds.y + bounds.height, 0});
+    engine::Vector2 want0 = ScreenOf(canvas.CanvasMinPosition), want1 = ScreenOf(canvas.CanvasMaxPosition);
+    EXPECT_NEAR(got0.x, want0.x, 1.5f);
+    EXPECT_NEAR(got0.y, want0.y, 1.5f);
+    EXPECT_NEAR(got1.x, want1.x, 1.5f);
+    EXPECT_NEAR(got1.y, want1.y, 1.5f) << "the sheet's top edge";
 }
+
+// From standard to tall and narrow phones.
+const PhoneSize PHONES[] = {{720, 1280}, {1080, 1920}, {1080, 2340}, {1080, 2640}};
+std::string PhoneName(const ::testing::TestParamInfo<PhoneSize>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+INSTANTIATE_TEST_SUITE_P(Phones, PeelOnPhoneTest, ::testing::ValuesIn(PHONES), PhoneName);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "game/gameplay/paint/ObjectPooler.h"
 #include "game/gameplay/paint/PaintLayer.h"
 #include "game/gameplay/paint/PaintSystemEngine.h"
+#include "game/gameplay/picture/SortingLayers.h"
 #include "game/scene/pictures/PaintingSceneSetup.h"
 #include "game/scene/pictures/PictureTemplates.h"
 
@@ -34,6 +35,7 @@ inline std::filesystem::path BakedAssets() {
 struct PaintingScene {
     explicit PaintingScene(int width = 472, int height = 1024, int paintPool = 50)
         : harness(std::make_unique<engine::app::Harness>(width, height)) {
+        Game::Gameplay::Picture::SortingLayers::Register();  // as the game does before its scene
         if (auto assets = BakedAssets(); !assets.empty()) engine::Resources::SetRoot(assets);
         using namespace engine;
         auto* camGo = GameObject::Create("Main Camera");

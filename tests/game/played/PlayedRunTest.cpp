@@ -26,6 +26,7 @@
 #include "game/persistence/PrefsManager.h"
 #include "game/platform/attribution/AttributionSdk.h"
 #include "game/scene/pictures/PictureTemplates.h"
+#include "tests/support/RequiredContent.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         source = src;
         build = bin;
         assets = build / "assets";
-        if (!fs::exists(assets / "Game/Levels_0/Level_0.json")) GTEST_SKIP() << "no baked content";
+        if (!fs::exists(assets / "Game/Levels_0/Level_0.json")) SKIP_WITHOUT_CONTENT("no baked content");
         std::string pattern = (fs::temp_directory_path() / "stencil-played-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;

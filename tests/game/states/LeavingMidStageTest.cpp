@@ -26,7 +26,12 @@ const char* Name(Phase p) {
     return "";
 }
 
-class LeavingMidStageTest : public FlowTest {
+struct Leaving {
+    Phase phase;
+    bool home;  // through Home, else through Levels
+};
+
+class LeavingMidStageTest : public FlowTest, public ::testing::WithParamInterface<Leaving> {
 protected:
     void TearDown() override {
         platform::mediation::MediationSdk::SetDefaultSettings({});
@@ -69,69 +74,77 @@ protected:
     }
 };
 
-TEST_F(LeavingMidStageTest, LeavingThroughHomeOrLevelsLeavesNothingBehind) {
-    for (Phase phase : {Phase::Pause, Phase::PeelBetweenStages, Phase::LastStencilWaiting, Phase::SuccessDelay}) {
-        for (bool home : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << (home ? "Home" : "Levels") << " during " << Name(phase));
-            TearDown();
-            SetUp();
-            PM::Level::Set_MaxReachedLevelIndex(3);  // level 1 is open in the level select
-            platform::mediation::MediationSettings mediation;
-            mediation.InitDelay = 0.1f;
-            if (phase == Phase::SuccessDelay) mediation.RemoteVariables["peel"] = "0";
-            platform::mediation::MediationSdk::SetDefaultSettings(mediation);
-            LaunchAndPin();
-            ReachPhase(phase);
-            if (HasFatalFailure()) return;
-            engine::Ref<Game::Gameplay::Picture::PictureController> left(Gameplay()->CurrentPicture());
-            const int leftStage = left->CurrentStageIndex;
+TEST_P(LeavingMidStageTest, LeavesNothingBehind) {
+    const Phase phase = GetParam().phase;
+    const bool home = GetParam().home;
+    SCOPED_TRACE(::testing::Message() << (home ? "Home" : "Levels") << " during " << Name(phase));
+    PM::Level::Set_MaxReachedLevelIndex(3);  // level 1 is open in the level select
+    platform::mediation::MediationSettings mediation;
+    mediation.InitDelay = 0.1f;
+    if (phase == Phase::SuccessDelay) mediation.RemoteVariables["peel"] = "0";
+    platform::mediation::MediationSdk::SetDefaultSettings(mediation);
+    LaunchAndPin();
+    ReachPhase(phase);
+    if (HasFatalFailure()) return;
+    engine::Ref<Game::Gameplay::Picture::PictureController> left(Gameplay()->CurrentPicture());
+    const int leftStage = left->CurrentStageIndex;
 
-            Tap(UI()->MasterCanvas(), "Gameplay/SettingsButton");
-            ASSERT_EQ(Visible(UI()->PopupsCanvas()), "Settings");
-            if (phase == Phase::SuccessDelay) {
-                ASSERT_TRUE(harness->StepUntil([this] { return StateName() == "SuccessState"; }, 5.0));
-                ASSERT_EQ(Visible(UI()->MasterCanvas()), "Gameplay") << "the success screen is already in";
-            }
-            Tap(UI()->PopupsCanvas(), home ? "Settings/Panel/Home" : "Settings/Panel/Levels");
-            harness->StepSeconds(4.0);  // long enough for any left-over step to come due
-            if (home) {
-                EXPECT_EQ(StateName(), "HomeState");
-                EXPECT_EQ(Visible(UI()->MasterCanvas()), "Home");
-                EXPECT_FALSE(CanShows()) << "a spray can on the home screen";
-            } else {
-                EXPECT_EQ(Visible(UI()->MasterCanvas()), "LevelSelect");
-            }
-            EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");
-            if (phase != Phase::SuccessDelay) {
-                EXPECT_FALSE(PM::Level::Get_FinishedFirstLevel()) << "the level was recorded as finished";
-                EXPECT_FALSE(std::filesystem::exists(Game::Core::LevelsManager::SnapshotFilePath(0)));
-                EXPECT_NE(StateName(), "SuccessState");
-            }
-
-            // Another level from the level select.
-            if (home) {
-                Tap(UI()->MasterCanvas(), "Home/SettingsButton");
-                Tap(UI()->PopupsCanvas(), "Settings/Panel/Levels");
-            }
-            Tap(UI()->MasterCanvas(), "LevelSelect/Panel/Viewport/Content/Level_1");
-            ASSERT_EQ(StateName(), "GameplayState");
-            ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0)) << "stencil never pinned";
-            harness->StepSeconds(3.0);
-            auto* picture = Gameplay()->CurrentPicture();
-            ASSERT_NE(picture, left.Get());
-            EXPECT_EQ(Data().CurrentLevel->Index(), 1);
-            EXPECT_EQ(picture->CurrentStageIndex, 0);
-            ASSERT_NE(Gameplay()->CurrentTemplate(), nullptr);
-            EXPECT_TRUE(Gameplay()->CurrentTemplate()->GetTransform()->IsChildOf(picture->GetTransform()))
-                << "the stencil showing is not the new picture's";
-            const engine::Color stage = picture->CurrentStageColor();
-            EXPECT_EQ(Data().CurrentTemplateColor, stage);
-            EXPECT_EQ(Can()->_color.Get()->GetColor(), stage) << "the can sprays another colour";
-            if (left) EXPECT_EQ(left->CurrentStageIndex, leftStage) << "the level left went on";
-            EXPECT_TRUE(Player()->AllowInput);
-            EXPECT_EQ(Visible(UI()->MasterCanvas()), "Gameplay");
-        }
+    Tap(UI()->MasterCanvas(), "Gameplay/SettingsButton");
+    ASSERT_EQ(Visible(UI()->PopupsCanvas()), "Settings");
+    if (phase == Phase::SuccessDelay) {
+        ASSERT_TRUE(harness->StepUntil([this] { return StateName() == "SuccessState"; }, 5.0));
+        ASSERT_EQ(Visible(UI()->MasterCanvas()), "Gameplay") << "the success screen is already in";
     }
+    Tap(UI()->PopupsCanvas(), home ? "Settings/Panel/Home" : "Settings/Panel/Levels");
+    harness->StepSeconds(4.0);  // long enough for any left-over step to come due
+    if (home) {
+        EXPECT_EQ(StateName(), "HomeState");
+        EXPECT_EQ(Visible(UI()->MasterCanvas()), "Home");
+        EXPECT_FALSE(CanShows()) << "a spray can on the home screen";
+    } else {
+        EXPECT_EQ(Visible(UI()->MasterCanvas()), "LevelSelect");
+    }
+    EXPECT_EQ(Visible(UI()->PopupsCanvas()), "");
+    if (phase != Phase::SuccessDelay) {
+        EXPECT_FALSE(PM::Level::Get_FinishedFirstLevel()) << "the level was recorded as finished";
+        EXPECT_FALSE(std::filesystem::exists(Game::Core::LevelsManager::SnapshotFilePath(0)));
+        EXPECT_NE(StateName(), "SuccessState");
+    }
+
+    // Another level from the level select.
+    if (home) {
+        Tap(UI()->MasterCanvas(), "Home/SettingsButton");
+        Tap(UI()->PopupsCanvas(), "Settings/Panel/Levels");
+    }
+    Tap(UI()->MasterCanvas(), "LevelSelect/Panel/Viewport/Content/Level_1");
+    ASSERT_EQ(StateName(), "GameplayState");
+    ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0)) << "stencil never pinned";
+    harness->StepSeconds(3.0);
+    auto* picture = Gameplay()->CurrentPicture();
+    ASSERT_NE(picture, left.Get());
+    EXPECT_EQ(Data().CurrentLevel->Index(), 1);
+    EXPECT_EQ(picture->CurrentStageIndex, 0);
+    ASSERT_NE(Gameplay()->CurrentTemplate(), nullptr);
+    EXPECT_TRUE(Gameplay()->CurrentTemplate()->GetTransform()->IsChildOf(picture->GetTransform()))
+        << "the stencil showing is not the new picture's";
+    const engine::Color stage = picture->CurrentStageColor();
+    EXPECT_EQ(Data().CurrentTemplateColor, stage);
+    EXPECT_EQ(Can()->_color.Get()->GetColor(), stage) << "the can sprays another colour";
+    if (left) EXPECT_EQ(left->CurrentStageIndex, leftStage) << "the level left went on";
+    EXPECT_TRUE(Player()->AllowInput);
+    EXPECT_EQ(Visible(UI()->MasterCanvas()), "Gameplay");
 }
+
+const Leaving EVERY_WAY_OUT[] = {
+    {Phase::Pause, true},              {Phase::Pause, false},
+    {Phase::PeelBetweenStages, true},  {Phase::PeelBetweenStages, false},
+    {Phase::LastStencilWaiting, true}, {Phase::LastStencilWaiting, false},
+    {Phase::SuccessDelay, true},       {Phase::SuccessDelay, false},
+};
+std::string CaseName(const ::testing::TestParamInfo<Leaving>& info) {
+    static const char* phases[] = {"Pause", "PeelBetweenStages", "LastStencilWaiting", "SuccessDelay"};
+    return std::string(phases[static_cast<int>(info.param.phase)]) + (info.param.home ? "_Home" : "_Levels");
+}
+INSTANTIATE_TEST_SUITE_P(EveryStageEnd, LeavingMidStageTest, ::testing::ValuesIn(EVERY_WAY_OUT), CaseName);
 
 }  // namespace
