@@ -21,7 +21,7 @@ target_link_options(stencil PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_stencil_profile_mark','_stencil_profile_since_mark']"
   "--pre-js=${PROJECT_SOURCE_DIR}/web/shell/persist.js"
   "--preload-file=${STENCIL_WEB_ASSETS}@/assets"
-  --use-preload-cache=0 --profiling-funcs)
+  --use-preload-cache=0)
 set_property(TARGET stencil APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/shell/persist.js
              ${STENCIL_WEB_ASSETS}/Manifest.json)
 set_target_properties(stencil PROPERTIES SUFFIX ".js")

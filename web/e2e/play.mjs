@@ -247,7 +247,7 @@ if (args.native && figures.screen) {
   writeFileSync(script, lines.join('\n') + '\n');
   const data = mkdtempSync(join(tmpdir(), 'stencil-native-'));
   const out = execFileSync(args.native, ['--headless', '--size', `${w}x${h}`, '--frames', String(Math.round(t * 60)),
-    '--script', script, '--data-dir', data, '--profile', '--log-level', 'warning',
+    '--script', script, '--data-dir', data, '--profile', '--log-level', 'none',
     ...(args.assets ? ['--assets', args.assets] : [])], { encoding: 'utf8' });
   rmSync(data, { recursive: true, force: true });
   figures.nativeSpray = (out.match(/profile: .*/) || [''])[0];
