@@ -15,6 +15,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (!go || !IsAlive() || !_awoken || !go->ActiveInHierarchy()) return;
     if (enabled && !_enabledNotified) {
         _enabledNotified = true;
+        if (_dormant) _runtime->Wake(this);
         OnEnable();
     } else if (!enabled && _enabledNotified) {
         _enabledNotified = false;

@@ -142,6 +142,7 @@ void GameObject::ActivateComponent(Component* c) {
     }
     if (c->EnabledFlag() && !c->_enabledNotified) {
         c->_enabledNotified = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_dormant) b->_runtime->Wake(b);
         c->OnEnable();
     }
 }

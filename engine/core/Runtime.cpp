@@ -49,23 +49,67 @@ void Runtime::RegisterObject(std::shared_ptr<GameObject> go) { _objects.push_bac
 void Runtime::RegisterBehaviour(Behaviour* b) {
     if (b->_registered) return;
     b->_registered = true;
+    b->_seq = _nextSeq++;
+    b->_runtime = this;
     _behaviours.push_back(b);
     _unstarted.push_back(b);
-    _updaters.push_back(b);
-    _lateUpdaters.push_back(b);
-    _fixedUpdaters.push_back(b);
+    for (TickList* t : {&_updaters, &_lateUpdaters, &_fixedUpdaters}) t->list.push_back(b);
 }
 
-void Runtime::Tick(std::vector<Behaviour*>& list, size_t n, void (Behaviour::*tick)(), uint8_t noTick) {
-    // By count: behaviours registered while the tick runs wait for the next frame.
-    bool dropped = false;
-    for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (!(b->_started && b->IsAlive() && b->_enabledNotified)) continue;
+void Runtime::Wake(Behaviour* b) {
+    for (TickList* t : {&_updaters, &_lateUpdaters, &_fixedUpdaters})
+        if (b->_dormant & t->bit) {
+            b->_dormant &= uint8_t(~t->bit);
+            t->woken.push_back(b);
+        }
+}
+
+void Runtime::MergeWoken(TickList& t) {
+    auto bySeq = [](const Behaviour* x, const Behaviour* y) { return x->_seq < y->_seq; };
+    std::sort(t.woken.begin(), t.woken.end(), bySeq);
+    std::erase(t.list, nullptr);
+    std::vector<Behaviour*> merged;
+    merged.reserve(t.list.size() + t.woken.size());
+    std::merge(t.list.begin(), t.list.end(), t.woken.begin(), t.woken.end(), std::back_inserter(merged), bySeq);
+    t.list = std::move(merged);
+    t.woken.clear();
+}
+
+void Runtime::Tick(TickList& t, uint64_t last, void (Behaviour::*tick)()) {
+    if (!t.woken.empty()) MergeWoken(t);
+    bool holes = false, looked = false;
+    uint64_t done = 0;  // the last one looked at
+    for (size_t i = 0; i < t.list.size(); ++i) {
+        if (!t.woken.empty()) {
+            // Switched on by a tick: it still ticks now if it comes later in order, as
+            // it would have in a scan of every behaviour.
+            MergeWoken(t);
+            holes = false;
+            auto next = std::upper_bound(t.list.begin(), t.list.end(), done,
+                                         [](uint64_t s, const Behaviour* x) { return s < x->_seq; });
+            i = looked ? size_t(next - t.list.begin()) : 0;
+            if (i >= t.list.size()) break;
+        }
+        Behaviour* b = t.list[i];
+        if (!b) continue;
+        if (b->_seq >= last) break;  // registered during this frame's ticks: next frame
+        done = b->_seq;
+        looked = true;
+        if (!b->IsAlive()) continue;
+        if (!b->_enabledNotified) {
+            b->_dormant |= t.bit;
+            t.list[i] = nullptr;
+            holes = true;
+            continue;
+        }
+        if (!b->_started) continue;
         (b->*tick)();
-        dropped |= (b->_noTick & noTick) != 0;
+        if (b->_noTick & t.bit) {
+            t.list[i] = nullptr;
+            holes = true;
+        }
     }
-    if (dropped) std::erase_if(list, [noTick](Behaviour* b) { return (b->_noTick & noTick) != 0; });
+    if (holes) std::erase(t.list, nullptr);
 }
 
 void Runtime::QueueActivation(GameObject* go) {
@@ -154,9 +198,10 @@ void Runtime::Compact() {
     auto dead = [](Behaviour* b) { return !b->IsAlive(); };
     std::erase_if(_behaviours, dead);
     std::erase_if(_unstarted, dead);
-    std::erase_if(_updaters, dead);
-    std::erase_if(_lateUpdaters, dead);
-    std::erase_if(_fixedUpdaters, dead);
+    for (TickList* t : {&_updaters, &_lateUpdaters, &_fixedUpdaters}) {
+        std::erase_if(t->list, [](Behaviour* b) { return b && !b->IsAlive(); });
+        std::erase_if(t->woken, dead);
+    }
     std::erase_if(_objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
     _graveyard.clear();
 }
@@ -234,7 +279,7 @@ void Runtime::Step(double dt) {
             _fixedTime += fixed;
             Time::_inFixedStep = true;
             Time::_deltaTime = fixed;
-            Tick(_fixedUpdaters, _fixedUpdaters.size(), &Behaviour::FixedUpdate, Behaviour::NO_FIXED_UPDATE);
+            Tick(_fixedUpdaters, _nextSeq, &Behaviour::FixedUpdate);
             RunSystems(Phase::FixedUpdate);
             Time::_inFixedStep = false;
         }
@@ -244,7 +289,7 @@ void Runtime::Step(double dt) {
     RunSystems(Phase::EarlyUpdate);
 
     size_t n = _unstarted.size();
-    const size_t updaters = _updaters.size();
+    const uint64_t updaters = _nextSeq;
     bool started = false;
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = _unstarted[i];
@@ -256,13 +301,13 @@ void Runtime::Step(double dt) {
     }
     if (started) std::erase_if(_unstarted, [](Behaviour* b) { return b->_started; });
     // Those registered while starting others wait for the next frame, as before.
-    Tick(_updaters, updaters, &Behaviour::Update, Behaviour::NO_UPDATE);
+    Tick(_updaters, updaters, &Behaviour::Update);
 
     _routines.ResumeFrame(Time::FrameCount(), Time::TimePrecise(), Time::UnscaledTimePrecise());
 
     RunSystems(Phase::PostUpdate);
 
-    Tick(_lateUpdaters, _lateUpdaters.size(), &Behaviour::LateUpdate, Behaviour::NO_LATE_UPDATE);
+    Tick(_lateUpdaters, _nextSeq, &Behaviour::LateUpdate);
 
     if (_drawing) RunSystems(Phase::Render);
     RunSystems(Phase::PostRender);

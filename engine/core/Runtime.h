@@ -100,6 +100,8 @@ public:
     void RequestDestroy(Object* obj, float delay);
     void RegisterObject(std::shared_ptr<GameObject> go);
     void RegisterBehaviour(Behaviour* b);
+    // A behaviour was switched on: back into the ticks it was left out of.
+    void Wake(Behaviour* b);
     void QueueActivation(GameObject* go);
     void Bury(std::shared_ptr<Object> obj);
 
@@ -125,8 +127,20 @@ private:
     // per tick those whose class has it (the rest drop out after their first call).
     std::vector<Behaviour*> _behaviours;
     std::vector<Behaviour*> _unstarted;
-    std::vector<Behaviour*> _updaters, _lateUpdaters, _fixedUpdaters;
-    void Tick(std::vector<Behaviour*>& list, size_t n, void (Behaviour::*tick)(), uint8_t noTick);
+    // A tick's list leaves out behaviours found switched off ("dormant" for that tick,
+    // until they are switched on: then they wait in `woken` to be merged back in order),
+    // so a pool of switched-off objects costs nothing per frame.
+    struct TickList {
+        uint8_t bit;  // the behaviour's "has no such tick" and "dormant" bit
+        std::vector<Behaviour*> list;  // by registration order
+        std::vector<Behaviour*> woken;
+    };
+    TickList _updaters{Behaviour::NO_UPDATE, {}, {}}, _lateUpdaters{Behaviour::NO_LATE_UPDATE, {}, {}},
+        _fixedUpdaters{Behaviour::NO_FIXED_UPDATE, {}, {}};
+    uint64_t _nextSeq = 0;
+    // Ticks the behaviours of `t` registered before `last`.
+    void Tick(TickList& t, uint64_t last, void (Behaviour::*tick)());
+    static void MergeWoken(TickList& t);
     std::vector<PendingDestroy> _destroyQueue;
     std::vector<std::shared_ptr<Object>> _graveyard;  // destroyed, freed after compaction (empty: nothing died)
     // Weak: an object destroyed at once while construction is open must not be woken.
