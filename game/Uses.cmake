@@ -1,5 +1,5 @@
 # What each game folder includes besides itself (see cmake/GameUses.cmake), in build
-# order. BACK marks the edges that run against it: the specification reaches managers
+# order. BACK marks the edges that run against it: managers are reached
 # through GameEngine's static accessors, so pieces below game/core call back into it, and
 # the screens in game/ui hold the rewards' widgets while the rewards build on
 # game/ui/framework.
