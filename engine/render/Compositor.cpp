@@ -47,6 +47,14 @@ pixman_transform_t PixTransform(const Affine2D& m) {
     return t;
 }
 
+// pixman's 16.16 fixed point holds magnitudes below 32768: a map past that (the inverse
+// of a sprite scaled to nothing as it grows in) has nothing to draw.
+bool FitsFixed(const Affine2D& m) {
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        if (!std::isfinite(v) || std::fabs(v) >= 32767.0f) return false;
+    return true;
+}
+
 RectInt Bounds(pixman_image_t* img) { return {0, 0, pixman_image_get_width(img), pixman_image_get_height(img)}; }
 
 bool IsWhite(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1; }
@@ -342,6 +350,7 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     SubImage sub(tex, source);
     if (!sub.image) return;
     Affine2D back = Affine2D::Translate(-float(sub.x0), -float(sub.y0)) * map.Inverse();
+    if (!FitsFixed(back) || !FitsFixed(back * Affine2D::Translate(float(box.x), float(box.y)))) return;
     pixman_transform_t t = PixTransform(back);
     pixman_image_set_transform(sub.image, &t);
     if (tex.IsAlphaOnly()) {

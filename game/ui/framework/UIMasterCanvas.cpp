@@ -11,12 +11,13 @@
 namespace BUI {
 
 void UIMasterCanvas::OnEnable() {
-    _canvases = GetComponentsInChildren<UICanvas>(true);
+    std::vector<UICanvas*> canvases = GetComponentsInChildren<UICanvas>(true);
     _attachedCanvases = GetComponentsInChildren<UIAttachedCanvas>(true);
-    std::erase_if(_canvases, [this](UICanvas* c) {
+    std::erase_if(canvases, [this](UICanvas* c) {
         return std::find(_attachedCanvases.begin(), _attachedCanvases.end(), c) != _attachedCanvases.end();
     });
-    for (UICanvas* c : _canvases) {
+    _canvases.assign(canvases.begin(), canvases.end());
+    for (UICanvas* c : canvases) {
         c->MasterCanvas = this;
         c->GetGameObject()->SetActive(false);
     }
@@ -29,8 +30,9 @@ void UIMasterCanvas::OnEnable() {
 UICanvas* UIMasterCanvas::Show(std::string_view canvasName, ShowCanvasMode mode) {
     int32_t hash = NameHash(canvasName);
     UICanvas* target = nullptr;
-    for (UICanvas* c : _canvases) {
-        if (engine::IsAlive(c) && c->HashCode() == hash) {
+    for (const engine::Ref<UICanvas>& ref : _canvases) {
+        UICanvas* c = ref.Get();
+        if (c && c->HashCode() == hash) {
             target = c;
             break;
         }
@@ -49,10 +51,17 @@ void UIMasterCanvas::HideAll() {
     for (UICanvas* c : FindVisibleCanvases()) StartRoutine(HideCanvasRoutine(c));
 }
 
+std::vector<UICanvas*> UIMasterCanvas::Canvases() const {
+    std::vector<UICanvas*> out;
+    for (const engine::Ref<UICanvas>& ref : _canvases)
+        if (UICanvas* c = ref.Get()) out.push_back(c);
+    return out;
+}
+
 std::vector<UICanvas*> UIMasterCanvas::FindVisibleCanvases() const {
     std::vector<UICanvas*> out;
-    for (UICanvas* c : _canvases)
-        if (engine::IsAlive(c) && c->GetGameObject()->ActiveSelf()) out.push_back(c);
+    for (const engine::Ref<UICanvas>& ref : _canvases)
+        if (UICanvas* c = ref.Get(); c && c->GetGameObject()->ActiveSelf()) out.push_back(c);
     return out;
 }
 

@@ -28,8 +28,9 @@ public:
     void PlayAudioClip(std::shared_ptr<engine::AudioClip> clip);
     bool AnyCanvasVisible() const;
 
-    const std::vector<UICanvas*>& Canvases() const { return _canvases; }
     const std::vector<UIAttachedCanvas*>& AttachedCanvasList() const { return _attachedCanvases; }
+    // The canvases it shows (attached canvases excluded) that are still alive.
+    std::vector<UICanvas*> Canvases() const;
     std::vector<UICanvas*> FindVisibleCanvases() const;
 
 protected:
@@ -40,7 +41,8 @@ private:
     engine::Routine HideCanvasRoutine(UICanvas* canvas);
     void ShowAttachedCanvases(const std::vector<UIAttachedCanvas*>& canvases);
 
-    std::vector<UICanvas*> _canvases;
+    // Held by reference: a canvas destroyed with its scene object reads as gone, not freed.
+    std::vector<engine::Ref<UICanvas>> _canvases;
     std::vector<UIAttachedCanvas*> _attachedCanvases;
 };
 
