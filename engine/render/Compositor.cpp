@@ -311,6 +311,10 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     }
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
+    // entry pixel e -> source raster: q^-1 (e + r.origin) + (source origin - sub origin)
+    Affine2D back = Affine2D::Translate(source.x - sub.x0, source.y - sub.y0) * q.Inverse() *
+                    Affine2D::Translate(float(r.x), float(r.y));
+    if (!FitsFixed(back)) return nullptr;
     auto e = std::make_unique<Entry>();
     e->key = key;
     e->coverage = coverage;
@@ -320,9 +324,6 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     e->height = r.height;
     e->bytes = bytes + sizeof(Entry);
     e->image = pixman_image_create_bits(coverage ? PIXMAN_a8 : PIXMAN_a8r8g8b8, r.width, r.height, nullptr, 0);
-    // entry pixel e -> source raster: q^-1 (e + r.origin) + (source origin - sub origin)
-    Affine2D back = Affine2D::Translate(source.x - sub.x0, source.y - sub.y0) * q.Inverse() *
-                    Affine2D::Translate(float(r.x), float(r.y));
     pixman_transform_t t = PixTransform(back);
     pixman_image_set_transform(sub.image, &t);
     if (!coverage && !IsWhite(tint)) {
