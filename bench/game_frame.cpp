@@ -13,6 +13,8 @@
 // line a frame to prefix.WxH[.naive].txt.
 #include <benchmark/benchmark.h>
 
+#include "bench/BakedAssets.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,18 +37,6 @@ namespace {
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
-
-std::filesystem::path BakedAssets() {
-    std::vector<std::filesystem::path> dirs;
-    if (const char* b = std::getenv("STENCIL_BINARY_DIR")) dirs.push_back(std::filesystem::path(b) / "assets");
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    dirs.push_back(exe / "assets");
-    dirs.push_back(exe.parent_path() / "assets");
-    for (const auto& dir : dirs)
-        if (std::filesystem::exists(dir / "Game/Pictures")) return dir;
-    return {};
-}
 
 long FrameLimit() {
     const char* v = std::getenv("GAME_FRAME_FRAMES");
@@ -84,7 +74,7 @@ Replay PlayHere(int width, int height, bool naive) {
     o.added["--levels"] = "3";
     o.frames = FrameLimit();
     o.dataDir = data.string();
-    o.assets = BakedAssets().string();
+    o.assets = FindBakedAssets().string();
     o.logLevel = "error";
     Application::ClearQuit();
 

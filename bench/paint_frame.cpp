@@ -5,6 +5,8 @@
 // never links it). With PAINT_SCREENSHOT=file.png the sprayed scene is also written as a
 // picture before the benchmarks run.
 #include <benchmark/benchmark.h>
+
+#include "bench/BakedAssets.h"
 #ifdef STENCIL_BENCH_LIBRSVG
 #include <librsvg/rsvg.h>
 #endif
@@ -32,20 +34,8 @@ using Game::Scene::Pictures::PaintingDemo;
 using Game::Scene::Pictures::PictureData;
 using Game::Scene::Pictures::PictureTemplates;
 
-// The build's baked content: $STENCIL_BINARY_DIR/assets, else beside or above the program.
 void UseBakedAssets() {
-    std::vector<std::filesystem::path> dirs;
-    if (const char* b = std::getenv("STENCIL_BINARY_DIR")) dirs.push_back(std::filesystem::path(b) / "assets");
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    dirs.push_back(exe / "assets");
-    dirs.push_back(exe.parent_path() / "assets");
-    dirs.push_back("assets");
-    for (const auto& dir : dirs)
-        if (std::filesystem::exists(dir / "Game/Pictures")) {
-            Resources::SetRoot(dir);
-            return;
-        }
+    if (auto dir = FindBakedAssets(); !dir.empty()) Resources::SetRoot(dir);
 }
 
 // A pinned stencil with `blobs` grown blobs sprayed through its hole.
