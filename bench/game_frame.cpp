@@ -50,7 +50,7 @@ double ThreadCpuMs() {
 }
 
 struct Replay {
-    std::vector<double> ms;  // work per frame, this program's own bookkeeping taken out
+    std::vector<double> ms;     // work per frame, this program's own bookkeeping taken out
     std::vector<double> cpuMs;  // the same as processor time
     std::vector<long> recomposedPerFrame, changedPerFrame;
     double recomposed = 0, changed = 0;
@@ -203,7 +203,8 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["p90"] = Percentile(r.ms, 90);
     state.counters["p99"] = Percentile(r.ms, 99);
     state.counters["worst"] = Percentile(r.ms, 100);
-    state.counters["over16.7"] = double(std::count_if(r.ms.begin(), r.ms.end(), [](double m) { return m > 16.7; })) / frames;
+    state.counters["over16.7"] = double(std::count_if(r.ms.begin(), r.ms.end(), [](double m) { return m > 16.7; })) /
+                                 frames;
     state.counters["cpuP50"] = Percentile(r.cpuMs, 50);
     state.counters["cpuP90"] = Percentile(r.cpuMs, 90);
     state.counters["cpuP99"] = Percentile(r.cpuMs, 99);

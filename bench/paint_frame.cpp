@@ -70,7 +70,13 @@ void BM_SprayFrame(benchmark::State& state) {
     }
     state.counters["baked"] = double(s.demo.Painting.PaintLayer->BakedCount());
 }
-BENCHMARK(BM_SprayFrame)->Args({1500, 472, 1024})->Args({1500, 1080, 2340})->Args({6000, 472, 1024})->Args({6000, 1080, 2340})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SprayFrame)
+    ->Args({1500, 472, 1024})
+    ->Args({1500, 1080, 2340})
+    ->Args({6000, 472, 1024})
+    ->Args({6000, 1080, 2340})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_MeasuringRender(benchmark::State& state) {
     SprayedScene s(472, 1024, int(state.range(0)));
@@ -127,10 +133,12 @@ void BM_SpawnPictureLibrsvg(benchmark::State& state) {
         return;
     }
     const std::string svg = StagesSvg(data);
-    const double scale = double(PictureTemplates::CANVAS_WIDTH) * PictureTemplates::CanvasPixelsPerUnit() / data.CanvasWidth;
+    const double scale = double(PictureTemplates::CANVAS_WIDTH) * PictureTemplates::CanvasPixelsPerUnit() /
+                         data.CanvasWidth;
     const int w = int(std::ceil(data.CanvasWidth * scale)), hgt = int(std::ceil(data.CanvasHeight * scale));
     for (auto _ : state) {
-        RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+        RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(),
+                                                       nullptr);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
         cairo_t* cr = cairo_create(surface);
         RsvgRectangle viewport{0, 0, double(w), double(hgt)};

@@ -50,8 +50,8 @@ void ServeContent(const std::filesystem::path& root, int entries, size_t bytes) 
                    R"(.png","url":"https://example.invalid/)" + name + R"(","limit":"3","filets":"1","metats":"1"})";
         Write(root / "cdn" / "f" / (name + ".png"), file);
     }
-    Write(root / "config" / KEY / "config.json",
-          R"({"app_id":")" + KEY + R"(","config_ts":"1","adn_ts":"1","cdn_ts":"1","meta_ts":"1",
+    Write(root / "config" / KEY / "config.json", R"({"app_id":")" + KEY +
+                                                     R"(","config_ts":"1","adn_ts":"1","cdn_ts":"1","meta_ts":"1",
              "networks":[{"network_id":"1","type_id":"1","network_iid":"applovin_maxsdk","type_iid":"interstitial","weight":"1"}],
              "meta":[],"content":[)" + content + "]}");
 }
@@ -119,7 +119,12 @@ void BM_ContentDownload_WorstFrame(benchmark::State& state) {
     serving.join();
     std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_ContentDownload_WorstFrame)->Args({3000, 1024})->Args({100, 200 * 1024})->Args({12, 30 << 20})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContentDownload_WorstFrame)
+    ->Args({3000, 1024})
+    ->Args({100, 200 * 1024})
+    ->Args({12, 30 << 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 long StatusKiB(const char* field) {
     std::ifstream in("/proc/self/status");
@@ -186,8 +191,12 @@ void BM_ConfigDocument_PeakMemory(benchmark::State& state, std::string (*make)()
     state.counters["before_parse_MiB"] = base;
     state.counters["accepted"] = parsed ? 1 : 0;
 }
-BENCHMARK_CAPTURE(BM_ConfigDocument_PeakMemory, nested_arrays_32MiB, &NestedArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ConfigDocument_PeakMemory, metadata_32MiB, &ManyMetadata)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConfigDocument_PeakMemory, nested_arrays_32MiB, &NestedArrays)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ConfigDocument_PeakMemory, metadata_32MiB, &ManyMetadata)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,9 +29,10 @@ std::vector<OptionSpec>& Added() {
     return added;
 }
 
-const char* const ENGINE_OPTIONS[] = {"--headless", "--size", "--frames", "--at-frame", "--every", "--fixed-dt",
-                                      "--seed", "--data-dir", "--script", "--screenshot", "--settings", "--assets",
-                                      "--log-level", "--profile", "--render-scale", "--help", "-h"};
+const char* const ENGINE_OPTIONS[] = {"--headless", "--size",   "--frames",    "--at-frame", "--every",
+                                      "--fixed-dt", "--seed",   "--data-dir",  "--script",   "--screenshot",
+                                      "--settings", "--assets", "--log-level", "--profile",  "--render-scale",
+                                      "--help",     "-h"};
 
 }  // namespace
 
@@ -46,23 +47,24 @@ bool AddOption(OptionSpec spec) {
 }
 
 std::string Usage() {
-    std::string text = "options:\n"
-           "  --headless            run without a window (deterministic frames)\n"
-           "  --size WxH            screen size in pixels (headless) or window size\n"
-           "  --frames N            stop after N frames\n"
-           "  --fixed-dt S          every frame advances S seconds\n"
-           "  --seed N              seed of the random generator\n"
-           "  --data-dir DIR        persistent data folder\n"
-           "  --script FILE         timed touches (see engine/app/README.md)\n"
-           "  --screenshot FILE     write the framebuffer as PNG (with --at-frame N),\n"
-           "                        or into a folder every N frames (with --every N)\n"
-           "  --at-frame N          frame of the screenshot\n"
-           "  --every N             screenshot interval in frames\n"
-           "  --settings FILE       build settings override\n"
-           "  --assets DIR          resource folder (default: the baked assets)\n"
-           "  --log-level L         info, warning, error or none\n"
-           "  --profile             print frame time percentiles at exit\n"
-           "  --render-scale S      in the browser: most framebuffer pixels per CSS pixel\n";
+    std::string text =
+        "options:\n"
+        "  --headless            run without a window (deterministic frames)\n"
+        "  --size WxH            screen size in pixels (headless) or window size\n"
+        "  --frames N            stop after N frames\n"
+        "  --fixed-dt S          every frame advances S seconds\n"
+        "  --seed N              seed of the random generator\n"
+        "  --data-dir DIR        persistent data folder\n"
+        "  --script FILE         timed touches (see engine/app/README.md)\n"
+        "  --screenshot FILE     write the framebuffer as PNG (with --at-frame N),\n"
+        "                        or into a folder every N frames (with --every N)\n"
+        "  --at-frame N          frame of the screenshot\n"
+        "  --every N             screenshot interval in frames\n"
+        "  --settings FILE       build settings override\n"
+        "  --assets DIR          resource folder (default: the baked assets)\n"
+        "  --log-level L         info, warning, error or none\n"
+        "  --profile             print frame time percentiles at exit\n"
+        "  --render-scale S      in the browser: most framebuffer pixels per CSS pixel\n";
     for (const OptionSpec& o : Added()) {
         std::string left = "  " + o.name + (o.value.empty() ? "" : " " + o.value);
         left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
@@ -146,7 +148,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "bad --log-level '" + o.logLevel + "'";
                 return std::nullopt;
             }
-        } else if (auto spec = std::find_if(Added().begin(), Added().end(), [&](const OptionSpec& s) { return s.name == a; });
+        } else if (auto spec = std::find_if(Added().begin(), Added().end(),
+                                            [&](const OptionSpec& s) { return s.name == a; });
                    spec != Added().end()) {
             if (!spec->value.empty()) {
                 if (!need(i, a, v)) return std::nullopt;

@@ -10,21 +10,21 @@ namespace engine::app {
 
 struct Options {
     bool headless = false;
-    int width = 0, height = 0;        // --size WxH; 0 = the backend's default
-    long frames = -1;                 // --frames N; -1 = until quit
-    double fixedDt = 0;               // --fixed-dt S; 0 = real time (headless: 1/60)
-    std::optional<unsigned> seed;     // --seed N
-    std::string dataDir;              // --data-dir DIR
-    std::string script;               // --script FILE
-    std::string screenshot;           // --screenshot FILE or folder
-    long atFrame = -1;                // --at-frame N
-    long every = 0;                   // --every N: with a folder, a shot every N frames
-    std::string settings;             // --settings FILE
-    std::string logLevel = "info";    // --log-level info|warning|error|none
-    bool profile = false;             // --profile
-    std::string assets;               // --assets DIR (resource root)
-    double renderScale = 0;           // --render-scale S: most framebuffer pixels per CSS pixel (browser)
-    std::vector<std::string> extra;   // options nobody declared, kept in order with their values
+    int width = 0, height = 0;                 // --size WxH; 0 = the backend's default
+    long frames = -1;                          // --frames N; -1 = until quit
+    double fixedDt = 0;                        // --fixed-dt S; 0 = real time (headless: 1/60)
+    std::optional<unsigned> seed;              // --seed N
+    std::string dataDir;                       // --data-dir DIR
+    std::string script;                        // --script FILE
+    std::string screenshot;                    // --screenshot FILE or folder
+    long atFrame = -1;                         // --at-frame N
+    long every = 0;                            // --every N: with a folder, a shot every N frames
+    std::string settings;                      // --settings FILE
+    std::string logLevel = "info";             // --log-level info|warning|error|none
+    bool profile = false;                      // --profile
+    std::string assets;                        // --assets DIR (resource root)
+    double renderScale = 0;                    // --render-scale S: most framebuffer pixels per CSS pixel (browser)
+    std::vector<std::string> extra;            // options nobody declared, kept in order with their values
     std::map<std::string, std::string> added;  // AddOption's options given: name -> value ("" for a flag)
 
     bool Given(const std::string& name) const { return added.count(name) > 0; }

@@ -10,8 +10,8 @@ struct FramebufferFit {
     double pixelsPerCssPixel = 1;
 };
 
-constexpr double MAX_PORTRAIT_ASPECT = 0.75;             // width / height
-constexpr double DEFAULT_RENDER_SCALE = 2.0;              // pixels per CSS pixel at most
+constexpr double MAX_PORTRAIT_ASPECT = 0.75;               // width / height
+constexpr double DEFAULT_RENDER_SCALE = 2.0;               // pixels per CSS pixel at most
 constexpr double MAX_FRAMEBUFFER_PIXELS = 1280.0 * 720.0;  // the budget
 
 FramebufferFit FitFramebuffer(double cssWidth, double cssHeight, double devicePixelRatio, double renderScale,

@@ -74,9 +74,7 @@ void SdlWindowBackend::PollEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
-            case SDL_QUIT:
-                Application::Quit();
-                break;
+            case SDL_QUIT: Application::Quit(); break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SizeScreen(false);
@@ -87,15 +85,12 @@ void SdlWindowBackend::PollEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT) Input::FeedRelease(ToFramebuffer(ev.button.x, ev.button.y));
                 break;
-            case SDL_MOUSEMOTION:
-                Input::FeedMove(ToFramebuffer(ev.motion.x, ev.motion.y));
-                break;
+            case SDL_MOUSEMOTION: Input::FeedMove(ToFramebuffer(ev.motion.x, ev.motion.y)); break;
             case SDL_KEYDOWN:
                 if (!ev.key.repeat && ev.key.keysym.sym >= SDLK_F1 && ev.key.keysym.sym <= SDLK_F12)
                     OnFunctionKey(static_cast<int>(ev.key.keysym.sym - SDLK_F1) + 1);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

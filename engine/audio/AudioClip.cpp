@@ -39,7 +39,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file)
     return FromWav(file.stem().string(), bytes);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sampleRate,
+                                             std::vector<float> samples) {
     if ((channels != 1 && channels != 2) || sampleRate <= 0 || samples.empty() || samples.size() % channels != 0) {
         Log::Error("Audio clip " + name + " has an invalid sample layout");
         return nullptr;
@@ -58,11 +59,12 @@ const bool g_loaderRegistered = (AudioClip::RegisterResourceLoader(), true);
 }  // namespace
 
 void AudioClip::RegisterResourceLoader() {
-    Resources::RegisterLoader<AudioClip>([](const std::filesystem::path&, const std::string& path) -> std::shared_ptr<AudioClip> {
-        std::filesystem::path file = Resources::Resolve(path + ".wav");
-        if (file.empty() || !std::filesystem::exists(file)) return nullptr;
-        return LoadWav(file);
-    });
+    Resources::RegisterLoader<AudioClip>(
+        [](const std::filesystem::path&, const std::string& path) -> std::shared_ptr<AudioClip> {
+            std::filesystem::path file = Resources::Resolve(path + ".wav");
+            if (file.empty() || !std::filesystem::exists(file)) return nullptr;
+            return LoadWav(file);
+        });
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ public:
     size_t MemoryBytes() const { return _samples.size() * sizeof(int16_t); }
     // Sample of a channel at a frame, -1..1; a mono clip answers for both channels.
     float At(int frame, int channel) const {
-        return static_cast<float>(_samples[static_cast<size_t>(frame) * _channels + (channel < _channels ? channel : 0)]) *
+        return static_cast<float>(
+                   _samples[static_cast<size_t>(frame) * _channels + (channel < _channels ? channel : 0)]) *
                (1.0f / 32768.0f);
     }
 
@@ -32,7 +33,8 @@ public:
     static std::shared_ptr<AudioClip> FromWav(std::string name, std::span<const uint8_t> bytes);
     static std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file);
     // A clip from samples (tests, synthesised sounds).
-    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int sampleRate, std::vector<float> samples);
+    static std::shared_ptr<AudioClip> Create(std::string name, int channels, int sampleRate,
+                                             std::vector<float> samples);
     // Lets Resources::Load<AudioClip>("a/b") read "a/b.wav" below the resource root.
     static void RegisterResourceLoader();
 

@@ -24,7 +24,7 @@ public:
     float Volume() const { return _volume; }
     void SetVolume(float volume);  // clamped to 0..1
     float Pitch() const { return _pitch; }
-    void SetPitch(float pitch);    // clamped to 0.01..3
+    void SetPitch(float pitch);  // clamped to 0.01..3
     bool Loop() const { return _loop; }
     void SetLoop(bool loop);
     AudioMixerGroup* OutputAudioMixerGroup() const { return _output; }

@@ -25,7 +25,8 @@ AudioSystem::AudioSystem(Runtime& runtime)
         Send(std::move(c));
     };
     // Last in the frame, so sounds started anywhere in it are heard in the frame's audio.
-    _systemId = _runtime.AddSystem(Phase::PostRender, [this] { Update(Time::UnscaledDeltaTime()); }, 1000);
+    _systemId = _runtime.AddSystem(
+        Phase::PostRender, [this] { Update(Time::UnscaledDeltaTime()); }, 1000);
 }
 
 AudioSystem::~AudioSystem() {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-MixEngine::MixEngine(int sampleRate) : _sampleRate(sampleRate) { std::fill(std::begin(_groupGain), std::end(_groupGain), 1.0f); }
+MixEngine::MixEngine(int sampleRate) : _sampleRate(sampleRate) {
+    std::fill(std::begin(_groupGain), std::end(_groupGain), 1.0f);
+}
 
 MixEngine::Voice* MixEngine::Find(uint32_t id) {
     for (Voice& v : _voices)

@@ -102,7 +102,8 @@ bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error,
         error = "unsupported channel count " + std::to_string(channels) + " (mono and stereo only)";
         return false;
     }
-    bool bitsOk = format == FORMAT_PCM ? (bits == 8 || bits == 16 || bits == 24 || bits == 32) : (bits == 32 || bits == 64);
+    bool bitsOk = format == FORMAT_PCM ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+                                       : (bits == 32 || bits == 64);
     if (!bitsOk) {
         error = "unsupported sample size of " + std::to_string(bits) + " bits";
         return false;

@@ -9,8 +9,8 @@
 namespace engine {
 
 struct PcmData {
-    int channels = 0;    // 1 or 2
-    int sampleRate = 0;  // frames per second
+    int channels = 0;            // 1 or 2
+    int sampleRate = 0;          // frames per second
     std::vector<float> samples;  // interleaved, -1..1
     int Frames() const { return channels > 0 ? static_cast<int>(samples.size() / channels) : 0; }
 };

@@ -26,8 +26,9 @@ void Behaviour::SetEnabled(bool enabled) {
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     GameObject* go = GetGameObject();
     if (!IsAlive() || !go || !go->ActiveInHierarchy()) {
-        Log::Warning("Routine couldn't be started because the game object '" + (go ? go->name : std::string()) +
-                     "' is inactive", this);
+        Log::Warning(
+            "Routine couldn't be started because the game object '" + (go ? go->name : std::string()) + "' is inactive",
+            this);
         return {};
     }
     return Runtime::Current()->Routines().Start(this, std::move(routine));

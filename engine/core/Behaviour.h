@@ -43,8 +43,8 @@ private:
     bool _registered = false;
     static constexpr uint8_t NO_UPDATE = 1, NO_LATE_UPDATE = 2, NO_FIXED_UPDATE = 4;
     uint8_t _noTick = 0;
-    uint8_t _dormant = 0;  // ticks whose runtime list left it out while switched off
-    uint64_t _seq = 0;     // registration order in its runtime
+    uint8_t _dormant = 0;               // ticks whose runtime list left it out while switched off
+    uint64_t _seq = 0;                  // registration order in its runtime
     class Runtime* _runtime = nullptr;  // the runtime it registered with
 };
 

@@ -32,12 +32,18 @@ public:
         AttachComponent(std::move(c));
         return raw;
     }
-    template <typename T> T* GetComponent() const;
-    template <typename T> std::vector<T*> GetComponents() const;
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <typename T> T* GetComponentInParent() const;
-    template <typename T> T* GetOrAddComponent() {
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    template <typename T>
+    T* GetOrAddComponent() {
         if (T* c = GetComponent<T>()) return c;
         return AddComponent<T>();
     }
@@ -69,7 +75,8 @@ private:
     void DestroyNow() override;
     static void ActivateComponent(Component* c);
     static void DeactivateComponent(Component* c);
-    template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
     std::vector<std::shared_ptr<Component>> _components;
     Transform* _transform = nullptr;
@@ -136,12 +143,25 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <typename T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <typename T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool inc) const { return _gameObject->GetComponentInChildren<T>(inc); }
-template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+template <typename T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return _gameObject->GetComponentInChildren<T>(inc);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return _gameObject->GetComponentsInChildren<T>(inc);
 }
-template <typename T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <typename T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -214,7 +214,9 @@ void Runtime::DestroyAllObjects(bool keepPersistent) {
     Compact();
 }
 
-void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) { SceneBuilders()[name] = std::move(builder); }
+void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
+    SceneBuilders()[name] = std::move(builder);
+}
 
 bool Runtime::LoadScene(const std::string& name) {
     if (!SceneBuilders().count(name)) {

@@ -52,8 +52,10 @@ public:
     // --- objects ---
     const std::vector<std::shared_ptr<GameObject>>& Objects() const { return _objects; }
     std::vector<GameObject*> RootObjects() const;
-    template <typename T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     void DontDestroyOnLoad(GameObject* go);
     // Destroys at once, skipping the end-of-frame deferral; for scene loads and tests.
     void DestroyImmediate(Object* obj);
@@ -80,7 +82,8 @@ public:
     int AddSystem(Phase phase, std::function<void()> fn, int order = 0);
     void RemoveSystem(int id);
 
-    template <typename T> T& GetService() {
+    template <typename T>
+    T& GetService() {
         auto it = _services.find(std::type_index(typeid(T)));
         if (it != _services.end()) return static_cast<T&>(*it->second);
         auto s = std::make_unique<T>(*this);
@@ -89,7 +92,8 @@ public:
         _serviceOrder.push_back(std::type_index(typeid(T)));
         return ref;
     }
-    template <typename T> T* FindService() const {
+    template <typename T>
+    T* FindService() const {
         auto it = _services.find(std::type_index(typeid(T)));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -131,7 +135,7 @@ private:
     // until they are switched on: then they wait in `woken` to be merged back in order),
     // so a pool of switched-off objects costs nothing per frame.
     struct TickList {
-        uint8_t bit;  // the behaviour's "has no such tick" and "dormant" bit
+        uint8_t bit;                   // the behaviour's "has no such tick" and "dormant" bit
         std::vector<Behaviour*> list;  // by registration order
         std::vector<Behaviour*> woken;
     };
@@ -180,11 +184,13 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
 }
 
 // Shorthands on the current runtime.
-template <typename T> T* FindObjectOfType(bool includeInactive = false) {
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
     Runtime* rt = Runtime::Current();
     return rt ? rt->FindObjectOfType<T>(includeInactive) : nullptr;
 }
-template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     Runtime* rt = Runtime::Current();
     return rt ? rt->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
 }

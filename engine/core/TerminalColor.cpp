@@ -14,8 +14,17 @@ constexpr std::string_view OPEN = "<color=", CLOSE = "</color>";
 // The SGR foreground code of a colour name or #rrggbb; empty when unknown.
 std::string Foreground(std::string_view colour) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> NAMED = {{
-        {"black", "30"}, {"red", "91"}, {"green", "92"}, {"yellow", "93"}, {"blue", "94"}, {"magenta", "95"},
-        {"cyan", "96"}, {"white", "97"}, {"grey", "90"}, {"gray", "90"}, {"orange", "38;5;208"},
+        {"black", "30"},
+        {"red", "91"},
+        {"green", "92"},
+        {"yellow", "93"},
+        {"blue", "94"},
+        {"magenta", "95"},
+        {"cyan", "96"},
+        {"white", "97"},
+        {"grey", "90"},
+        {"gray", "90"},
+        {"orange", "38;5;208"},
     }};
     for (auto [name, code] : NAMED)
         if (colour == name) return std::string(code);
@@ -38,7 +47,9 @@ std::string RichTextToAnsi(std::string_view text) {
     while (i < text.size()) {
         if (text.compare(i, OPEN.size(), OPEN) == 0) {
             size_t end = text.find('>', i);
-            std::string code = end == std::string_view::npos ? "" : Foreground(text.substr(i + OPEN.size(), end - i - OPEN.size()));
+            std::string code = end == std::string_view::npos
+                                   ? ""
+                                   : Foreground(text.substr(i + OPEN.size(), end - i - OPEN.size()));
             if (!code.empty()) {
                 open.push_back(code);
                 out += "\x1b[" + code + "m";

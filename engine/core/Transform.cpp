@@ -58,17 +58,13 @@ void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(Vector3(glm::inverse(_parent->LocalToWorldMatrix()) * Vector4(p, 1.0f)));
 }
 
-Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
-}
+Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * q) : q);
 }
 
-Vector3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
-}
+Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
@@ -79,9 +75,7 @@ void Transform::Rotate(const Vector3& eulerDegrees) {
     SetLocalRotation(glm::normalize(_localRotation * math::Euler(eulerDegrees)));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f)); }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(glm::inverse(LocalToWorldMatrix()) * Vector4(p, 1.0f));

@@ -77,12 +77,30 @@ void Animator::Apply() {
         float v = curve.Evaluate(t);
         Vector3 p = target->LocalPosition(), sc = target->LocalScale();
         switch (curve.property) {
-            case AnimatedProperty::PositionX: p.x = v; target->SetLocalPosition(p); break;
-            case AnimatedProperty::PositionY: p.y = v; target->SetLocalPosition(p); break;
-            case AnimatedProperty::PositionZ: p.z = v; target->SetLocalPosition(p); break;
-            case AnimatedProperty::ScaleX: sc.x = v; target->SetLocalScale(sc); break;
-            case AnimatedProperty::ScaleY: sc.y = v; target->SetLocalScale(sc); break;
-            case AnimatedProperty::ScaleZ: sc.z = v; target->SetLocalScale(sc); break;
+            case AnimatedProperty::PositionX:
+                p.x = v;
+                target->SetLocalPosition(p);
+                break;
+            case AnimatedProperty::PositionY:
+                p.y = v;
+                target->SetLocalPosition(p);
+                break;
+            case AnimatedProperty::PositionZ:
+                p.z = v;
+                target->SetLocalPosition(p);
+                break;
+            case AnimatedProperty::ScaleX:
+                sc.x = v;
+                target->SetLocalScale(sc);
+                break;
+            case AnimatedProperty::ScaleY:
+                sc.y = v;
+                target->SetLocalScale(sc);
+                break;
+            case AnimatedProperty::ScaleZ:
+                sc.z = v;
+                target->SetLocalScale(sc);
+                break;
             case AnimatedProperty::RotationZ: target->SetLocalEulerAngles({0, 0, v}); break;
             case AnimatedProperty::Alpha:
                 for (auto& c : target->GetGameObject()->Components()) {

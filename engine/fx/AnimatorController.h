@@ -16,11 +16,11 @@ struct AnimatorState {
 };
 
 struct AnimatorTransition {
-    std::string from;     // empty: from any state (except into the state itself)
+    std::string from;  // empty: from any state (except into the state itself)
     std::string to;
     std::string trigger;  // empty: no trigger needed (then an exit time is)
     bool hasExitTime = false;
-    float exitTime = 1;   // in loops of the source state's clip
+    float exitTime = 1;  // in loops of the source state's clip
 };
 
 class AnimatorController {

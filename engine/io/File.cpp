@@ -69,7 +69,7 @@ bool File::ReadAll(const std::filesystem::path& path, std::string& out, std::str
         if (error) *error = ErrnoText("cannot open " + path.string());
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error) *error = path.string() + " is not a regular file";
         ::close(fd);

@@ -14,8 +14,7 @@ public:
     // base / relative when the result stays inside base, otherwise nullopt. relative must
     // be a relative path without ".." components that climb out of base, NUL bytes or a
     // root; an existing symbolic link on the way may not point outside base either.
-    static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& base,
-                                                        std::string_view relative);
+    static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& base, std::string_view relative);
     // Resolve against Application::PersistentDataPath().
     static std::optional<std::filesystem::path> InDataFolder(std::string_view relative);
 
@@ -27,8 +26,8 @@ public:
     // Writes data to a temporary file beside path, flushes it to disk and renames it over
     // path, so readers see either the old or the new content, never a torn file.
     // mode is the new file's permission bits.
-    static bool WriteAtomically(const std::filesystem::path& path, std::string_view data,
-                                std::string* error = nullptr, unsigned mode = 0644);
+    static bool WriteAtomically(const std::filesystem::path& path, std::string_view data, std::string* error = nullptr,
+                                unsigned mode = 0644);
     static bool Delete(const std::filesystem::path& path);
 };
 

@@ -14,7 +14,8 @@ size_t TextCost(size_t length) { return length > 15 ? length + 17 : 0; }
 // A first pass over the text that builds nothing: it measures the nesting and what the
 // document would take, so that a deep or bloated one is refused before it is built.
 struct Measure {
-    Measure(const JsonLimits& l, size_t size) : limits(l), textSize(size), budget(l.MemoryAllowance + l.MaxMemoryPerByte * size) {}
+    Measure(const JsonLimits& l, size_t size)
+        : limits(l), textSize(size), budget(l.MemoryAllowance + l.MaxMemoryPerByte * size) {}
     const JsonLimits& limits;
     size_t textSize;
     size_t budget;
@@ -66,7 +67,7 @@ bool JsonUtility::TryParse(std::string_view text, Json& out, std::string* error,
     }
     if (!measured) {
         if (error)
-            *error = !measure.problem.empty() ? measure.problem
+            *error = !measure.problem.empty()  ? measure.problem
                      : !measure.syntax.empty() ? measure.syntax
                                                : std::string("malformed JSON");
         return false;

@@ -56,29 +56,43 @@ namespace detail {
 struct JsonWriter;
 struct JsonReader;
 
-template <typename T> struct IsVector : std::false_type {};
-template <typename T, typename A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <typename T> struct IsStringMap : std::false_type {};
-template <typename T> struct IsStringMap<std::map<std::string, T>> : std::true_type {};
-template <typename T> struct IsOptional : std::false_type {};
-template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <typename T>
+struct IsStringMap : std::false_type {};
+template <typename T>
+struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <typename T>
-concept HasFields = requires(T& t, JsonWriter& w) { t.Fields(w); };
+concept HasFields = requires(T& t, JsonWriter& w) {
+    t.Fields(w);
+};
 
-template <typename T> Json ToValue(const T& value);
-template <typename T> bool FromValue(const Json& j, T& value, const std::string& path, std::string& errors);
+template <typename T>
+Json ToValue(const T& value);
+template <typename T>
+bool FromValue(const Json& j, T& value, const std::string& path, std::string& errors);
 
 struct JsonWriter {
     Json* out;
-    template <typename T> void operator()(const char* name, const T& value) { (*out)[name] = ToValue(value); }
+    template <typename T>
+    void operator()(const char* name, const T& value) {
+        (*out)[name] = ToValue(value);
+    }
 };
 
 struct JsonReader {
     const Json* in;
     std::string path;
     std::string* errors;
-    template <typename T> void operator()(const char* name, T& value) {
+    template <typename T>
+    void operator()(const char* name, T& value) {
         auto it = in->find(name);
         if (it == in->end()) return;  // absent: keep the current value
         FromValue(*it, value, path.empty() ? std::string(name) : path + "." + name, *errors);
@@ -224,8 +238,7 @@ bool FromValue(const Json& j, T& value, const std::string& path, std::string& er
 class JsonUtility {
 public:
     // Parses text; false with a reason (position included) instead of an exception.
-    static bool TryParse(std::string_view text, Json& out, std::string* error = nullptr,
-                         const JsonLimits& limits = {});
+    static bool TryParse(std::string_view text, Json& out, std::string* error = nullptr, const JsonLimits& limits = {});
     // Serialises; pretty printing indents by four spaces.
     static std::string Dump(const Json& value, bool prettyPrint = false);
 

@@ -27,8 +27,8 @@ enum Type { INT = 1, BOOL = 2, FLOAT = 3 };
 
 struct ProtectedState {
     detail::StoreBinding binding;
-    std::string key;                  // the installation's HMAC key (raw bytes)
-    std::set<std::string> reported;   // keys already logged as failing since opening
+    std::string key;                 // the installation's HMAC key (raw bytes)
+    std::set<std::string> reported;  // keys already logged as failing since opening
 };
 
 ProtectedState& State() {
@@ -45,7 +45,7 @@ std::string LoadOrCreateKey(const std::filesystem::path& folder) {
     if (std::filesystem::exists(file, ec)) {
         std::string data, error;
         if (File::ReadAll(file, data, &error, 4096) && data.size() == KEY_BYTES) {
-            struct stat st{};
+            struct stat st {};
             if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
                 Log::Warning(std::string(LABEL) + ": key file was readable by others; permissions reset to owner-only");
                 ::chmod(file.c_str(), 0600);

@@ -75,7 +75,8 @@ void BezierPath::Build() {
     double total = 0;
     for (const Segment& s : _segments)
         for (int k = 0; k < STEPS_PER_SEGMENT; ++k) {
-            total += ArcLength(s, static_cast<double>(k) / STEPS_PER_SEGMENT, static_cast<double>(k + 1) / STEPS_PER_SEGMENT);
+            total += ArcLength(s, static_cast<double>(k) / STEPS_PER_SEGMENT,
+                               static_cast<double>(k + 1) / STEPS_PER_SEGMENT);
             _table.push_back(static_cast<float>(total));
         }
     _length = static_cast<float>(total);
@@ -158,8 +159,7 @@ float BezierPath::ClosestDistanceTo(const Vector3& p) const {
     float best = std::numeric_limits<float>::max(), bestDistance = 0;
     for (size_t k = 0; k < _table.size(); ++k) {
         int seg = std::min(static_cast<int>(k) / STEPS_PER_SEGMENT, static_cast<int>(_segments.size()) - 1);
-        float t = k == _table.size() - 1 ? 1.0f
-                                         : static_cast<float>(k % STEPS_PER_SEGMENT) / STEPS_PER_SEGMENT;
+        float t = k == _table.size() - 1 ? 1.0f : static_cast<float>(k % STEPS_PER_SEGMENT) / STEPS_PER_SEGMENT;
         float dist = glm::length(Evaluate(_segments[seg], t) - p);
         if (dist < best) {
             best = dist;

@@ -15,8 +15,8 @@ class BatchRenderer : public Renderer {
 public:
     struct Instance {
         Vector2 position{0, 0};
-        float rotation = 0;         // degrees, counter-clockwise
-        Vector2 size{1, 1};         // world units of the sprite's full rectangle
+        float rotation = 0;  // degrees, counter-clockwise
+        Vector2 size{1, 1};  // world units of the sprite's full rectangle
         Color color = Color::White();
     };
 

@@ -87,14 +87,15 @@ struct SubImage {
         if (x1 <= x0 || y1 <= y0) return;
         uint32_t* base = pixman_image_get_data(tex.Image());
         int stride = pixman_image_get_stride(tex.Image());
-        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0,
-                                         base + size_t(y0) * (stride / 4) + x0, stride);
-        pixman_image_set_filter(image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                                nullptr, 0);
+        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0, base + size_t(y0) * (stride / 4) + x0,
+                                         stride);
+        pixman_image_set_filter(
+            image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // A part of a texture (a slice of a sliced image, a sprite of a sheet) continues
         // its own edge texels past its edge: pieces drawn side by side then meet without
         // a see-through seam where each covers part of a pixel.
-        if (x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height()) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+        if (x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height())
+            pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
     }
     ~SubImage() {
         if (image) pixman_image_unref(image);
@@ -245,8 +246,8 @@ void Compositor::Fill(pixman_image_t* dst, const RectInt& rect, const Color& col
     pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &pc, 1, &box);
 }
 
-Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map,
-                                      const Color& tint, Affine2D& q, bool& passing) {
+Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint,
+                                      Affine2D& q, bool& passing) {
     // Quantise the linear part in polar form: lengths on a log scale and angles, both in
     // steps that move the farthest pixel by at most half a pixel.
     float len0 = std::hypot(map.a, map.b), len1 = std::hypot(map.c, map.d);
@@ -360,8 +361,8 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
                                  box.height);
     } else if (IsAlphaTint(tint)) {
         Solid m(Color(1, 1, 1, tint.a));
-        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0,
-                                 box.x, box.y, box.width, box.height);
+        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0, box.x,
+                                 box.y, box.width, box.height);
     } else {
         pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
         Affine2D back2 = back * Affine2D::Translate(float(box.x), float(box.y));
@@ -378,8 +379,7 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
 }
 
 void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const Texture2D& tex, const Rect& source,
-                             const Affine2D& map, const Color& tint, BlendOp op,
-                             const std::vector<Vector2>* polygon) {
+                             const Affine2D& map, const Color& tint, BlendOp op, const std::vector<Vector2>* polygon) {
     if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return;
     RectInt clip = clipIn.Intersect(Bounds(dst));
     RectInt box = OuterRect(map.MapRect(source)).Intersect(clip);
@@ -449,8 +449,8 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
             BlitCoverage(dst, placed, px, py, e->image, tint, op);
             return;
         }
-        pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py,
-                                 placed.x, placed.y, placed.width, placed.height);
+        pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
+                                 placed.y, placed.width, placed.height);
     } else {
         pixman_image_composite32(PixOp(op), e->image, nullptr, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
                                  placed.y, placed.width, placed.height);

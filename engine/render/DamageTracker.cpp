@@ -290,7 +290,8 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
 
 bool DamageTracker::EndCameras(const std::vector<int64_t>& order) {
     const bool same = order == _lastOrder;
-    std::erase_if(_cameras, [&](const auto& kv) { return std::find(order.begin(), order.end(), kv.first) == order.end(); });
+    std::erase_if(_cameras,
+                  [&](const auto& kv) { return std::find(order.begin(), order.end(), kv.first) == order.end(); });
     _lastOrder = order;
     return same;
 }

@@ -18,9 +18,9 @@ namespace {
 uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
     uint64_t h = Mix(0, uint64_t(it.kind));
     if (it.texture) h = Mix(Mix(h, it.texture->Uid()), it.texture->Version());
-    for (float f : {it.source.x, it.source.y, it.source.width, it.source.height, it.transform.a, it.transform.b,
-                    it.transform.c, it.transform.d, it.transform.tx, it.transform.ty, it.color.r, it.color.g,
-                    it.color.b, it.color.a})
+    for (float f :
+         {it.source.x, it.source.y, it.source.width, it.source.height, it.transform.a, it.transform.b, it.transform.c,
+          it.transform.d, it.transform.tx, it.transform.ty, it.color.r, it.color.g, it.color.b, it.color.a})
         h = MixF(h, f);
     if (it.clip >= 0 && it.clip < int(clips.size())) {
         const Rect& c = clips[it.clip];

@@ -116,7 +116,7 @@ void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const Rec
 }
 
 void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,
-                               size_t end) {
+                             size_t end) {
     const auto& es = pass.entries;
     size_t i = begin;
     while (i < end) {
@@ -167,8 +167,8 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
                 lx = r.x, ly = r.y;
             } else {
                 layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
-                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0,
-                                         0, r.width, r.height);
+                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0, 0,
+                                         r.width, r.height);
                 for (size_t k = pass.runLive[cached]; k < j; ++k)
                     if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
             }

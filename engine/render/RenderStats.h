@@ -4,8 +4,8 @@ namespace engine::render {
 
 struct RenderStats {
     bool fullRedraw = false;
-    long damagedPixels = 0;   // framebuffer pixels recomposed this frame
-    int itemsDrawn = 0;       // draw items composited (all targets)
+    long damagedPixels = 0;  // framebuffer pixels recomposed this frame
+    int itemsDrawn = 0;      // draw items composited (all targets)
     int camerasDrawn = 0;
     long targetPixelsDrawn = 0;  // pixels recomposed in cameras' own targets
 };

@@ -173,7 +173,7 @@ void RenderSystem::RenderFrame() {
         order.push_back(cam.GetInstanceID());
         if (!_damage.SameView(pass)) full = true;
         _damage.TrackCamera(pass, full, damage);
-            _runLayers.Prepare(pass, _drawer, _frame, fullRedrawThreshold, cacheLayers);
+        _runLayers.Prepare(pass, _drawer, _frame, fullRedrawThreshold, cacheLayers);
     }
     if (cacheLayers) _runLayers.EndFrame(_frame);
     if (!_damage.EndCameras(order)) full = true;

@@ -36,7 +36,6 @@ class Camera;
 class Renderer;
 class SpriteMask;
 
-
 class RenderSystem : public RuntimeService {
 public:
     explicit RenderSystem(Runtime& runtime);

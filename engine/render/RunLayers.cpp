@@ -47,8 +47,8 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
             layer = std::make_unique<RunLayer>();
             layer->width = pass.width;
             layer->height = pass.height;
-            layer->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, std::max(1, pass.width),
-                                                    std::max(1, pass.height), nullptr, 0);
+            layer->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, std::max(1, pass.width), std::max(1, pass.height),
+                                                    nullptr, 0);
         }
         layer->lastFrame = frame;
         const size_t n = j - i;
@@ -65,7 +65,8 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
                 for (const RectInt& r : damage.Merged(fullShare)) {
                     Compositor::Fill(layer->image, r, Color::Clear());
                     for (size_t k = i; k < i + f; ++k)
-                        if (es[k].bounds.Overlaps(r)) drawer.DrawList(*es[k].items, pass.toRaster, layer->image, r, {0, 0});
+                        if (es[k].bounds.Overlaps(r))
+                            drawer.DrawList(*es[k].items, pass.toRaster, layer->image, r, {0, 0});
                 }
                 layer->settled = f;
             }

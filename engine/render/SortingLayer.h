@@ -10,9 +10,9 @@ namespace engine::render {
 
 class SortingLayer {
 public:
-    static int NameToID(std::string_view name);          // -1 when unknown
-    static std::string IDToName(int id);                   // "" when unknown
-    static int GetLayerValueFromID(int id);                // position, 0 for unknown ids
+    static int NameToID(std::string_view name);  // -1 when unknown
+    static std::string IDToName(int id);         // "" when unknown
+    static int GetLayerValueFromID(int id);      // position, 0 for unknown ids
     static int GetLayerValueFromName(std::string_view name);
     // Adds a layer at the top (or returns the existing id).
     static int Add(std::string_view name);

@@ -3,7 +3,9 @@
 namespace engine::render {
 
 Sprite::Sprite(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit)
-    : _texture(std::move(texture)), _rect(rect), _pivot(pivot),
+    : _texture(std::move(texture)),
+      _rect(rect),
+      _pivot(pivot),
       _pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : DEFAULT_PIXELS_PER_UNIT) {}
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Vector2 pivot, float pixelsPerUnit) {

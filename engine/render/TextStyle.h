@@ -17,8 +17,8 @@ struct TextStyle {
     Color color = Color::White();
     TextAlignH alignH = TextAlignH::Center;
     TextAlignV alignV = TextAlignV::Middle;
-    bool wrap = false;            // break lines at spaces to fit the box width
-    float lineSpacing = 1.0f;     // multiple of the font's line height
+    bool wrap = false;         // break lines at spaces to fit the box width
+    float lineSpacing = 1.0f;  // multiple of the font's line height
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -251,15 +251,20 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
             Color32 c = row[x];
             if (alphaOnly && c.a != 0 && (c.r != 255 || c.g != 255 || c.b != 255)) alphaOnly = false;
             // Clear and opaque pixels (most of a shape's box) need no multiply.
-            if (c.a == 0) out[x] = 0;
-            else if (c.a == 255) out[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-            else out[x] = Premultiply(c);
+            if (c.a == 0)
+                out[x] = 0;
+            else if (c.a == 255)
+                out[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+            else
+                out[x] = Premultiply(c);
         }
     }
     _alphaOnly = alphaOnly;
     _version = g_version++;
-    if (makeNoLongerReadable) DropCpuSide();
-    else Account();
+    if (makeNoLongerReadable)
+        DropCpuSide();
+    else
+        Account();
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const uint8_t* alpha, int stride) {

@@ -97,7 +97,8 @@ public:
     // Replaces size and pixels from PNG bytes (the format becomes RGBA8 when the image
     // has alpha, else RGB8), then applies. False, with the texture unchanged, on bad data
     // or an image of more than maxPixels.
-    bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr, long maxPixels = DOWNLOADED_MAX_PIXELS);
+    bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr,
+                   long maxPixels = DOWNLOADED_MAX_PIXELS);
     // A white shape of coverage `alpha` (rows top first, `stride` bytes apart), published
     // at once as an alpha-only texture and unreadable: no straight colour on the way.
     static std::shared_ptr<Texture2D> FromCoverage(int width, int height, const uint8_t* alpha, int stride);

@@ -33,9 +33,8 @@ std::vector<RectInt> TextureCover(pixman_image_t* image) {
             }
             int e = c;
             while (e < cols && any[size_t(r) * cols + e]) ++e;
-            auto above = std::find_if(open.begin(), open.end(), [&](const RectInt& k) {
-                return k.x == c && k.XMax() == e && k.YMax() == r;
-            });
+            auto above = std::find_if(open.begin(), open.end(),
+                                      [&](const RectInt& k) { return k.x == c && k.XMax() == e && k.YMax() == r; });
             if (above != open.end()) {
                 RectInt k = *above;
                 open.erase(above);

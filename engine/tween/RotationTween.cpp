@@ -27,13 +27,9 @@ void EulerRotationTween::Startup() {
             for (int i = 0; i < 3; ++i) _change[i] = math::WrapAngle(_endAngles[i] - _startAngles[i]);
             break;
         }
-        case RotateMode::FastBeyond360:
-            _change = relative ? _endSetting : _endSetting - _startAngles;
-            break;
+        case RotateMode::FastBeyond360: _change = relative ? _endSetting : _endSetting - _startAngles; break;
         case RotateMode::LocalAxisAdd:
-        case RotateMode::WorldAxisAdd:
-            _change = _endSetting;
-            break;
+        case RotateMode::WorldAxisAdd: _change = _endSetting; break;
     }
 }
 
@@ -44,15 +40,9 @@ void EulerRotationTween::ApplyAt(float t) {
             // Lands exactly on the asked angles rather than on start + change.
             Write(e >= 1.0f ? math::Euler(_endAngles) : math::Euler(_startAngles + _change * e));
             break;
-        case RotateMode::FastBeyond360:
-            Write(math::Euler(_startAngles + _change * e));
-            break;
-        case RotateMode::LocalAxisAdd:
-            Write(_startRotation * math::Euler(_change * e));
-            break;
-        case RotateMode::WorldAxisAdd:
-            Write(math::Euler(_change * e) * _startRotation);
-            break;
+        case RotateMode::FastBeyond360: Write(math::Euler(_startAngles + _change * e)); break;
+        case RotateMode::LocalAxisAdd: Write(_startRotation * math::Euler(_change * e)); break;
+        case RotateMode::WorldAxisAdd: Write(math::Euler(_change * e) * _startRotation); break;
     }
 }
 

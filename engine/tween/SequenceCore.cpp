@@ -101,7 +101,9 @@ bool SequenceCore::PrependInterval(double seconds) {
     return true;
 }
 
-bool SequenceCore::AppendCallback(std::function<void()> callback) { return InsertCallback(duration, std::move(callback)); }
+bool SequenceCore::AppendCallback(std::function<void()> callback) {
+    return InsertCallback(duration, std::move(callback));
+}
 
 bool SequenceCore::InsertCallback(double atTime, std::function<void()> callback) {
     if (!CanChange("a callback")) return false;

@@ -49,8 +49,7 @@ Tween& Tween::SetRelative(bool relative) {
 }
 
 Tween& Tween::From(bool relative) {
-    if (auto t = Core(); t && !t->ApplyFrom(relative))
-        Log::Warning("From() needs a value tween that has not started");
+    if (auto t = Core(); t && !t->ApplyFrom(relative)) Log::Warning("From() needs a value tween that has not started");
     return *this;
 }
 

@@ -186,15 +186,14 @@ Tween Fade(IColorProperty* p, float alpha, float s) {
 Tween ToColor(IColorProperty* p, const Color& to, float s) {
     if (!Check(p, "A colour")) return {};
     return Value<Color>(
-        dynamic_cast<const Object*>(p), [p] { return p->GetColor(); }, [p](const Color& c) { p->SetColor(c); }, to,
-        s);
+        dynamic_cast<const Object*>(p), [p] { return p->GetColor(); }, [p](const Color& c) { p->SetColor(c); }, to, s);
 }
 
 Tween Fade(IAlphaProperty* p, float alpha, float s) {
     if (!Check(p, "A fade")) return {};
     return Value<float>(
-        dynamic_cast<const Object*>(p), [p] { return p->GetAlpha(); }, [p](const float& a) { p->SetAlpha(a); },
-        alpha, s);
+        dynamic_cast<const Object*>(p), [p] { return p->GetAlpha(); }, [p](const float& a) { p->SetAlpha(a); }, alpha,
+        s);
 }
 
 Tween FillAmount(IFillAmountProperty* p, float to, float s) {

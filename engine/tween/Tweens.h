@@ -81,9 +81,9 @@ Tween To(Getter getter, Setter setter, std::decay_t<std::invoke_result_t<Getter&
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
                       std::is_same_v<T, Color>,
                   "Tweens::To animates float, Vector2, Vector3 or Color");
-    auto core = std::make_shared<ValueTween<T>>(std::function<T()>(std::move(getter)),
-                                                [s = std::move(setter)](const T& v) mutable { s(v); }, endValue,
-                                                seconds);
+    auto core = std::make_shared<ValueTween<T>>(
+        std::function<T()>(std::move(getter)), [s = std::move(setter)](const T& v) mutable { s(v); }, endValue,
+        seconds);
     return Start(std::move(core), nullptr);
 }
 

@@ -9,7 +9,8 @@ void ContentSizeFitter::Fit() {
     RectTransform* rt = GetRect(GetGameObject());
     auto fit = [&](FitMode mode, Axis axis) {
         if (mode == FitMode::Unconstrained) return;
-        float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+        float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                              : LayoutUtility::GetPreferredSize(rt, axis);
         rt->SetSizeWithCurrentAnchors(axis, size);
     };
     fit(horizontalFit, Axis::Horizontal);

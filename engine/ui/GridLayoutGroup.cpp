@@ -9,7 +9,8 @@ int GridLayoutGroup::Columns(int n) const {
     n = std::max(n, 1);
     switch (constraint) {
         case GridConstraint::FixedColumnCount: return std::max(constraintCount, 1);
-        case GridConstraint::FixedRowCount: return (n + std::max(constraintCount, 1) - 1) / std::max(constraintCount, 1);
+        case GridConstraint::FixedRowCount:
+            return (n + std::max(constraintCount, 1) - 1) / std::max(constraintCount, 1);
         case GridConstraint::Flexible: {
             float width = GetRect(GetGameObject())->Size().x - padding.Horizontal();
             int c = static_cast<int>(std::floor((width + spacing.x + 0.001f) / (cellSize.x + spacing.x)));
@@ -39,7 +40,8 @@ void GridLayoutGroup::Arrange() {
     Vector2 size = GetRect(GetGameObject())->Size();
     float blockW = std::min(cols, n) * cellSize.x + (std::min(cols, n) - 1) * spacing.x;
     float blockH = rows * cellSize.y + (rows - 1) * spacing.y;
-    float x0 = padding.left + std::max(0.0f, size.x - padding.Horizontal() - blockW) * AlignmentFraction(Axis::Horizontal);
+    float x0 = padding.left +
+               std::max(0.0f, size.x - padding.Horizontal() - blockW) * AlignmentFraction(Axis::Horizontal);
     float y0 = padding.top + std::max(0.0f, size.y - padding.Vertical() - blockH) * AlignmentFraction(Axis::Vertical);
     for (int i = 0; i < n; ++i) {
         int col = i % cols, row = i / cols;

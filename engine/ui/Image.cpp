@@ -231,4 +231,3 @@ std::vector<std::vector<Vector2>> RadialFillPolygons(float amount, int origin, b
 }
 
 }  // namespace engine::ui
-

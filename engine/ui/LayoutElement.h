@@ -13,7 +13,9 @@ public:
     float flexibleWidth = -1, flexibleHeight = -1;
 
 protected:
-    void Awake() override { RectTransform::Attach<LayoutElement>(GetGameObject(), &RectTransform::Parts::element, this); }
+    void Awake() override {
+        RectTransform::Attach<LayoutElement>(GetGameObject(), &RectTransform::Parts::element, this);
+    }
     void OnDestroy() override {
         RectTransform::Detach<LayoutElement>(GetGameObject(), &RectTransform::Parts::element, this);
     }

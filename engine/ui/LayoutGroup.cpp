@@ -71,7 +71,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     std::vector<float> flex;
     for (auto* c : children) {
         sizes.push_back(ChildSize(c, _main, true));
-        float f = Controls(_main) ? std::max(LayoutUtility::GetFlexibleSize(c, _main), Expands(_main) ? 1.0f : 0.0f) : 0;
+        float f = Controls(_main) ? std::max(LayoutUtility::GetFlexibleSize(c, _main), Expands(_main) ? 1.0f : 0.0f)
+                                  : 0;
         flex.push_back(f);
         flexTotal += f;
         used += sizes.back();

@@ -28,7 +28,9 @@ public:
     virtual void Arrange() = 0;
 
 protected:
-    void Awake() override { RectTransform::Attach<LayoutGroup>(GetGameObject(), &RectTransform::Parts::layoutGroup, this); }
+    void Awake() override {
+        RectTransform::Attach<LayoutGroup>(GetGameObject(), &RectTransform::Parts::layoutGroup, this);
+    }
     void OnDestroy() override {
         RectTransform::Detach<LayoutGroup>(GetGameObject(), &RectTransform::Parts::layoutGroup, this);
     }

@@ -8,9 +8,9 @@
 namespace engine::ui {
 
 struct PointerEventData {
-    Vector2 position{0, 0};       // screen pixels, origin bottom-left
+    Vector2 position{0, 0};  // screen pixels, origin bottom-left
     Vector2 pressPosition{0, 0};
-    Vector2 delta{0, 0};          // since the previous event
+    Vector2 delta{0, 0};                          // since the previous event
     GameObject* pointerCurrentRaycast = nullptr;  // top-most hit under the pointer
     GameObject* pointerPress = nullptr;           // the object that took the press
     GameObject* pointerDrag = nullptr;            // the object that takes drags

@@ -28,7 +28,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 RectTransform* ScrollRect::View() const { return viewport ? viewport.Get() : GetRect(GetGameObject()); }
 
 Vector2 ScrollRect::ToViewLocal(Vector2 screen) const {
-    Vector3 p = View()->GetTransform()->InverseTransformPoint({screen.x, screen.y, View()->GetTransform()->Position().z});
+    Vector3 p = View()->GetTransform()->InverseTransformPoint(
+        {screen.x, screen.y, View()->GetTransform()->Position().z});
     return {p.x, p.y};
 }
 

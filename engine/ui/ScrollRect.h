@@ -12,18 +12,21 @@ namespace engine::ui {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
 
-class ScrollRect : public Behaviour, public IInitializePotentialDragHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Behaviour,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // the object's own rectangle when unset
     bool horizontal = true, vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds the spring takes, roughly
+    float elasticity = 0.1f;  // seconds the spring takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of speed left after one second
-    Vector2 velocity{0, 0};         // content units per second
-    Event<Vector2> onValueChanged;  // normalized position
+    Vector2 velocity{0, 0};           // content units per second
+    Event<Vector2> onValueChanged;    // normalized position
 
     bool IsDragging() const { return _dragging; }
     // 0 = left/bottom end, 1 = right/top end.

@@ -38,8 +38,10 @@ template IEndDragHandler* FindHandler<IEndDragHandler>(GameObject*, GameObject**
 UISystem::UISystem(Runtime& runtime) : _runtime(runtime) {
     // Events before Update, so game code sees this frame's clicks; canvases before the
     // renderer draws (order 0).
-    _inputSystem = _runtime.AddSystem(Phase::EarlyUpdate, [this] { ProcessPointer(); }, -100);
-    _renderSystem = _runtime.AddSystem(Phase::Render, [this] { UpdateCanvases(); }, -100);
+    _inputSystem = _runtime.AddSystem(
+        Phase::EarlyUpdate, [this] { ProcessPointer(); }, -100);
+    _renderSystem = _runtime.AddSystem(
+        Phase::Render, [this] { UpdateCanvases(); }, -100);
 }
 
 UISystem::~UISystem() {
@@ -57,9 +59,7 @@ void UISystem::Register(Canvas* canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
 }
 
-void UISystem::Unregister(Canvas* canvas) {
-    std::erase(_canvases, canvas);
-}
+void UISystem::Unregister(Canvas* canvas) { std::erase(_canvases, canvas); }
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
     std::vector<Canvas*> out;

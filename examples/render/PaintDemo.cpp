@@ -68,8 +68,7 @@ GameObject* MakeObject(const char* name, int layer, Vector3 pos, Transform* pare
 }
 
 SpriteRenderer* AddSprite(GameObject* go, std::shared_ptr<Sprite> sprite, const char* layer, int order,
-                          Color color = Color::White(),
-                          SpriteMaskInteraction m = SpriteMaskInteraction::None) {
+                          Color color = Color::White(), SpriteMaskInteraction m = SpriteMaskInteraction::None) {
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->SetSprite(std::move(sprite));
     sr->SetSortingLayerName(layer);
@@ -186,13 +185,14 @@ PaintDemo* PaintDemo::Build(const Settings& settings) {
     AddSprite(MakeObject("OutTemplate_SpriteRenderer", SHEET_LAYER, {c.x, c.y, 0}, outTemplate->GetTransform()),
               Sprite::Create(sheet, {0.5f, 0.5f}, ppu), "Template", 0, Color::White(),
               SpriteMaskInteraction::VisibleOutsideMask);
-    auto* hole = MakeObject("OutTemplate_Hole", SHEET_LAYER, shapePos, outTemplate->GetTransform())
-                     ->AddComponent<SpriteMask>();
+    auto* hole =
+        MakeObject("OutTemplate_Hole", SHEET_LAYER, shapePos, outTemplate->GetTransform())->AddComponent<SpriteMask>();
     hole->SetSprite(shape);
     hole->SetCustomRangeActive(true);
     hole->SetBackRange("Picture", 0);
     hole->SetFrontRange("Template", 0);
-    auto* debond = MakeObject("DebondMask", PAINT_MASK_LAYER, shapePos, stage->GetTransform())->AddComponent<SpriteMask>();
+    auto* debond =
+        MakeObject("DebondMask", PAINT_MASK_LAYER, shapePos, stage->GetTransform())->AddComponent<SpriteMask>();
     debond->SetSprite(shape);
     debond->SetCustomRangeActive(true);
     debond->SetBackRange("Template", 0);

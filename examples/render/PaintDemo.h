@@ -19,8 +19,8 @@ class PaintDemo : public Behaviour {
 public:
     struct Settings {
         int initialBlobs = 80;
-        bool animate = true;      // the can moves and sprays one blob per frame
-        bool measure = true;      // a coverage read-back every 0.15 s
+        bool animate = true;  // the can moves and sprays one blob per frame
+        bool measure = true;  // a coverage read-back every 0.15 s
         unsigned seed = 1;
     };
 

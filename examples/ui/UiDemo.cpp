@@ -24,7 +24,8 @@ std::shared_ptr<render::Sprite> RoundedSprite(int size, float radius, float rim,
         for (int x = 0; x < size; ++x) {
             // Signed distance to the rounded box, negative inside.
             float px = std::fabs(x + 0.5f - h) - (h - radius), py = std::fabs(y + 0.5f - h) - (h - radius);
-            float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) + std::min(std::max(px, py), 0.0f) - radius;
+            float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) + std::min(std::max(px, py), 0.0f) -
+                            radius;
             float a = std::clamp(0.5f - outside, 0.0f, 1.0f);
             float rimMix = std::clamp(outside + rim + 0.5f, 0.0f, 1.0f);
             Color c = Color::Lerp(Color::White(), rimColor, rimMix);

@@ -33,8 +33,8 @@ std::string AdjustAnalytics::CustomToken() { return BuildSettings::Current().Att
 void AdjustAnalytics::Start() {
     engine::Log::Info("initializing adjust sdk");
     if (_debugBuild) engine::Log::Info("initializing adjust sdk in sandbox environment");
-    AttributionConfig config(AppToken(), _debugBuild ? AttributionEnvironment::Sandbox : AttributionEnvironment::Production,
-                             true);
+    AttributionConfig config(AppToken(),
+                             _debugBuild ? AttributionEnvironment::Sandbox : AttributionEnvironment::Production, true);
     config.SetLogLevel(_debugBuild ? AttributionLogLevel::Verbose : AttributionLogLevel::Info);
     config.SetSendInBackground(true);
     engine::GameObject* sdkObject = engine::GameObject::Create("Adjust");
@@ -47,7 +47,8 @@ void AdjustAnalytics::Start() {
         AnalyticsMilestones::CheckRetentionEvent(this);
 }
 
-void AdjustAnalytics::LogCustomEvent(const std::string& eventName, const std::optional<AnalyticsParameters>& parameters) {
+void AdjustAnalytics::LogCustomEvent(const std::string& eventName,
+                                     const std::optional<AnalyticsParameters>& parameters) {
     engine::Log::Info("Adjust logEvent name : " + eventName);
     AttributionEvent event(CustomToken());
     event.SetCallbackId(eventName);

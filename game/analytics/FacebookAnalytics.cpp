@@ -14,17 +14,24 @@ void Hook(const std::string& name, const std::map<std::string, std::string>& par
 
 void FacebookAnalytics::LogCompleteRewardedVideo(int levelIndex, int rewardedVideoIndex) {
     PrefsManager::Stats::Increment_WatchedRewardedVideoCount();
-    Hook("LogCompleteRewardedVideo", {{"level", std::to_string(levelIndex)}, {"placement", std::to_string(rewardedVideoIndex)}});
+    Hook("LogCompleteRewardedVideo",
+         {{"level", std::to_string(levelIndex)}, {"placement", std::to_string(rewardedVideoIndex)}});
 }
 void FacebookAnalytics::LogRewardedVideo(int levelIndex, int rewardedVideoIndex) {
-    Hook("LogRewardedVideo", {{"level", std::to_string(levelIndex)}, {"placement", std::to_string(rewardedVideoIndex)}});
+    Hook("LogRewardedVideo",
+         {{"level", std::to_string(levelIndex)}, {"placement", std::to_string(rewardedVideoIndex)}});
 }
 void FacebookAnalytics::LogFailRewardedVideo(int levelIndex, int rewardedVideoIndex) {
-    Hook("LogFailRewardedVideo", {{"level", std::to_string(levelIndex)}, {"placement", std::to_string(rewardedVideoIndex)}});
+    Hook("LogFailRewardedVideo",
+         {{"level", std::to_string(levelIndex)}, {"placement", std::to_string(rewardedVideoIndex)}});
 }
 void FacebookAnalytics::LogStartGame() { Hook("LogStartGame"); }
-void FacebookAnalytics::LogStartLevel(int levelIndex) { Hook("LogStartLevel", {{"level", std::to_string(levelIndex)}}); }
-void FacebookAnalytics::LogCompleteLevel(int levelIndex) { Hook("LogCompleteLevel", {{"level", std::to_string(levelIndex)}}); }
+void FacebookAnalytics::LogStartLevel(int levelIndex) {
+    Hook("LogStartLevel", {{"level", std::to_string(levelIndex)}});
+}
+void FacebookAnalytics::LogCompleteLevel(int levelIndex) {
+    Hook("LogCompleteLevel", {{"level", std::to_string(levelIndex)}});
+}
 void FacebookAnalytics::LogEvent(const std::string& eventName, const std::map<std::string, std::string>& parameters) {
     Hook(eventName, parameters);
 }

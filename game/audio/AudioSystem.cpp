@@ -18,9 +18,7 @@ void AudioSystem::Start() {
     UpdateVibration();
 }
 
-engine::AudioMixer& AudioSystem::Mixer() {
-    return _audioMixer ? *_audioMixer : engine::AudioSystem::Get().Mixer();
-}
+engine::AudioMixer& AudioSystem::Mixer() { return _audioMixer ? *_audioMixer : engine::AudioSystem::Get().Mixer(); }
 
 void AudioSystem::SetMuteMaster(bool value) {
     _muteMaster = value;

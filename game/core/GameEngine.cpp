@@ -87,12 +87,16 @@ T* Field(engine::Ref<T> GameEngine::*member) {
     return Field(&GameEngine::_tutorialController);
 }
 ::Game::Analytics::FacebookAnalytics* GameEngine::FacebookAnalytics() { return Field(&GameEngine::_facebookAnalytics); }
-::Game::Analytics::AppsFlyerAnalytics* GameEngine::AppsFlyerAnalytics() { return Field(&GameEngine::_appFlyerAnalytics); }
+::Game::Analytics::AppsFlyerAnalytics* GameEngine::AppsFlyerAnalytics() {
+    return Field(&GameEngine::_appFlyerAnalytics);
+}
 ::Game::Gameplay::Background::GameCamera2D* GameEngine::GameCamera2D() { return Field(&GameEngine::_gameCamera2D); }
 ::Game::Gameplay::Background::BackgroundController* GameEngine::BackgroundController() {
     return Field(&GameEngine::_backgroundController);
 }
-::Game::Gameplay::Player::PlayerController* GameEngine::PlayerController() { return Field(&GameEngine::_playerController); }
+::Game::Gameplay::Player::PlayerController* GameEngine::PlayerController() {
+    return Field(&GameEngine::_playerController);
+}
 ::Game::Rewards::ExtraColorManager* GameEngine::ExtraColorManager() { return Field(&GameEngine::_extraColorManager); }
 ::Game::Rewards::ExtraColorPopup* GameEngine::ExtraColorPopup() { return Field(&GameEngine::_extraColorPopup); }
 ::Game::Gameplay::Snapshot::SnapShotCamera* GameEngine::SnapShotCamera() { return Field(&GameEngine::_snapShotCamera); }

@@ -14,17 +14,44 @@
 #include "game/core/GameServices.h"
 
 // Managers of later parts; their accessors answer null until they are in the scene.
-namespace Game::UI { class UIController; }
-namespace Game::Audio { class AudioSystem; }
-namespace Game::Gameplay::Paint { class PaintSystemEngine; class ObjectPooler; }
-namespace Game::Gameplay::Peel { class RemoveCompletedTemplateManager; }
-namespace Game::Gameplay::Tutorial { class TutorialController; }
-namespace Game::Gameplay::Background { class GameCamera2D; class BackgroundController; }
-namespace Game::Gameplay::Player { class PlayerController; }
-namespace Game::Gameplay::Snapshot { class SnapShotCamera; }
-namespace Game::Analytics { class FacebookAnalytics; class AppsFlyerAnalytics; class AdjustAnalytics; }
-namespace Game::Rewards { class ExtraColorManager; class ExtraColorPopup; }
-namespace Game::Menus { class GDPRPopup; }
+namespace Game::UI {
+class UIController;
+}
+namespace Game::Audio {
+class AudioSystem;
+}
+namespace Game::Gameplay::Paint {
+class PaintSystemEngine;
+class ObjectPooler;
+}  // namespace Game::Gameplay::Paint
+namespace Game::Gameplay::Peel {
+class RemoveCompletedTemplateManager;
+}
+namespace Game::Gameplay::Tutorial {
+class TutorialController;
+}
+namespace Game::Gameplay::Background {
+class GameCamera2D;
+class BackgroundController;
+}  // namespace Game::Gameplay::Background
+namespace Game::Gameplay::Player {
+class PlayerController;
+}
+namespace Game::Gameplay::Snapshot {
+class SnapShotCamera;
+}
+namespace Game::Analytics {
+class FacebookAnalytics;
+class AppsFlyerAnalytics;
+class AdjustAnalytics;
+}  // namespace Game::Analytics
+namespace Game::Rewards {
+class ExtraColorManager;
+class ExtraColorPopup;
+}  // namespace Game::Rewards
+namespace Game::Menus {
+class GDPRPopup;
+}
 
 namespace Game::Core {
 

@@ -30,8 +30,7 @@ void GameOptions::Register() {
     const auto count = [](const std::string& v) { return Count(v); };
     engine::app::AddOption({"--autoplay", "", "a player bot plays the game", {}});
     engine::app::AddOption({"--levels", "N", "with --autoplay: stop after N finished levels", count});
-    engine::app::AddOption(
-        {"--next-day-after", "N", "with --autoplay: a day passes after N levels (0: never)", count});
+    engine::app::AddOption({"--next-day-after", "N", "with --autoplay: a day passes after N levels (0: never)", count});
 }
 
 bool GameOptions::Autoplay() {

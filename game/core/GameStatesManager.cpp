@@ -23,12 +23,16 @@ void GameStatesManager::Start() {
             LevelsManager* levels = GameEngine::LevelsManager();
             data->CurrentLevel = levels ? levels->GetPlayableLevel(0) : nullptr;
         }
-        if (GameStateBase* gameplay = _gameplayState.Get()) PushState(gameplay->Name());
-        else engine::Log::Error("GameStatesManager: no gameplay state is set");
+        if (GameStateBase* gameplay = _gameplayState.Get())
+            PushState(gameplay->Name());
+        else
+            engine::Log::Error("GameStatesManager: no gameplay state is set");
         return;
     }
-    if (GameStateBase* starting = _startingState.Get()) PushState(starting->Name());
-    else engine::Log::Error("GameStatesManager: no starting state is set");
+    if (GameStateBase* starting = _startingState.Get())
+        PushState(starting->Name());
+    else
+        engine::Log::Error("GameStatesManager: no starting state is set");
     GameEngine::ShowDailyReward();
 }
 

@@ -21,7 +21,8 @@ constexpr size_t MAX_LEVEL_FILE_BYTES = 64 * 1024;
 struct LevelFile {
     std::string Picture;
     engine::io::Json NextLevelFirstStageExtraColorType;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("Picture", Picture);
         v("NextLevelFirstStageExtraColorType", NextLevelFirstStageExtraColorType);
     }

@@ -14,7 +14,8 @@ engine::GameObject* LevelSpawner::FreshSpawn(std::shared_ptr<Level> level) {
         std::string name = _level->Picture;
         t = [name] { return engine::GameObject::Create(name); };
     }
-    engine::GameObject* go = engine::Instantiate(t, GetTransform()->Position(), engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::GameObject* go = engine::Instantiate(t, GetTransform()->Position(),
+                                                 engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
     _levelGO.Reset(go);
     return go;
 }

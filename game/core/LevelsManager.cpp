@@ -19,7 +19,8 @@
 namespace Game::Core {
 
 std::string LevelsManager::LevelResourcePath(int order, int32_t index) {
-    std::string folder = order == 1 ? GameEngineConstants::LevelResourcesPath_1 : GameEngineConstants::LevelResourcesPath_0;
+    std::string folder = order == 1 ? GameEngineConstants::LevelResourcesPath_1
+                                    : GameEngineConstants::LevelResourcesPath_0;
     return folder + "Level_" + std::to_string(index);
 }
 

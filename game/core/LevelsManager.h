@@ -7,12 +7,14 @@
 
 #include "game/core/ILevel.h"
 
-namespace Game::Core { class Level; }
+namespace Game::Core {
+class Level;
+}
 
 namespace engine::render {
 class Sprite;
 class Texture2D;
-}
+}  // namespace engine::render
 
 namespace Game::Core {
 

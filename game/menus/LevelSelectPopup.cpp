@@ -15,7 +15,8 @@
 namespace Game::Menus {
 
 LevelSelectPopup::SpritePtr LevelSelectPopup::Frame(size_t i) const {
-    return _buttonUnlockSpritesFrames.empty() ? nullptr : _buttonUnlockSpritesFrames[i % _buttonUnlockSpritesFrames.size()];
+    return _buttonUnlockSpritesFrames.empty() ? nullptr
+                                              : _buttonUnlockSpritesFrames[i % _buttonUnlockSpritesFrames.size()];
 }
 
 LevelSelectPopup::SpritePtr LevelSelectPopup::PlayIcon(size_t i) const {

@@ -13,7 +13,8 @@ SettingsPopup::SettingsPopup() { RemoveAllEventListeners(); }
 void SettingsPopup::OnEnable() {
     IsVisible = true;
     Game::Core::GameEngine* engine = Game::Core::GameEngine::Instance();
-    if (engine::GameObject* privacy = _privacyButton.Get()) privacy->SetActive(engine && engine->shouldShowPrivacyButton);
+    if (engine::GameObject* privacy = _privacyButton.Get())
+        privacy->SetActive(engine && engine->shouldShowPrivacyButton);
     if (auto* fitter = _contentFitter.Get()) engine::ui::RunLayout(fitter->GetGameObject());
 }
 

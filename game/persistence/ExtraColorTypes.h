@@ -26,9 +26,9 @@ enum class ExtraColorPatternStatus : int32_t { Locked = 0, Unlocked = 1 };
 
 // The twelve real colours in value order, Null excluded.
 inline constexpr std::array<ExtraColorType, 12> EXTRA_COLOR_TYPES = {
-    ExtraColorType::Black, ExtraColorType::Gray,  ExtraColorType::Brown,  ExtraColorType::Beige,
-    ExtraColorType::Violet, ExtraColorType::Green, ExtraColorType::Blue,   ExtraColorType::Yellow,
-    ExtraColorType::Pink,  ExtraColorType::Orange, ExtraColorType::Red,   ExtraColorType::White,
+    ExtraColorType::Black,  ExtraColorType::Gray,   ExtraColorType::Brown, ExtraColorType::Beige,
+    ExtraColorType::Violet, ExtraColorType::Green,  ExtraColorType::Blue,  ExtraColorType::Yellow,
+    ExtraColorType::Pink,   ExtraColorType::Orange, ExtraColorType::Red,   ExtraColorType::White,
 };
 
 inline constexpr bool IsRealExtraColor(ExtraColorType type) {

@@ -66,7 +66,9 @@ engine::DateTime PrefsManager::Stats::Get_LastCollectedDailyRewardDate() {
 void PrefsManager::Stats::Set_LastCollectedDailyRewardDate(int day, int month, int year) {
     WriteDate(DAILY_DAY, DAILY_MONTH, DAILY_YEAR, day, month, year);
 }
-int PrefsManager::Stats::Get_WatchedRewardedVideoCount() { return ProtectedPrefs::GetInt(WATCHED_REWARDED_VIDEO_COUNT, 0); }
+int PrefsManager::Stats::Get_WatchedRewardedVideoCount() {
+    return ProtectedPrefs::GetInt(WATCHED_REWARDED_VIDEO_COUNT, 0);
+}
 void PrefsManager::Stats::Increment_WatchedRewardedVideoCount() {
     ProtectedPrefs::SetInt(WATCHED_REWARDED_VIDEO_COUNT, Get_WatchedRewardedVideoCount() + 1);
 }
@@ -94,7 +96,9 @@ void PrefsManager::Stats::Set_FreeGiftCount(int value) { ProtectedPrefs::SetInt(
 // ---- Level ------------------------------------------------------------------------------
 
 int PrefsManager::Level::Get_MaxReachedLevelIndex() { return ProtectedPrefs::GetInt(MAX_REACHED_LEVEL_INDEX, 1); }
-void PrefsManager::Level::Set_MaxReachedLevelIndex(int value) { ProtectedPrefs::SetInt(MAX_REACHED_LEVEL_INDEX, value); }
+void PrefsManager::Level::Set_MaxReachedLevelIndex(int value) {
+    ProtectedPrefs::SetInt(MAX_REACHED_LEVEL_INDEX, value);
+}
 int PrefsManager::Level::Get_LastFinishedLevelIndex() { return ProtectedPrefs::GetInt(LAST_FINISHED_LEVEL_INDEX, 0); }
 void PrefsManager::Level::Set_LastFinishedLevelIndex(int value) {
     ProtectedPrefs::SetInt(LAST_FINISHED_LEVEL_INDEX, value);

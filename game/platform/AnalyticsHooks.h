@@ -9,8 +9,8 @@
 class AnalyticsHooks {
 public:
     struct Call {
-        std::string sdk;    // which analytics SDK the hook belongs to
-        std::string name;   // "Initialize" or the event name
+        std::string sdk;   // which analytics SDK the hook belongs to
+        std::string name;  // "Initialize" or the event name
         std::map<std::string, std::string> parameters;
     };
 

@@ -10,8 +10,8 @@
 namespace ScreenShots {
 
 std::filesystem::path GameHandler::ScreenshotPath() {
-    std::filesystem::path folder =
-        ScreenshotFolder.empty() ? engine::Application::PersistentDataPath() / "Screenshots" : ScreenshotFolder;
+    std::filesystem::path folder = ScreenshotFolder.empty() ? engine::Application::PersistentDataPath() / "Screenshots"
+                                                            : ScreenshotFolder;
     return folder / (std::to_string(engine::Screen::Width()) + "x" + std::to_string(engine::Screen::Height()) + ".png");
 }
 

@@ -20,8 +20,8 @@ bool ShareSheet::ShareImage(const std::vector<uint8_t>& png, std::string_view fi
         return false;
     }
     std::string error;
-    if (!engine::io::File::WriteAtomically(*path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-                                           &error)) {
+    if (!engine::io::File::WriteAtomically(
+            *path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error)) {
         engine::Log::Error("Share: " + error);
         return false;
     }

@@ -14,7 +14,8 @@ void CoinsCounter::Setup() { Write(0); }
 
 void CoinsCounter::Animate(int count, std::function<void()> onComplete) {
     StopAllRoutines();
-    StartRoutine(CountUp(count, ANIMATION_DURATION, [this](int n) { Write(n); }, std::move(onComplete)));
+    StartRoutine(CountUp(
+        count, ANIMATION_DURATION, [this](int n) { Write(n); }, std::move(onComplete)));
 }
 
 }  // namespace Game::Rewards

@@ -63,8 +63,10 @@ void Gift::FadeCovered(float alpha, float duration) {
     for (engine::ui::CanvasGroup* g : _covered) {
         if (!g) continue;
         Tween::Kill(g);
-        if (duration <= 0) g->SetAlpha(alpha);
-        else Tweens::Fade(g, alpha, duration);
+        if (duration <= 0)
+            g->SetAlpha(alpha);
+        else
+            Tweens::Fade(g, alpha, duration);
     }
 }
 
@@ -194,8 +196,7 @@ void Gift::GiftOpenAnimation(std::function<void()> onComplete) {
     seq.Append(Tweens::PunchScale(box, {0.1f, 0.1f, 0.1f}, 1.0f, 4, 0.5f).SetEase(Ease::InOutQuad).OnComplete([this] {
         PlaySound(_openClip, 1.0f);
         PlaySound(_sprayClip, 1.0f);
-        if (_specialColorText)
-            Tweens::PunchScale(_specialColorText->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.3f, 2, 1.0f);
+        if (_specialColorText) Tweens::PunchScale(_specialColorText->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.3f, 2, 1.0f);
     }));
     // 3. lid up, bottom down [1.1 - 1.4]
     if (_giftTop && _giftBot) {

@@ -28,12 +28,13 @@ void LevelProgressBar::Show(float startFill, float targetFill, std::shared_ptr<e
             if (engine::IsAlive(gift)) gift->ShowGift(pattern);
         });
     } else {
-        Animate(startFill, targetFill,
-                [gift, onComplete] {
-                    if (engine::IsAlive(gift)) gift->SetBackgroundActive(false);
-                    if (onComplete) onComplete();
-                },
-                nullptr);
+        Animate(
+            startFill, targetFill,
+            [gift, onComplete] {
+                if (engine::IsAlive(gift)) gift->SetBackgroundActive(false);
+                if (onComplete) onComplete();
+            },
+            nullptr);
     }
 }
 

@@ -18,8 +18,8 @@ void TimeDisplay::UpdateTimeText(int minutes, int secounds) {
 
 void TimeDisplay::Animate(int value, std::function<void()> onComplete) {
     StopAllRoutines();
-    StartRoutine(CountUp(value, ANIMATION_DURATION, [this](int n) { UpdateTimeText(n / 60, n % 60); },
-                         std::move(onComplete)));
+    StartRoutine(CountUp(
+        value, ANIMATION_DURATION, [this](int n) { UpdateTimeText(n / 60, n % 60); }, std::move(onComplete)));
 }
 
 }  // namespace Game::Rewards

@@ -58,7 +58,8 @@ void BindSuccessScreen(UI::UIController* ui, Core::SuccessState* success) {
             Bind(fill->_button->GetGameObject(), success, &S::HandleMultipleFillBar);
         auto* gift = view->LevelProgressBar() ? view->LevelProgressBar()->GetGift() : nullptr;
         if (gift && gift->_getItButton) Bind(gift->_getItButton->GetGameObject(), success, &S::HandleGetItButton);
-        if (gift && gift->_noThanksButton) Bind(gift->_noThanksButton->GetGameObject(), success, &S::HandleNoThanksButton);
+        if (gift && gift->_noThanksButton)
+            Bind(gift->_noThanksButton->GetGameObject(), success, &S::HandleNoThanksButton);
     }
 }
 
@@ -137,7 +138,8 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
             Rewards::ExtraColorStripLayout stripLayout;
             stripLayout.ButtonSize = screensLayout.NumberOf("ExtraColors/Strip", "buttonSize", stripLayout.ButtonSize);
             stripLayout.Spacing = screensLayout.NumberOf("ExtraColors/Strip", "spacing", stripLayout.Spacing);
-            auto* popup = Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, nullptr, stripLayout);
+            auto* popup = Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, nullptr,
+                                                        stripLayout);
             gameEngine._extraColorPopup.Reset(popup);
             StyleNewPatternHint(popup ? popup->Hint() : nullptr, pieces.Camera, screensLayout);
         }

@@ -4,7 +4,10 @@
 // peel, tutorial and snapshot pieces, the coverage measurement and pools, the picture
 // template of levels, the extra-colour manager and strip, and the painting links.
 // Does nothing when a player controller is already wired.
-namespace Game::Core { class GameEngine; class GameStatesManager; }
+namespace Game::Core {
+class GameEngine;
+class GameStatesManager;
+}  // namespace Game::Core
 
 namespace Game::Scene {
 

@@ -5,7 +5,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 
-namespace Game::Core { class GameEngine; }
+namespace Game::Core {
+class GameEngine;
+}
 
 namespace Game::Scene {
 

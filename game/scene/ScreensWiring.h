@@ -9,7 +9,9 @@ class GameEngine;
 class GameStatesManager;
 }  // namespace Game::Core
 
-namespace Game::UI { class UIController; }
+namespace Game::UI {
+class UIController;
+}
 
 namespace Game::Scene {
 

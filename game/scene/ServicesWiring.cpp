@@ -25,7 +25,9 @@ void WireServices(Game::Core::GameServices& s) {
                                                          : AdsUnits::Banner;
         AdsNetworkApplovinMaxSdk::SetIdForAdUnit(unit, id);
     };
-    s.InitializeVantor = [](const std::string& appKey, bool debugMode) { vantor::Vantor::Initialize(appKey, debugMode); };
+    s.InitializeVantor = [](const std::string& appKey, bool debugMode) {
+        vantor::Vantor::Initialize(appKey, debugMode);
+    };
     s.SetMetadataValue = [](const std::string& key, const std::string& value) {
         vantor::Vantor::SetMetadataValue(key, value);
     };

@@ -114,7 +114,8 @@ void Vantor::OnDownloadConfigCompleted(const Config::DownloadConfigResult& resul
         _crossPromoManager = std::make_shared<CrossPromo::CrossPromoManager>();
         _crossPromoManager->OnInitialized.Add([] { OnCrossPromoReady().Invoke(); });
         _contentManager->OnContentDownloaded.Add([] {
-            if (_crossPromoManager && _contentManager) _crossPromoManager->FeedWithAssets(_contentManager->GetAllAssets());
+            if (_crossPromoManager && _contentManager)
+                _crossPromoManager->FeedWithAssets(_contentManager->GetAllAssets());
         });
         _contentManager->Process();
         Logger::Info("successfully initialized");
@@ -179,7 +180,8 @@ AdsNetworks::SupportedAdsNetwork Vantor::NextAdNetworkForType(int32_t adTypeId) 
     return _adsNetworksSystem ? _adsNetworksSystem->NextAdNetworkForType(adTypeId) : AdsNetworks::SupportedAdsNetwork{};
 }
 AdsNetworks::SupportedAdsNetwork Vantor::NextAdNetworkForType(const std::string& adTypeName) {
-    return _adsNetworksSystem ? _adsNetworksSystem->NextAdNetworkForType(adTypeName) : AdsNetworks::SupportedAdsNetwork{};
+    return _adsNetworksSystem ? _adsNetworksSystem->NextAdNetworkForType(adTypeName)
+                              : AdsNetworks::SupportedAdsNetwork{};
 }
 void Vantor::ReportAdNetworkSuccess(const std::string& adTypeName, const std::string& networkName) {
     if (_adsNetworksSystem) _adsNetworksSystem->ReportAdNetworkSuccess(adTypeName, networkName);
@@ -215,7 +217,8 @@ std::string Vantor::GetUrlFromFilePath(const std::string& filePath) {
         return {};
     }
     return VantorSettings::Format(
-        _debugMode ? VantorSettings::TestServerPathTemplate() : VantorSettings::ProductionServerPathTemplate(), *encoded);
+        _debugMode ? VantorSettings::TestServerPathTemplate() : VantorSettings::ProductionServerPathTemplate(),
+        *encoded);
 }
 
 bool Vantor::CrossPromoInitialized() { return _crossPromoManager && _crossPromoManager->Ready(); }

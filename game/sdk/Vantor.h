@@ -47,7 +47,8 @@ public:
     // --- metadata ---
     static bool HasMetadataKey(const std::string& key);
     static std::optional<std::string> GetMetadataValueRaw(const std::string& key);
-    template <typename T> static T GetMetadataValue(const std::string& key, T defaultValue);
+    template <typename T>
+    static T GetMetadataValue(const std::string& key, T defaultValue);
     static void SetMetadataValue(const std::string& key, const std::string& value);
 
     // --- ad networks ---

@@ -23,7 +23,9 @@ struct DownloadedData {
 
 class VantorDataDownloader : public engine::Behaviour {
 public:
-    VantorDataDownloader() { OnDataDownloadCompleted.Add([](const DownloadedData&) {}); }
+    VantorDataDownloader() {
+        OnDataDownloadCompleted.Add([](const DownloadedData&) {});
+    }
 
     void Download(const std::string& dataId, const std::string& url);
     engine::Event<const DownloadedData&> OnDataDownloadCompleted;

@@ -35,12 +35,16 @@ std::vector<Bytes> ReadSeeds(const std::filesystem::path& dir) {
 
 void Mutate(Bytes& b, const std::vector<Bytes>& seeds, std::mt19937& rng) {
     auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
-    static const uint8_t interesting[] = {0, 1, 0x7F, 0x80, 0xFF, '"', '[', ']', '{', '}', ',', ':', '\\', '0', '-', 'e'};
+    static const uint8_t interesting[] = {0,   1,   0x7F, 0x80, 0xFF, '"', '[', ']',
+                                          '{', '}', ',',  ':',  '\\', '0', '-', 'e'};
     switch (rng() % 7) {
         case 0:
             if (!b.empty()) b[pick(b.size())] ^= static_cast<uint8_t>(1u << (rng() % 8));
             break;
-        case 1: b.insert(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size() + 1)), interesting[pick(sizeof interesting)]); break;
+        case 1:
+            b.insert(b.begin() + static_cast<std::ptrdiff_t>(pick(b.size() + 1)),
+                     interesting[pick(sizeof interesting)]);
+            break;
         case 2:
             if (!b.empty()) {
                 size_t at = pick(b.size()), n = 1 + pick(std::min<size_t>(b.size() - at, 16));
@@ -50,7 +54,8 @@ void Mutate(Bytes& b, const std::vector<Bytes>& seeds, std::mt19937& rng) {
         case 3:
             if (!b.empty() && b.size() < (1u << 20)) {
                 size_t at = pick(b.size()), n = 1 + pick(std::min<size_t>(b.size() - at, 64));
-                Bytes piece(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
+                Bytes piece(b.begin() + static_cast<std::ptrdiff_t>(at),
+                            b.begin() + static_cast<std::ptrdiff_t>(at + n));
                 for (int r = 1 + static_cast<int>(rng() % 4); r > 0; --r)
                     b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), piece.begin(), piece.end());
             }

@@ -20,9 +20,9 @@ inline bool InCi() {
 // Use where GTEST_SKIP() would go; like it, returns from the current function. The
 // message is a chain of << parts, so it takes no parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define SKIP_WITHOUT_CONTENT(message)                                                     \
-    do {                                                                                \
+#define SKIP_WITHOUT_CONTENT(message)                                                           \
+    do {                                                                                        \
         if (::test_support::InCi()) GTEST_FAIL() << message << " (CI needs it: scripts/setup)"; \
-        GTEST_SKIP() << message;                                                        \
+        GTEST_SKIP() << message;                                                                \
     } while (0)
 // NOLINTEND(bugprone-macro-parentheses)

@@ -71,8 +71,10 @@ VectorPath Arc(double cx, double cy, double r, double fromDeg, double toDeg) {
     for (int i = 0; i <= n; ++i) {
         double a = Rad(fromDeg + (toDeg - fromDeg) * i / n);
         Point q{cx + r * std::cos(a), cy + r * std::sin(a)};
-        if (i == 0) p.MoveTo(q);
-        else p.LineTo(q);
+        if (i == 0)
+            p.MoveTo(q);
+        else
+            p.LineTo(q);
     }
     return p;
 }
@@ -81,7 +83,8 @@ VectorPath Arc(double cx, double cy, double r, double fromDeg, double toDeg) {
 void ButtonFace(VectorCanvas& c, double x, double y, double w, double h, double r, Rgba8 face, Rgba8 lip) {
     c.Fill(RectPath(x, y + h * 0.06, w, h * 0.94, r), SHADOW);
     c.Fill(RectPath(x, y, w, h * 0.92, r), lip);
-    c.Fill(RectPath(x, y, w, h * 0.84, r), Paint::Linear({0, y}, {0, y + h * 0.84}, {{0, Lighten(face, 0.18)}, {1, face}}));
+    c.Fill(RectPath(x, y, w, h * 0.84, r),
+           Paint::Linear({0, y}, {0, y + h * 0.84}, {{0, Lighten(face, 0.18)}, {1, face}}));
     c.Fill(RectPath(x + r * 0.5, y + h * 0.07, w - r, h * 0.26, h * 0.13), Rgba8{255, 255, 255, 70});
 }
 
@@ -96,9 +99,7 @@ void Icon(VectorCanvas& c, const Glyph& g) {
     g(c, WHITE);
 }
 
-VectorPath Speaker() {
-    return PolygonPath({{22, 50}, {42, 50}, {66, 28}, {66, 100}, {42, 78}, {22, 78}}, true);
-}
+VectorPath Speaker() { return PolygonPath({{22, 50}, {42, 50}, {66, 28}, {66, 100}, {42, 78}, {22, 78}}, true); }
 
 VectorPath Note() {
     VectorPath p = EllipsePath(44, 94, 16, 12);
@@ -211,43 +212,57 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
                      LineJoin::Miter, 0.55 * (1 - k / 14.0));
         }
     });
-    emit("Game/Art/MiniStencilFrame", 128, 166, [&](VectorCanvas& c) {
-        c.Fill(RectPath(4, 6, 120, 158, 10), SHADOW);
-        c.Fill(RectPath(2, 2, 120, 156, 10), P["panelEdge"]);
-        c.Fill(RectPath(8, 8, 108, 144, 6), P["paper"]);
-        c.Fill(CirclePath(62, 10, 7), P["danger"]);  // the pin
-        c.Fill(CirclePath(60, 8, 2.5), WHITE, FillRule::NonZero, 0.8);
-    }, {16, 16, 16, 16});
+    emit("Game/Art/MiniStencilFrame", 128, 166,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(4, 6, 120, 158, 10), SHADOW);
+             c.Fill(RectPath(2, 2, 120, 156, 10), P["panelEdge"]);
+             c.Fill(RectPath(8, 8, 108, 144, 6), P["paper"]);
+             c.Fill(CirclePath(62, 10, 7), P["danger"]);  // the pin
+             c.Fill(CirclePath(60, 8, 2.5), WHITE, FillRule::NonZero, 0.8);
+         },
+         {16, 16, 16, 16});
     emit("Game/Art/FinishBackground", 512, 512, [&](VectorCanvas& c) {
         // Sunburst rays behind the finished picture.
-        c.Fill(CirclePath(256, 256, 256), Paint::Radial({256, 256}, 256, {{0, P["gold"]}, {0.7, P["warning"]}, {1, Rgba8{255, 201, 60, 0}}}));
+        c.Fill(CirclePath(256, 256, 256),
+               Paint::Radial({256, 256}, 256, {{0, P["gold"]}, {0.7, P["warning"]}, {1, Rgba8{255, 201, 60, 0}}}));
         for (int i = 0; i < 16; ++i) {
             double a = Rad(i * 22.5), b = Rad(i * 22.5 + 10);
-            c.Fill(PolygonPath({{256, 256}, {256 + 256 * std::cos(a), 256 + 256 * std::sin(a)}, {256 + 256 * std::cos(b), 256 + 256 * std::sin(b)}}, true),
+            c.Fill(PolygonPath({{256, 256},
+                                {256 + 256 * std::cos(a), 256 + 256 * std::sin(a)},
+                                {256 + 256 * std::cos(b), 256 + 256 * std::sin(b)}},
+                               true),
                    WHITE, FillRule::NonZero, 0.25);
         }
     });
     emit("Game/Art/Easel", 640, 900, [&](VectorCanvas& c) {
         Rgba8 wood = P["wood"], dark = P["woodDark"], light = P["woodLight"];
         auto leg = [&](Point top, Point bottom, double wTop, double wBottom) {
-            VectorPath p = PolygonPath({{top.X - wTop / 2, top.Y}, {top.X + wTop / 2, top.Y}, {bottom.X + wBottom / 2, bottom.Y}, {bottom.X - wBottom / 2, bottom.Y}}, true);
+            VectorPath p = PolygonPath({{top.X - wTop / 2, top.Y},
+                                        {top.X + wTop / 2, top.Y},
+                                        {bottom.X + wBottom / 2, bottom.Y},
+                                        {bottom.X - wBottom / 2, bottom.Y}},
+                                       true);
             c.Fill(p, dark);
-            VectorPath q = PolygonPath({{top.X - wTop / 2 + 4, top.Y}, {top.X + wTop / 2 - 8, top.Y}, {bottom.X + wBottom / 2 - 8, bottom.Y}, {bottom.X - wBottom / 2 + 4, bottom.Y}}, true);
+            VectorPath q = PolygonPath({{top.X - wTop / 2 + 4, top.Y},
+                                        {top.X + wTop / 2 - 8, top.Y},
+                                        {bottom.X + wBottom / 2 - 8, bottom.Y},
+                                        {bottom.X - wBottom / 2 + 4, bottom.Y}},
+                                       true);
             c.Fill(q, Paint::Linear({top.X - 20, 0}, {top.X + 20, 0}, {{0, light}, {1, wood}}));
         };
-        leg({320, 30}, {320, 880}, 36, 40);     // back leg
+        leg({320, 30}, {320, 880}, 36, 40);  // back leg
         leg({300, 40}, {70, 890}, 40, 46);
         leg({340, 40}, {570, 890}, 40, 46);
-        c.Fill(RectPath(60, 640, 520, 44, 12), dark);   // the ledge the canvas stands on
+        c.Fill(RectPath(60, 640, 520, 44, 12), dark);  // the ledge the canvas stands on
         c.Fill(RectPath(60, 636, 520, 34, 12), Paint::Linear({0, 636}, {0, 670}, {{0, light}, {1, wood}}));
-        c.Fill(RectPath(270, 20, 100, 40, 14), dark);   // top clamp
+        c.Fill(RectPath(270, 20, 100, 40, 14), dark);  // top clamp
         c.Fill(RectPath(274, 18, 92, 32, 12), wood);
     });
     emit("Game/Art/SprayCan", 256, 384, [&](VectorCanvas& c) {
         Rgba8 body = P["primary"];
         c.Fill(RectPath(108, 10, 40, 30, 8), P["ink"]);
         c.Fill(RectPath(112, 14, 32, 22, 6), P["metal"]);
-        c.Fill(RectPath(140, 20, 18, 8, 3), P["ink"]);     // nozzle pointing up-right
+        c.Fill(RectPath(140, 20, 18, 8, 3), P["ink"]);  // nozzle pointing up-right
         c.Fill(RectPath(76, 38, 104, 48, 16), P["primaryDark"]);
         c.Fill(RectPath(84, 44, 30, 36, 12), Lighten(P["primaryDark"], 0.35), FillRule::NonZero, 0.6);
         VectorPath shoulder;
@@ -255,9 +270,13 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
         shoulder.CubicTo({46, 96}, {86, 84}, {128, 84});
         shoulder.CubicTo({170, 84}, {210, 96}, {210, 120});
         shoulder.Close();
-        c.Fill(shoulder, Paint::Linear({46, 0}, {210, 0}, {{0, P["metalDark"]}, {0.35, P["metal"]}, {1, P["metalDark"]}}));
+        c.Fill(shoulder,
+               Paint::Linear({46, 0}, {210, 0}, {{0, P["metalDark"]}, {0.35, P["metal"]}, {1, P["metalDark"]}}));
         c.Fill(RectPath(44, 112, 168, 262, 16), P["ink"]);
-        c.Fill(RectPath(48, 116, 160, 254, 13), Paint::Linear({48, 0}, {208, 0}, {{0, Darken(body, 0.15)}, {0.3, Lighten(body, 0.2)}, {0.55, body}, {1, Darken(body, 0.25)}}));
+        c.Fill(
+            RectPath(48, 116, 160, 254, 13),
+            Paint::Linear({48, 0}, {208, 0},
+                          {{0, Darken(body, 0.15)}, {0.3, Lighten(body, 0.2)}, {0.55, body}, {1, Darken(body, 0.25)}}));
         // The label: a white band with a paint splash.
         c.Fill(RectPath(48, 190, 160, 96), Rgba8{255, 255, 255, 235});
         c.Fill(Heart(128, 238, 30), P["secondary"]);
@@ -265,11 +284,13 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
         c.Fill(CirclePath(160, 262, 7), P["positive"]);
         c.Fill(RectPath(64, 124, 14, 236, 7), Rgba8{255, 255, 255, 110});
     });
-    emit("Game/Art/SprayCanLabel", 160, 96, [&](VectorCanvas& c) {
-        c.Fill(RectPath(0, 0, 160, 96, 10), Rgba8{255, 255, 255, 235});
-        c.Fill(RectPath(8, 8, 144, 80, 8), Rgba8{255, 255, 255, 0});
-        c.Stroke(RectPath(6, 6, 148, 84, 8), P["paperShade"], 3);
-    }, {16, 16, 16, 16});
+    emit("Game/Art/SprayCanLabel", 160, 96,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(0, 0, 160, 96, 10), Rgba8{255, 255, 255, 235});
+             c.Fill(RectPath(8, 8, 144, 80, 8), Rgba8{255, 255, 255, 0});
+             c.Stroke(RectPath(6, 6, 148, 84, 8), P["paperShade"], 3);
+         },
+         {16, 16, 16, 16});
     emit("Game/Art/SprayPoint", 96, 96, [&](VectorCanvas& c) {
         c.Stroke(CirclePath(48, 48, 38), Rgba8{0, 0, 0, 70}, 8);
         c.Stroke(CirclePath(48, 48, 38), WHITE, 5);
@@ -277,17 +298,27 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     });
     emit("Game/Art/PaintBlob", 128, 128, [&](VectorCanvas& c) {
         // Soft round blob: opaque core, feathered rim; tinted with the paint colour in game.
-        c.Fill(CirclePath(64, 64, 62), Paint::Radial({64, 64}, 62, {{0, WHITE}, {0.62, WHITE}, {0.85, Rgba8{255, 255, 255, 150}}, {1, Rgba8{255, 255, 255, 0}}}));
+        c.Fill(CirclePath(64, 64, 62),
+               Paint::Radial(
+                   {64, 64}, 62,
+                   {{0, WHITE}, {0.62, WHITE}, {0.85, Rgba8{255, 255, 255, 150}}, {1, Rgba8{255, 255, 255, 0}}}));
     });
     emit("Game/Art/SmokePuff", 128, 128, [&](VectorCanvas& c) {
-        for (auto [x, y, r] : {std::tuple{50.0, 70.0, 34.0}, {80.0, 62.0, 30.0}, {64.0, 44.0, 28.0}, {70.0, 82.0, 26.0}})
-            c.Fill(CirclePath(x, y, r), Paint::Radial({x, y}, r, {{0, Rgba8{255, 255, 255, 200}}, {0.7, Rgba8{255, 255, 255, 120}}, {1, Rgba8{255, 255, 255, 0}}}));
+        for (auto [x, y, r] :
+             {std::tuple{50.0, 70.0, 34.0}, {80.0, 62.0, 30.0}, {64.0, 44.0, 28.0}, {70.0, 82.0, 26.0}})
+            c.Fill(CirclePath(x, y, r), Paint::Radial({x, y}, r,
+                                                      {{0, Rgba8{255, 255, 255, 200}},
+                                                       {0.7, Rgba8{255, 255, 255, 120}},
+                                                       {1, Rgba8{255, 255, 255, 0}}}));
     });
     emit("Game/Art/Star", 128, 128, [&](VectorCanvas& c) { RoundStar(c, 64, 68, 54, P["gold"], P["goldDark"]); });
-    emit("Game/Art/StarEmpty", 128, 128, [&](VectorCanvas& c) { RoundStar(c, 64, 68, 54, Rgba8{255, 255, 255, 140}, Rgba8{120, 90, 70, 120}); });
+    emit("Game/Art/StarEmpty", 128, 128, [&](VectorCanvas& c) {
+        RoundStar(c, 64, 68, 54, Rgba8{255, 255, 255, 140}, Rgba8{120, 90, 70, 120});
+    });
     emit("Game/Art/BackgroundStrip", 64, 1024, [&](VectorCanvas& c) {
         // Vertical wash, tiled horizontally behind the easel.
-        c.Fill(RectPath(0, 0, 64, 1024), Paint::Linear({0, 0}, {0, 1024}, {{0, Lighten(P["sky"], 0.4)}, {0.7, P["sky"]}, {1, P["skyDeep"]}}));
+        c.Fill(RectPath(0, 0, 64, 1024),
+               Paint::Linear({0, 0}, {0, 1024}, {{0, Lighten(P["sky"], 0.4)}, {0.7, P["sky"]}, {1, P["skyDeep"]}}));
         c.Fill(RectPath(0, 840, 64, 184), Paint::Linear({0, 840}, {0, 1024}, {{0, P["woodLight"]}, {1, P["wood"]}}));
         c.Fill(RectPath(0, 836, 64, 8), P["woodDark"], FillRule::NonZero, 0.6);
     });
@@ -308,7 +339,8 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
         // A folded corner with a curved arrow showing the pull direction.
         c.Fill(PolygonPath({{160, 40}, {160, 160}, {40, 160}}, true), SHADOW);
         c.Fill(PolygonPath({{156, 44}, {156, 156}, {44, 156}}, true), P["paperShade"]);
-        c.Fill(PolygonPath({{156, 44}, {44, 156}, {60, 60}}, true), Paint::Linear({156, 44}, {60, 60}, {{0, WHITE}, {1, P["paperShade"]}}));
+        c.Fill(PolygonPath({{156, 44}, {44, 156}, {60, 60}}, true),
+               Paint::Linear({156, 44}, {60, 60}, {{0, WHITE}, {1, P["paperShade"]}}));
         VectorPath arc;
         arc.MoveTo({56, 40});
         arc.CubicTo({30, 50}, {20, 74}, {28, 100});
@@ -317,7 +349,8 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     });
     emit("Game/Art/GiftBoxBottom", 256, 192, [&](VectorCanvas& c) {
         c.Fill(RectPath(20, 12, 216, 176, 16), P["giftBoxDark"]);
-        c.Fill(RectPath(20, 8, 216, 168, 16), Paint::Linear({20, 0}, {236, 0}, {{0, P["giftBox"]}, {1, Darken(P["giftBox"], 0.12)}}));
+        c.Fill(RectPath(20, 8, 216, 168, 16),
+               Paint::Linear({20, 0}, {236, 0}, {{0, P["giftBox"]}, {1, Darken(P["giftBox"], 0.12)}}));
         c.Fill(RectPath(108, 8, 40, 172), P["giftRibbon"]);
         c.Fill(RectPath(116, 8, 10, 172), Lighten(P["giftRibbon"], 0.5), FillRule::NonZero, 0.7);
     });
@@ -348,21 +381,27 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     });
 
     // --- Level select ------------------------------------------------------------
-    emit("UI/LevelButton", 200, 248, [&](VectorCanvas& c) {
-        c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
-        c.Fill(RectPath(4, 4, 192, 236, 22), P["panelEdge"]);
-        c.Fill(RectPath(14, 14, 172, 216, 14), P["paper"]);
-    }, {32, 32, 32, 32});
-    emit("UI/LevelButtonLocked", 200, 248, [&](VectorCanvas& c) {
-        c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
-        c.Fill(RectPath(4, 4, 192, 236, 22), P["switchOff"]);
-        c.Fill(RectPath(14, 14, 172, 216, 14), Lighten(P["switchOff"], 0.5));
-    }, {32, 32, 32, 32});
-    emit("UI/LevelButtonCurrent", 200, 248, [&](VectorCanvas& c) {
-        c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
-        c.Fill(RectPath(4, 4, 192, 236, 22), P["primary"]);
-        c.Fill(RectPath(14, 14, 172, 216, 14), P["paper"]);
-    }, {32, 32, 32, 32});
+    emit("UI/LevelButton", 200, 248,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
+             c.Fill(RectPath(4, 4, 192, 236, 22), P["panelEdge"]);
+             c.Fill(RectPath(14, 14, 172, 216, 14), P["paper"]);
+         },
+         {32, 32, 32, 32});
+    emit("UI/LevelButtonLocked", 200, 248,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
+             c.Fill(RectPath(4, 4, 192, 236, 22), P["switchOff"]);
+             c.Fill(RectPath(14, 14, 172, 216, 14), Lighten(P["switchOff"], 0.5));
+         },
+         {32, 32, 32, 32});
+    emit("UI/LevelButtonCurrent", 200, 248,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
+             c.Fill(RectPath(4, 4, 192, 236, 22), P["primary"]);
+             c.Fill(RectPath(14, 14, 172, 216, 14), P["paper"]);
+         },
+         {32, 32, 32, 32});
     emit("UI/PlayIcon", 128, 128, [&](VectorCanvas& c) {
         c.Fill(CirclePath(64, 68, 56), SHADOW);
         c.Fill(CirclePath(64, 64, 56), P["positiveDark"]);
@@ -373,16 +412,21 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     });
 
     // Level buttons cycle through frames and matching play icons.
-    const char* FRAME_COLORS[][2] = {{"primary", "primaryDark"}, {"secondary", "secondaryDark"}, {"positive", "positiveDark"}, {"warning", "warningDark"}};
+    const char* FRAME_COLORS[][2] = {{"primary", "primaryDark"},
+                                     {"secondary", "secondaryDark"},
+                                     {"positive", "positiveDark"},
+                                     {"warning", "warningDark"}};
     for (int i = 0; i < 4; ++i) {
         Rgba8 face = P[FRAME_COLORS[i][0]], lip = P[FRAME_COLORS[i][1]];
-        emit("UI/LevelFrame_" + std::to_string(i), 200, 248, [&](VectorCanvas& c) {
-            c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
-            c.Fill(RectPath(4, 4, 192, 236, 22), lip);
-            c.Fill(RectPath(4, 4, 192, 228, 22), face);
-            c.Fill(RectPath(16, 16, 168, 204, 12), P["paper"]);
-            c.Fill(RectPath(24, 8, 152, 5, 2.5), Rgba8{255, 255, 255, 90});
-        }, {32, 32, 32, 32});
+        emit("UI/LevelFrame_" + std::to_string(i), 200, 248,
+             [&](VectorCanvas& c) {
+                 c.Fill(RectPath(6, 12, 188, 232, 22), SHADOW);
+                 c.Fill(RectPath(4, 4, 192, 236, 22), lip);
+                 c.Fill(RectPath(4, 4, 192, 228, 22), face);
+                 c.Fill(RectPath(16, 16, 168, 204, 12), P["paper"]);
+                 c.Fill(RectPath(24, 8, 152, 5, 2.5), Rgba8{255, 255, 255, 90});
+             },
+             {32, 32, 32, 32});
         emit("UI/LevelPlay_" + std::to_string(i), 128, 128, [&](VectorCanvas& c) {
             c.Fill(CirclePath(64, 68, 52), SHADOW);
             c.Fill(CirclePath(64, 64, 52), lip);
@@ -421,10 +465,14 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     emit("Game/Art/Flare", 256, 256, [&](VectorCanvas& c) {
         for (int i = 0; i < 12; ++i) {
             double a = Rad(i * 30), b = Rad(i * 30 + 12);
-            c.Fill(PolygonPath({{128, 128}, {128 + 128 * std::cos(a), 128 + 128 * std::sin(a)}, {128 + 128 * std::cos(b), 128 + 128 * std::sin(b)}}, true),
+            c.Fill(PolygonPath({{128, 128},
+                                {128 + 128 * std::cos(a), 128 + 128 * std::sin(a)},
+                                {128 + 128 * std::cos(b), 128 + 128 * std::sin(b)}},
+                               true),
                    Paint::Radial({128, 128}, 128, {{0, Rgba8{255, 255, 255, 200}}, {1, Rgba8{255, 255, 255, 0}}}));
         }
-        c.Fill(CirclePath(128, 128, 60), Paint::Radial({128, 128}, 60, {{0, Rgba8{255, 255, 255, 230}}, {1, Rgba8{255, 255, 255, 0}}}));
+        c.Fill(CirclePath(128, 128, 60),
+               Paint::Radial({128, 128}, 60, {{0, Rgba8{255, 255, 255, 230}}, {1, Rgba8{255, 255, 255, 0}}}));
     });
 
     // --- Switches, panels, buttons -----------------------------------------------
@@ -444,51 +492,75 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     emit("UI/SwitchOff", 160, 88, sw(false));
     std::vector<int> pslice = spec.at("panelSlice").get<std::vector<int>>();
     int pw = spec.at("panelSize")[0].get<int>(), ph = spec.at("panelSize")[1].get<int>();
-    emit("UI/Panel", pw, ph, [&](VectorCanvas& c) {
-        c.Fill(RectPath(4, 12, pw - 8.0, ph - 14.0, 44), SHADOW);
-        c.Fill(RectPath(4, 4, pw - 8.0, ph - 12.0, 44), P["panelEdge"]);
-        c.Fill(RectPath(14, 14, pw - 28.0, ph - 34.0, 34), P["panel"]);
-    }, pslice);
-    emit("UI/PanelHeader", pw, 128, [&](VectorCanvas& c) {
-        c.Fill(RectPath(4, 10, pw - 8.0, 112, 40), SHADOW);
-        c.Fill(RectPath(4, 4, pw - 8.0, 108, 40), P["primaryDark"]);
-        c.Fill(RectPath(4, 4, pw - 8.0, 96, 40), P["primary"]);
-        c.Fill(RectPath(30, 14, pw - 60.0, 24, 12), Rgba8{255, 255, 255, 60});
-    }, {60, 56, 60, 56});
+    emit(
+        "UI/Panel", pw, ph,
+        [&](VectorCanvas& c) {
+            c.Fill(RectPath(4, 12, pw - 8.0, ph - 14.0, 44), SHADOW);
+            c.Fill(RectPath(4, 4, pw - 8.0, ph - 12.0, 44), P["panelEdge"]);
+            c.Fill(RectPath(14, 14, pw - 28.0, ph - 34.0, 34), P["panel"]);
+        },
+        pslice);
+    emit("UI/PanelHeader", pw, 128,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(4, 10, pw - 8.0, 112, 40), SHADOW);
+             c.Fill(RectPath(4, 4, pw - 8.0, 108, 40), P["primaryDark"]);
+             c.Fill(RectPath(4, 4, pw - 8.0, 96, 40), P["primary"]);
+             c.Fill(RectPath(30, 14, pw - 60.0, 24, 12), Rgba8{255, 255, 255, 60});
+         },
+         {60, 56, 60, 56});
     emit("UI/Dim", 8, 8, [&](VectorCanvas& c) { c.Fill(RectPath(0, 0, 8, 8), Rgba8{30, 20, 40, 150}); }, {2, 2, 2, 2});
     std::vector<int> bslice = spec.at("buttonSlice").get<std::vector<int>>();
     int bw = spec.at("buttonSize")[0].get<int>(), bh = spec.at("buttonSize")[1].get<int>();
-    for (auto [name, face, lip] : {std::tuple<std::string, std::string, std::string>{"Primary", "primary", "primaryDark"},
-                                   {"Secondary", "secondary", "secondaryDark"},
-                                   {"Positive", "positive", "positiveDark"},
-                                   {"Warning", "warning", "warningDark"},
-                                   {"Danger", "danger", "dangerDark"},
-                                   {"Disabled", "switchOff", "metalDark"}})
-    {
+    for (auto [name, face, lip] :
+         {std::tuple<std::string, std::string, std::string>{"Primary", "primary", "primaryDark"},
+          {"Secondary", "secondary", "secondaryDark"},
+          {"Positive", "positive", "positiveDark"},
+          {"Warning", "warning", "warningDark"},
+          {"Danger", "danger", "dangerDark"},
+          {"Disabled", "switchOff", "metalDark"}}) {
         // Plain copies: structured bindings can't be captured by every compiler we build with.
         const std::string faceKey = face, lipKey = lip;
-        emit("UI/Button" + name, bw, bh, [&](VectorCanvas& c) { ButtonFace(c, 4, 4, bw - 8.0, bh - 8.0, 36, P[faceKey], P[lipKey]); }, bslice);
+        emit(
+            "UI/Button" + name, bw, bh,
+            [&](VectorCanvas& c) { ButtonFace(c, 4, 4, bw - 8.0, bh - 8.0, 36, P[faceKey], P[lipKey]); }, bslice);
     }
     emit("UI/RoundButton", 144, 144, [&](VectorCanvas& c) {
         c.Fill(CirclePath(72, 78, 64), SHADOW);
         c.Fill(CirclePath(72, 74, 64), P["secondaryDark"]);
-        c.Fill(CirclePath(72, 68, 62), Paint::Linear({0, 6}, {0, 130}, {{0, Lighten(P["secondary"], 0.2)}, {1, P["secondary"]}}));
+        c.Fill(CirclePath(72, 68, 62),
+               Paint::Linear({0, 6}, {0, 130}, {{0, Lighten(P["secondary"], 0.2)}, {1, P["secondary"]}}));
         c.Fill(EllipsePath(72, 30, 40, 14), Rgba8{255, 255, 255, 70});
     });
-    emit("UI/ProgressBarBack", 128, 48, [&](VectorCanvas& c) {
-        c.Fill(RectPath(2, 2, 124, 44, 22), Darken(P["panelEdge"], 0.2));
-        c.Fill(RectPath(6, 6, 116, 36, 18), Rgba8{255, 255, 255, 200});
-    }, {24, 22, 24, 22});
-    emit("UI/ProgressBarFill", 128, 36, [&](VectorCanvas& c) {
-        // Near white, so that the bar's tint is the colour seen (stage colour, gift yellow).
-        c.Fill(RectPath(0, 0, 128, 36, 18), Paint::Linear({0, 0}, {0, 36}, {{0, WHITE}, {1, Rgba8{222, 222, 222, 255}}}));
-        c.Fill(RectPath(10, 5, 108, 9, 4.5), Rgba8{255, 255, 255, 90});
-    }, {18, 18, 18, 18});
+    emit("UI/ProgressBarBack", 128, 48,
+         [&](VectorCanvas& c) {
+             c.Fill(RectPath(2, 2, 124, 44, 22), Darken(P["panelEdge"], 0.2));
+             c.Fill(RectPath(6, 6, 116, 36, 18), Rgba8{255, 255, 255, 200});
+         },
+         {24, 22, 24, 22});
+    emit("UI/ProgressBarFill", 128, 36,
+         [&](VectorCanvas& c) {
+             // Near white, so that the bar's tint is the colour seen (stage colour, gift yellow).
+             c.Fill(RectPath(0, 0, 128, 36, 18),
+                    Paint::Linear({0, 0}, {0, 36}, {{0, WHITE}, {1, Rgba8{222, 222, 222, 255}}}));
+             c.Fill(RectPath(10, 5, 108, 9, 4.5), Rgba8{255, 255, 255, 90});
+         },
+         {18, 18, 18, 18});
 
     // --- Icons -------------------------------------------------------------------
     icon("Settings", [](VectorCanvas& c, Rgba8 k) { c.Fill(Cog(64, 64, 50), k, FillRule::EvenOdd); });
     icon("Home", [](VectorCanvas& c, Rgba8 k) {
-        VectorPath roof = PolygonPath({{64, 16}, {116, 62}, {102, 62}, {102, 108}, {74, 108}, {74, 80}, {54, 80}, {54, 108}, {26, 108}, {26, 62}, {12, 62}}, true);
+        VectorPath roof = PolygonPath({{64, 16},
+                                       {116, 62},
+                                       {102, 62},
+                                       {102, 108},
+                                       {74, 108},
+                                       {74, 80},
+                                       {54, 80},
+                                       {54, 108},
+                                       {26, 108},
+                                       {26, 62},
+                                       {12, 62}},
+                                      true);
         c.Stroke(roof, k, 8);
         c.Fill(roof, k);
     });

@@ -44,7 +44,8 @@ bool ReadJson(const fs::path& file, json& out, std::string& error) {
 bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
     Content c;
     json colors, levels, pictures;
-    if (!ReadJson(options.Content / "colors.json", colors, error) || !ReadJson(options.Content / "levels.json", levels, error) ||
+    if (!ReadJson(options.Content / "colors.json", colors, error) ||
+        !ReadJson(options.Content / "levels.json", levels, error) ||
         !ReadJson(options.Content / "pictures.json", pictures, error))
         return false;
     try {
@@ -53,7 +54,9 @@ bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
         for (size_t i = 0; i < fams.size(); ++i) {
             std::string name = fams[i].at("name").get<std::string>();
             if (name != FAMILY_NAMES[i])
-                return (error = "colors.json: family " + std::to_string(i) + " must be " + FAMILY_NAMES[i] + ", not " + name, false);
+                return (error = "colors.json: family " + std::to_string(i) + " must be " + FAMILY_NAMES[i] + ", not " +
+                                name,
+                        false);
             c.Families.push_back({name, Hex(fams[i].at("reference").get<std::string>().c_str())});
         }
         c.Plan.Count = levels.at("count").get<int>();
@@ -77,7 +80,8 @@ bool LoadContent(const BakeOptions& options, Content& out, std::string& error) {
     std::set<std::string> names, arts;
     for (const json& p : pictures.at("pictures")) {
         std::string name = p.at("name").get<std::string>(), art = p.at("art").get<std::string>();
-        if (!names.insert(name).second) return (error = "pictures.json: picture name " + name + " appears twice", false);
+        if (!names.insert(name).second)
+            return (error = "pictures.json: picture name " + name + " appears twice", false);
         if (!arts.insert(art).second) return (error = "pictures.json: art " + art + " appears twice", false);
         engine::vector::SvgDocument doc;
         std::string why;
@@ -143,7 +147,8 @@ std::string InputsHash(const BakeOptions& options, std::string& error) {
     std::sort(files.begin(), files.end());
     json pictures;
     if (ReadJson(options.Content / "pictures.json", pictures, error))
-        for (const json& p : pictures.at("pictures")) files.push_back(options.Art / (p.at("art").get<std::string>() + ".svg"));
+        for (const json& p : pictures.at("pictures"))
+            files.push_back(options.Art / (p.at("art").get<std::string>() + ".svg"));
     json fonts;
     if (ReadJson(options.Content / "fonts.json", fonts, error))
         for (const json& f : fonts.at("fonts")) files.push_back(f.at("source").get<std::string>());
@@ -161,10 +166,11 @@ void WriteLevels(OutputFolder& out, const Content& c) {
         for (size_t i = 0; i < order.size(); ++i) {
             const Picture& p = c.Pictures[static_cast<size_t>(order[i])];
             const Picture& next = c.Pictures[static_cast<size_t>(order[(i + 1) % order.size()])];
-            json level = {{"Index", i},
-                          {"Picture", "Game/Pictures/" + p.Name},
-                          {"StageCount", p.Stages.size()},
-                          {"NextLevelFirstStageExtraColorType", FAMILY_NAMES[static_cast<size_t>(next.Stages[0].Family)]}};
+            json level = {
+                {"Index", i},
+                {"Picture", "Game/Pictures/" + p.Name},
+                {"StageCount", p.Stages.size()},
+                {"NextLevelFirstStageExtraColorType", FAMILY_NAMES[static_cast<size_t>(next.Stages[0].Family)]}};
             out.WriteJson("Game/Levels_" + std::to_string(k) + "/Level_" + std::to_string(i) + ".json", level);
         }
     }
@@ -178,7 +184,8 @@ bool CopyFonts(OutputFolder& out, const BakeOptions& options, std::vector<std::s
         Bytes b;
         std::string src = f.at("source").get<std::string>();
         if (!ReadFile(src, b) || b.empty()) {
-            errors.push_back("font " + src + " is missing: install the Debian package " + f.at("package").get<std::string>());
+            errors.push_back("font " + src + " is missing: install the Debian package " +
+                             f.at("package").get<std::string>());
             return false;
         }
         out.Write(f.at("target").get<std::string>(), b);
@@ -227,7 +234,8 @@ BakeResult Bake(const BakeOptions& options) {
         BakeArt(out, options.Content);
         BakeSounds(out, options.Content);
         Bytes layout;
-        if (!ReadFile(options.Content / "layout.json", layout)) throw std::runtime_error("content/layout.json: cannot read");
+        if (!ReadFile(options.Content / "layout.json", layout))
+            throw std::runtime_error("content/layout.json: cannot read");
         out.Write("Game/Layout.json", layout);
     } catch (const std::exception& e) {
         r.Errors.push_back(e.what());

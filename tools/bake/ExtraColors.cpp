@@ -63,8 +63,13 @@ void DrawPattern(VectorCanvas& c, const FamilyColors& f, int index, double w, do
         case 0: {  // diagonal candy stripes with a thin light edge
             double period = u;
             for (double x = -h; x < w + h; x += period) {
-                c.Fill(PolygonPath({{x, 0}, {x + period * 0.45, 0}, {x + period * 0.45 + h, h}, {x + h, h}}, true), f.Light);
-                c.Fill(PolygonPath({{x + period * 0.45, 0}, {x + period * 0.53, 0}, {x + period * 0.53 + h, h}, {x + period * 0.45 + h, h}}, true),
+                c.Fill(PolygonPath({{x, 0}, {x + period * 0.45, 0}, {x + period * 0.45 + h, h}, {x + h, h}}, true),
+                       f.Light);
+                c.Fill(PolygonPath({{x + period * 0.45, 0},
+                                    {x + period * 0.53, 0},
+                                    {x + period * 0.53 + h, h},
+                                    {x + period * 0.45 + h, h}},
+                                   true),
                        Lighten(f.Light, 0.45));
             }
             break;
@@ -101,18 +106,26 @@ void DrawPattern(VectorCanvas& c, const FamilyColors& f, int index, double w, do
             break;
         }
         default: {  // precious: a sheen, diamonds in a lattice and scattered sparkles
-            c.Fill(RectPath(0, 0, w, h),
-                   Paint::Linear({0, 0}, {w, h}, {{0, Lighten(f.Base, 0.25)}, {0.5, f.Base}, {1, Darken(f.Base, 0.2)}}));
+            c.Fill(
+                RectPath(0, 0, w, h),
+                Paint::Linear({0, 0}, {w, h}, {{0, Lighten(f.Base, 0.25)}, {0.5, f.Base}, {1, Darken(f.Base, 0.2)}}));
             double step = u;
             for (double y = 0; y < h + step; y += step)
                 for (double x = 0; x < w + step; x += step) {
                     double ox = (static_cast<int>(y / step) % 2) ? step / 2 : 0;
                     double cx = x + ox, cy = y;
-                    VectorPath d = PolygonPath({{cx, cy - step * 0.32}, {cx + step * 0.22, cy}, {cx, cy + step * 0.32}, {cx - step * 0.22, cy}}, true);
-                    c.Fill(d, Paint::Linear({cx - step * 0.2, cy - step * 0.3}, {cx + step * 0.2, cy + step * 0.3},
-                                            {{0, Lighten(f.Accent, 0.5)}, {0.5, f.Accent}, {1, Darken(f.Accent, 0.25)}}));
-                    c.Fill(PolygonPath({{cx, cy - step * 0.32}, {cx + step * 0.22, cy}, {cx, cy}}, true), Lighten(f.Accent, 0.6), FillRule::NonZero, 0.7);
-                    c.Fill(Sparkle(cx + step / 2, cy + step / 2, step * 0.12), Rgba8{255, 255, 255, 255}, FillRule::NonZero, 0.9);
+                    VectorPath d = PolygonPath({{cx, cy - step * 0.32},
+                                                {cx + step * 0.22, cy},
+                                                {cx, cy + step * 0.32},
+                                                {cx - step * 0.22, cy}},
+                                               true);
+                    c.Fill(d,
+                           Paint::Linear({cx - step * 0.2, cy - step * 0.3}, {cx + step * 0.2, cy + step * 0.3},
+                                         {{0, Lighten(f.Accent, 0.5)}, {0.5, f.Accent}, {1, Darken(f.Accent, 0.25)}}));
+                    c.Fill(PolygonPath({{cx, cy - step * 0.32}, {cx + step * 0.22, cy}, {cx, cy}}, true),
+                           Lighten(f.Accent, 0.6), FillRule::NonZero, 0.7);
+                    c.Fill(Sparkle(cx + step / 2, cy + step / 2, step * 0.12), Rgba8{255, 255, 255, 255},
+                           FillRule::NonZero, 0.9);
                 }
             int count = std::max(6, static_cast<int>(w * h / (u * u) * 1.2));
             for (int i = 0; i < count; ++i) {  // an even quasi-random scatter, fixed so the bake stays reproducible
@@ -149,9 +162,13 @@ void DrawSprayCan(VectorCanvas& c, const FamilyColors& f, int index, double w, d
     DrawPattern(c, f, index, bw, bottom - top, bw * 0.45);
     c.Restore();
     // Round-body shading and a highlight stripe.
-    c.Fill(RectPath(bx, top, bw, bottom - top),
-           Paint::Linear({bx, 0}, {bx + bw, 0}, {{0, Rgba8{0, 0, 0, 90}}, {0.3, Rgba8{255, 255, 255, 40}}, {0.45, Rgba8{255, 255, 255, 0}}, {1, Rgba8{0, 0, 0, 110}}}));
-    c.Fill(RectPath(bx + bw * 0.16, top + h * 0.08, bw * 0.08, bottom - top - h * 0.14, bw * 0.04), Rgba8{255, 255, 255, 120});
+    c.Fill(RectPath(bx, top, bw, bottom - top), Paint::Linear({bx, 0}, {bx + bw, 0},
+                                                              {{0, Rgba8{0, 0, 0, 90}},
+                                                               {0.3, Rgba8{255, 255, 255, 40}},
+                                                               {0.45, Rgba8{255, 255, 255, 0}},
+                                                               {1, Rgba8{0, 0, 0, 110}}}));
+    c.Fill(RectPath(bx + bw * 0.16, top + h * 0.08, bw * 0.08, bottom - top - h * 0.14, bw * 0.04),
+           Rgba8{255, 255, 255, 120});
     c.Restore();
     c.Fill(RectPath(bx, bottom - h * 0.035, bw, h * 0.035, w * 0.02), metalDark);
 }
@@ -168,8 +185,10 @@ void BakeExtraColors(OutputFolder& out, const std::filesystem::path& content) {
     auto make = [&](size_t k) {
         const FamilyColors& f = families[k];
         Made& m = made[k];
-        m.Asset = {{"Type", f.Name}, {"Patterns", nlohmann::json::array()},
-                   {"SprayPatterns", nlohmann::json::array()}, {"MiniPatterns", nlohmann::json::array()}};
+        m.Asset = {{"Type", f.Name},
+                   {"Patterns", nlohmann::json::array()},
+                   {"SprayPatterns", nlohmann::json::array()},
+                   {"MiniPatterns", nlohmann::json::array()}};
         std::string dir = "Game/ExtraColor/" + f.Name + "/";
         for (int i = 0; i < 4; ++i) {
             std::string n = std::to_string(i);

@@ -17,7 +17,8 @@ struct FamilyColors {
 std::vector<FamilyColors> LoadFamilyColors(const std::filesystem::path& content);
 // Pattern `index` (0..3) over the rectangle (0, 0, w, h) of the canvas's current transform;
 // `unit` sets the size of the repeat.
-void DrawPattern(engine::vector::VectorCanvas& canvas, const FamilyColors& f, int index, double w, double h, double unit);
+void DrawPattern(engine::vector::VectorCanvas& canvas, const FamilyColors& f, int index, double w, double h,
+                 double unit);
 // A spray can whose body shows pattern `index`; (0,0,w,h) in the canvas's transform.
 void DrawSprayCan(engine::vector::VectorCanvas& canvas, const FamilyColors& f, int index, double w, double h);
 

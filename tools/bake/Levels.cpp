@@ -52,7 +52,8 @@ bool ArrangeOrder(const std::vector<Picture>& pictures, const LevelPlan& plan, i
 
     std::set<int> inOther(otherOrder.begin(), otherOrder.end());
     std::set<int> otherEasy;
-    for (size_t i = 0; i < otherOrder.size() && i < static_cast<size_t>(plan.EasyCount); ++i) otherEasy.insert(otherOrder[i]);
+    for (size_t i = 0; i < otherOrder.size() && i < static_cast<size_t>(plan.EasyCount); ++i)
+        otherEasy.insert(otherOrder[i]);
 
     // The easy start: the easiest pictures, those the other order starts with last.
     std::vector<int> easy;
@@ -74,7 +75,10 @@ bool ArrangeOrder(const std::vector<Picture>& pictures, const LevelPlan& plan, i
         if (!used.count(static_cast<int>(i))) rest.push_back(static_cast<int>(i));
     std::sort(rest.begin(), rest.end(), byDifficulty);
     size_t need = static_cast<size_t>(plan.Count) - out.size();
-    if (rest.size() < need) return (reason = "only " + std::to_string(pictures.size()) + " pictures for " + std::to_string(plan.Count) + " levels", false);
+    if (rest.size() < need)
+        return (reason = "only " + std::to_string(pictures.size()) + " pictures for " + std::to_string(plan.Count) +
+                         " levels",
+                false);
 
     // A spread over the difficulty range so the order ends on the hardest pictures; a
     // second order fills its spread with pictures the first left out where it can.
@@ -87,7 +91,8 @@ bool ArrangeOrder(const std::vector<Picture>& pictures, const LevelPlan& plan, i
         chosen = spare;
         size_t missing = need > chosen.size() ? need - chosen.size() : 0;
         if (chosen.size() > need) chosen.resize(need);
-        for (size_t i = 0; i < missing; ++i) chosen.push_back(shared[missing == 1 ? 0 : i * (shared.size() - 1) / (missing - 1)]);
+        for (size_t i = 0; i < missing; ++i)
+            chosen.push_back(shared[missing == 1 ? 0 : i * (shared.size() - 1) / (missing - 1)]);
         std::sort(chosen.begin(), chosen.end(), byDifficulty);
     }
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());

@@ -46,14 +46,18 @@ double DeltaE2000(Rgba8 a, Rgba8 b) {
     double dL = q.L - p.L, dC = c2 - c1, dh = 0;
     if (c1 * c2 != 0) {
         dh = h2 - h1;
-        if (dh > 180) dh -= 360;
-        else if (dh < -180) dh += 360;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
     }
     double dH = 2 * std::sqrt(c1 * c2) * std::sin(Radians(dh / 2));
     double lBar = (p.L + q.L) / 2, cBarP = (c1 + c2) / 2, hBar = h1 + h2;
     if (c1 * c2 != 0) {
-        if (std::fabs(h1 - h2) <= 180) hBar = (h1 + h2) / 2;
-        else hBar = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+        if (std::fabs(h1 - h2) <= 180)
+            hBar = (h1 + h2) / 2;
+        else
+            hBar = (h1 + h2 < 360) ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
     double t = 1 - 0.17 * std::cos(Radians(hBar - 30)) + 0.24 * std::cos(Radians(2 * hBar)) +
                0.32 * std::cos(Radians(3 * hBar + 6)) - 0.20 * std::cos(Radians(4 * hBar - 63));

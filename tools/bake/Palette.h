@@ -12,8 +12,8 @@ namespace bake {
 using engine::vector::Rgba8;
 
 // Names in the game's value order (Black = 0 ... White = 11).
-inline constexpr std::array<const char*, 12> FAMILY_NAMES = {"Black", "Gray",  "Brown", "Beige", "Violet", "Green",
-                                                             "Blue",  "Yellow", "Pink", "Orange", "Red",  "White"};
+inline constexpr std::array<const char*, 12> FAMILY_NAMES = {"Black", "Gray",   "Brown", "Beige",  "Violet", "Green",
+                                                             "Blue",  "Yellow", "Pink",  "Orange", "Red",    "White"};
 
 double DeltaE(Rgba8 a, Rgba8 b);
 // CIEDE2000: closer to what an eye sees, most of all for pale and greyish colours, where

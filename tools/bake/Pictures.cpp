@@ -58,8 +58,10 @@ std::string Fixed1(double v) {
 void MergeInto(std::vector<Work>& w, size_t k, size_t j, bool keepOwnColor) {
     Work& dst = w[j];
     Work& src = w[k];
-    if (k > j) dst.S.Shapes.insert(dst.S.Shapes.end(), src.S.Shapes.begin(), src.S.Shapes.end());
-    else dst.S.Shapes.insert(dst.S.Shapes.begin(), src.S.Shapes.begin(), src.S.Shapes.end());
+    if (k > j)
+        dst.S.Shapes.insert(dst.S.Shapes.end(), src.S.Shapes.begin(), src.S.Shapes.end());
+    else
+        dst.S.Shapes.insert(dst.S.Shapes.begin(), src.S.Shapes.begin(), src.S.Shapes.end());
     if (keepOwnColor && Area(src.M) > Area(dst.M)) dst.S.Color = src.S.Color;
     for (size_t i = 0; i < dst.M.size(); ++i) dst.M[i] |= src.M[i];
     dst.S.GridPixels = GridCoverage(dst.S.Shapes);
@@ -95,7 +97,8 @@ bool BuildPicture(const SvgDocument& doc, const std::string& name, const std::st
     }
     // Centre the picture's own extent on the canvas inside the margin.
     double margin = rules.Margin * CANVAS_WIDTH;
-    double scale = std::min((CANVAS_WIDTH - 2 * margin) / bounds.Width(), (CANVAS_HEIGHT - 2 * margin) / bounds.Height());
+    double scale = std::min((CANVAS_WIDTH - 2 * margin) / bounds.Width(),
+                            (CANVAS_HEIGHT - 2 * margin) / bounds.Height());
     double cx = (bounds.MinX + bounds.MaxX) / 2, cy = (bounds.MinY + bounds.MaxY) / 2;
     Affine toCanvas = Affine::Translate(CANVAS_WIDTH / 2, CANVAS_HEIGHT / 2) * Affine::Scale(scale, scale) *
                       Affine::Translate(-cx, -cy);
@@ -192,7 +195,8 @@ bool BuildPicture(const SvgDocument& doc, const std::string& name, const std::st
         if (x.S.GridPixels < 150) ++small;
         p.Stages.push_back(std::move(x.S));
     }
-    p.Difficulty = static_cast<double>(p.Stages.size()) + static_cast<double>(small) / static_cast<double>(p.Stages.size());
+    p.Difficulty = static_cast<double>(p.Stages.size()) +
+                   static_cast<double>(small) / static_cast<double>(p.Stages.size());
     out = std::move(p);
     return true;
 }
@@ -204,8 +208,10 @@ void FillStage(VectorCanvas& canvas, const Stage& stage, const Paint& paint) {
 PixelBuffer RenderPicture(const Picture& picture, int width, int height, int stages) {
     VectorCanvas c(width, height);
     c.SetTransform(Affine::Scale(width / CANVAS_WIDTH, height / CANVAS_HEIGHT));
-    int n = stages < 0 ? static_cast<int>(picture.Stages.size()) : std::min<int>(stages, static_cast<int>(picture.Stages.size()));
-    for (int i = 0; i < n; ++i) FillStage(c, picture.Stages[static_cast<size_t>(i)], picture.Stages[static_cast<size_t>(i)].Color);
+    int n = stages < 0 ? static_cast<int>(picture.Stages.size())
+                       : std::min<int>(stages, static_cast<int>(picture.Stages.size()));
+    for (int i = 0; i < n; ++i)
+        FillStage(c, picture.Stages[static_cast<size_t>(i)], picture.Stages[static_cast<size_t>(i)].Color);
     return c.Pixels();
 }
 
@@ -214,7 +220,8 @@ nlohmann::json PictureToJson(const Picture& picture) {
     for (const Stage& s : picture.Stages) {
         nlohmann::json paths = nlohmann::json::array();
         for (const StageShape& sh : s.Shapes)
-            paths.push_back({{"FillRule", sh.Rule == FillRule::EvenOdd ? "evenodd" : "nonzero"}, {"D", sh.Path.ToPathData(2)}});
+            paths.push_back(
+                {{"FillRule", sh.Rule == FillRule::EvenOdd ? "evenodd" : "nonzero"}, {"D", sh.Path.ToPathData(2)}});
         stages.push_back({{"Color", ToHex(s.Color)},
                           {"ExtraColorType", FAMILY_NAMES[static_cast<size_t>(s.Family)]},
                           {"GridPixels", s.GridPixels},
@@ -243,7 +250,8 @@ bool PictureFromJson(const nlohmann::json& j, Picture& out, std::string& error) 
                 StageShape sh;
                 sh.Rule = path.at("FillRule").get<std::string>() == "evenodd" ? FillRule::EvenOdd : FillRule::NonZero;
                 std::string why;
-                if (!ParsePathData(path.at("D").get<std::string>(), sh.Path, why)) return (error = "bad path data: " + why, false);
+                if (!ParsePathData(path.at("D").get<std::string>(), sh.Path, why))
+                    return (error = "bad path data: " + why, false);
                 st.Shapes.push_back(std::move(sh));
             }
             p.Stages.push_back(std::move(st));

@@ -28,8 +28,8 @@ struct StageShape {
 struct Stage {
     std::vector<StageShape> Shapes;  // drawn in this order, all in Color
     Rgba8 Color;
-    int Family = 11;      // index into FAMILY_NAMES
-    int GridPixels = 0;   // fully covered cells of the measuring grid
+    int Family = 11;     // index into FAMILY_NAMES
+    int GridPixels = 0;  // fully covered cells of the measuring grid
 };
 
 struct Picture {
@@ -39,13 +39,13 @@ struct Picture {
 };
 
 struct PictureRules {
-    double Margin = 0.06;       // of the canvas width, on every side
-    double NearColor = 12;      // delta E under which neighbouring stages look the same
-    double DetailColor = 32;    // how far a tiny detail may change colour when merged
-    int MinPixels = 24;         // the baker's own floor, above the game's, for safety
-    PaintSurfaces Surfaces;     // what the paint is seen on
+    double Margin = 0.06;                   // of the canvas width, on every side
+    double NearColor = 12;                  // delta E under which neighbouring stages look the same
+    double DetailColor = 32;                // how far a tiny detail may change colour when merged
+    int MinPixels = 24;                     // the baker's own floor, above the game's, for safety
+    PaintSurfaces Surfaces;                 // what the paint is seen on
     double VisibleColor = VISIBLE_DELTA_E;  // CIEDE2000 every stage keeps from both surfaces
-    double SameAsCanvas = 3;    // CIEDE2000 under which a stage is the canvas's own colour
+    double SameAsCanvas = 3;                // CIEDE2000 under which a stage is the canvas's own colour
     int MinStages = 2, MaxStages = 8;
 };
 

@@ -17,7 +17,9 @@ void DrawNumber(VectorCanvas& c, int value, double x, double y, double h, Rgba8 
     double w = h * 0.5, t = h * 0.12, gap = h * 0.22;
     for (char ch : s) {
         unsigned char m = SEGMENTS[ch - '0'];
-        auto seg = [&](double sx, double sy, double sw, double sh) { c.Fill(RectPath(x + sx, y + sy, sw, sh, t / 2), color); };
+        auto seg = [&](double sx, double sy, double sw, double sh) {
+            c.Fill(RectPath(x + sx, y + sy, sw, sh, t / 2), color);
+        };
         if (m & 0x01) seg(0, 0, w, t);
         if (m & 0x02) seg(w - t, 0, t, h / 2);
         if (m & 0x04) seg(w - t, h / 2, t, h / 2);
@@ -62,7 +64,8 @@ PixelBuffer ContactSheet(const Content& content) {
 
 PixelBuffer LevelSheet(const Content& content, int order, int level) {
     const auto& ord = content.Orders[std::clamp(order, 0, 1)];
-    const Picture& p = content.Pictures[static_cast<size_t>(ord[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(ord.size()) - 1))])];
+    const Picture& p = content.Pictures[static_cast<size_t>(
+        ord[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(ord.size()) - 1))])];
     const int CW = 250, CH = 325, PAD = 12;
     int n = static_cast<int>(p.Stages.size()) + 1;
     VectorCanvas c(n * (CW + PAD) + PAD, CH + 2 * PAD + 30);

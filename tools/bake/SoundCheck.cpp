@@ -30,7 +30,8 @@ double SoundLevelDb(const std::vector<float>& s, bool loop) {
     return Db(std::sqrt(best / static_cast<double>(window)));
 }
 
-std::vector<std::string> CheckSound(const std::string& name, const std::vector<float>& s, bool loop, double musicLevelDb) {
+std::vector<std::string> CheckSound(const std::string& name, const std::vector<float>& s, bool loop,
+                                    double musicLevelDb) {
     std::vector<std::string> errors;
     if (s.size() < 2) return {name + ": no samples"};
     double peak = 0, mean = 0, step = 0;
@@ -40,10 +41,12 @@ std::vector<std::string> CheckSound(const std::string& name, const std::vector<f
         if (i > 0) step = std::max(step, static_cast<double>(std::fabs(s[i] - s[i - 1])));
     }
     mean /= static_cast<double>(s.size());
-    if (Db(peak) > SOUND_PEAK_DB) errors.push_back(name + ": peak " + Fixed(Db(peak)) + " dBFS, above " + Fixed(SOUND_PEAK_DB));
+    if (Db(peak) > SOUND_PEAK_DB)
+        errors.push_back(name + ": peak " + Fixed(Db(peak)) + " dBFS, above " + Fixed(SOUND_PEAK_DB));
     if (std::fabs(mean) > SOUND_DC_LIMIT) errors.push_back(name + ": DC offset " + std::to_string(mean));
     if (loop) {
-        if (std::fabs(s.back() - s.front()) > step) errors.push_back(name + ": the loop jumps where its end meets its start");
+        if (std::fabs(s.back() - s.front()) > step)
+            errors.push_back(name + ": the loop jumps where its end meets its start");
     } else {
         // Fades in and out: the edge samples near zero and the first 0.5 ms and last 2 ms
         // well below the peak, or the sound starts or stops with a click.
@@ -60,8 +63,8 @@ std::vector<std::string> CheckSound(const std::string& name, const std::vector<f
     }
     double relative = SoundLevelDb(s, loop) - musicLevelDb;
     if (relative < SOUND_LEVEL_MIN_DB - 0.05 || relative > SOUND_LEVEL_MAX_DB + 0.05)
-        errors.push_back(name + ": level " + Fixed(relative) + " dB against the music, outside " + Fixed(SOUND_LEVEL_MIN_DB) +
-                         " to " + Fixed(SOUND_LEVEL_MAX_DB));
+        errors.push_back(name + ": level " + Fixed(relative) + " dB against the music, outside " +
+                         Fixed(SOUND_LEVEL_MIN_DB) + " to " + Fixed(SOUND_LEVEL_MAX_DB));
     return errors;
 }
 

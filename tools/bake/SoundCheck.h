@@ -8,8 +8,8 @@ namespace bake {
 
 // The loop every other sound's level is measured against.
 inline constexpr const char* MUSIC_NAME = "Music";
-inline constexpr double SOUND_PEAK_DB = -1;     // highest sample, dBFS
-inline constexpr double SOUND_DC_LIMIT = 0.001;  // mean of the samples, of full scale
+inline constexpr double SOUND_PEAK_DB = -1;        // highest sample, dBFS
+inline constexpr double SOUND_DC_LIMIT = 0.001;    // mean of the samples, of full scale
 inline constexpr double SOUND_EDGE_LIMIT = 0.001;  // first and last sample of a one-shot
 // A one-shot's first 0.5 ms and last 2 ms stay under a tenth of its peak.
 // A sound's level relative to the music's, in dB: loud enough to hear over it, never

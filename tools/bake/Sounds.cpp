@@ -158,10 +158,15 @@ std::vector<double> RenderSound(const json& s) {
     for (const json& l : s.at("layers")) {
         std::string type = l.at("type").get<std::string>();
         double start = l.value("start", 0.0), length = l.value("length", duration + fold - start);
-        if (type == "tone") AddTone(buf, l, start, length);
-        else if (type == "noise") AddNoise(buf, l, start, length, noise);
-        else if (type == "notes") AddNotes(buf, l);
-        else throw std::runtime_error("content/sounds.json: unknown layer type " + type + " in " + s.at("name").get<std::string>());
+        if (type == "tone")
+            AddTone(buf, l, start, length);
+        else if (type == "noise")
+            AddNoise(buf, l, start, length, noise);
+        else if (type == "notes")
+            AddNotes(buf, l);
+        else
+            throw std::runtime_error("content/sounds.json: unknown layer type " + type + " in " +
+                                     s.at("name").get<std::string>());
     }
     if (loop) buf = FoldLoop(buf, static_cast<size_t>(duration * RATE));
     return buf;
@@ -197,9 +202,11 @@ std::vector<double> RenderMusic(const json& m) {
         bool minor = chord[1].get<std::string>() == "min";
         int third = minor ? 3 : 4;
         double t0 = b * bar;
-        for (int k : {0, third, 7}) note(t0, root + k - 12 + 12, bar * 1.05, g.at("chords").get<double>(), WaveKind::Sine, 0.08, bar * 1.2);
+        for (int k : {0, third, 7})
+            note(t0, root + k - 12 + 12, bar * 1.05, g.at("chords").get<double>(), WaveKind::Sine, 0.08, bar * 1.2);
         note(t0, root - 24, beat * 1.8, g.at("bass").get<double>(), WaveKind::Triangle, 0.01, beat * 2);
-        note(t0 + 2 * beat, root - 24 + 7, beat * 1.8, g.at("bass").get<double>() * 0.8, WaveKind::Triangle, 0.01, beat * 2);
+        note(t0 + 2 * beat, root - 24 + 7, beat * 1.8, g.at("bass").get<double>() * 0.8, WaveKind::Triangle, 0.01,
+             beat * 2);
         // Melody: a walk over the pentatonic scale in eighths, resting now and then.
         for (int e = 0; e < 8; ++e) {
             if (rng() % 5 == 0) continue;

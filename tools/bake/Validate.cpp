@@ -66,7 +66,8 @@ std::vector<std::string> ValidateSounds(const fs::path& root) {
     for (auto& [name, info] : index.items()) {
         std::vector<float> pcm;
         if (!read(name, pcm)) continue;
-        for (const std::string& e : CheckSound(name, pcm, info.value("Loop", false), musicDb)) errors.push_back("Audio/" + e);
+        for (const std::string& e : CheckSound(name, pcm, info.value("Loop", false), musicDb))
+            errors.push_back("Audio/" + e);
     }
     return errors;
 }
@@ -82,8 +83,9 @@ std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurface
         bool complete = true;
         for (const auto& e : fs::directory_iterator(root / folder)) {
             std::string n = e.path().stem().string();
-            bool ok = n.rfind("Level_", 0) == 0 && n.size() > 6 && n.find_first_not_of("0123456789", 6) == std::string::npos &&
-                      n.size() < 10 && std::stoi(n.substr(6)) < COUNT && (n.size() == 7 || n[6] != '0');
+            bool ok = n.rfind("Level_", 0) == 0 && n.size() > 6 &&
+                      n.find_first_not_of("0123456789", 6) == std::string::npos && n.size() < 10 &&
+                      std::stoi(n.substr(6)) < COUNT && (n.size() == 7 || n[6] != '0');
             if (!ok) errors.push_back(folder + e.path().filename().string() + ": not a level of index 0..172");
         }
         for (int i = 0; i < COUNT; ++i) {
@@ -97,7 +99,8 @@ std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurface
                 if (level.at("Index").get<int>() != i) errors.push_back(rel + ": Index does not match the name");
                 std::string picRel = level.at("Picture").get<std::string>();
                 next[static_cast<size_t>(i)] = level.at("NextLevelFirstStageExtraColorType").get<std::string>();
-                if (!seen.insert(picRel).second) errors.push_back(rel + ": picture " + picRel + " appears twice in this order");
+                if (!seen.insert(picRel).second)
+                    errors.push_back(rel + ": picture " + picRel + " appears twice in this order");
                 if (!Load(root, picRel + ".json", pic, errors)) {
                     complete = false;
                     continue;
@@ -115,8 +118,10 @@ std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurface
                     std::string where = picRel + ".json stage " + std::to_string(s);
                     int cells = GridCoverage(st.Shapes);
                     if (cells < MIN_STAGE_PIXELS)
-                        errors.push_back(where + ": covers " + std::to_string(cells) + " cells of the 50 x 65 grid, fewer than 20");
-                    if (InPureGreenTolerance(st.Color)) errors.push_back(where + ": colour in the pure-green tolerance");
+                        errors.push_back(where + ": covers " + std::to_string(cells) +
+                                         " cells of the 50 x 65 grid, fewer than 20");
+                    if (InPureGreenTolerance(st.Color))
+                        errors.push_back(where + ": colour in the pure-green tolerance");
                     if (Contrast c = WeakestContrast(st.Color, surfaces); c.DeltaE < VISIBLE_DELTA_E)
                         errors.push_back(where + ": colour hardly shows on the " + c.Surface);
                     if (s > 0 && DeltaE(st.Color, p.Stages[s - 1].Color) < 10)
@@ -133,8 +138,9 @@ std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurface
             if (n.Stages.empty()) continue;
             std::string want = FAMILY_NAMES[static_cast<size_t>(n.Stages[0].Family)];
             if (next[static_cast<size_t>(i)] != want)
-                errors.push_back(folder + "Level_" + std::to_string(i) + ".json: NextLevelFirstStageExtraColorType is " +
-                                 next[static_cast<size_t>(i)] + ", the next level starts with " + want);
+                errors.push_back(folder + "Level_" + std::to_string(i) +
+                                 ".json: NextLevelFirstStageExtraColorType is " + next[static_cast<size_t>(i)] +
+                                 ", the next level starts with " + want);
         }
     }
 
@@ -149,7 +155,8 @@ std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurface
                 if (list.size() != 4) errors.push_back(rel + ": " + kind + " must hold 4 images");
                 for (const json& img : list) {
                     bool full = std::string(kind) == "Patterns";
-                    CheckImage(root, img.get<std::string>() + ".png", full ? PATTERN_WIDTH : 0, full ? PATTERN_HEIGHT : 0, errors);
+                    CheckImage(root, img.get<std::string>() + ".png", full ? PATTERN_WIDTH : 0,
+                               full ? PATTERN_HEIGHT : 0, errors);
                 }
             }
         } catch (const std::exception& e) {
@@ -163,8 +170,10 @@ std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurface
     if (Load(root, "Manifest.json", manifest, errors)) {
         for (auto& [file, hash] : manifest.at("Files").items()) {
             Bytes b;
-            if (!ReadFile(root / file, b)) errors.push_back(file + ": listed in the manifest but missing");
-            else if (Sha256Hex(b) != hash.get<std::string>()) errors.push_back(file + ": changed since it was baked");
+            if (!ReadFile(root / file, b))
+                errors.push_back(file + ": listed in the manifest but missing");
+            else if (Sha256Hex(b) != hash.get<std::string>())
+                errors.push_back(file + ": changed since it was baked");
         }
     }
     return errors;

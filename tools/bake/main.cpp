@@ -43,16 +43,26 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (a == "--out") options.Out = value();
-            else if (a == "--content") options.Content = value();
-            else if (a == "--art") options.Art = value();
-            else if (a == "--force") options.Force = true;
-            else if (a == "--verbose") options.Verbose = true;
-            else if (a == "--contact-sheet") contactSheet = value();
-            else if (a == "--level") level = std::stoi(value());
-            else if (a == "--order") order = std::stoi(value());
-            else if (a == "--file") levelFile = value();
-            else return Usage();
+            if (a == "--out")
+                options.Out = value();
+            else if (a == "--content")
+                options.Content = value();
+            else if (a == "--art")
+                options.Art = value();
+            else if (a == "--force")
+                options.Force = true;
+            else if (a == "--verbose")
+                options.Verbose = true;
+            else if (a == "--contact-sheet")
+                contactSheet = value();
+            else if (a == "--level")
+                level = std::stoi(value());
+            else if (a == "--order")
+                order = std::stoi(value());
+            else if (a == "--file")
+                levelFile = value();
+            else
+                return Usage();
         } catch (const std::exception& e) {
             std::cerr << "bake: " << e.what() << "\n";
             return Usage();
@@ -93,7 +103,8 @@ int main(int argc, char** argv) {
         for (const std::string& s : r.Rejected) std::cout << "bake: left out " << s << "\n";
     for (const std::string& e : r.Errors) std::cerr << "bake: error: " << e << "\n";
     if (!r.Ok) return 1;
-    if (r.Skipped) std::cout << "bake: " << options.Out.string() << " is up to date\n";
+    if (r.Skipped)
+        std::cout << "bake: " << options.Out.string() << " is up to date\n";
     else
         std::cout << "bake: wrote " << r.Manifest.size() << " files to " << options.Out.string() << " ("
                   << r.Rejected.size() << " candidate pictures left out)\n";

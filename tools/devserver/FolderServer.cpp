@@ -77,10 +77,11 @@ bool FolderServer::Init(const fs::path& root, std::string& error) {
         error = "cannot open " + root.string() + ": " + ec.message();
         return false;
     }
-    if (!LogLine) LogLine = [](const std::string& line) {
-        std::fputs((line + "\n").c_str(), stdout);
-        std::fflush(stdout);
-    };
+    if (!LogLine)
+        LogLine = [](const std::string& line) {
+            std::fputs((line + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        };
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     _server.Get(".*", handler);
     // Everything else is refused: the server is read-only.

@@ -18,7 +18,8 @@ class FolderServer {
 public:
     // Where a request path leads: the file inside the root, or nothing when the path
     // leaves the root or is malformed. The file need not exist.
-    static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& root, std::string_view requestPath);
+    static std::optional<std::filesystem::path> Resolve(const std::filesystem::path& root,
+                                                        std::string_view requestPath);
     static const char* ContentType(const std::filesystem::path& file);
 
     // Fails (false, with the reason) when root is not a readable folder.

@@ -43,7 +43,8 @@ public:
         : _in(in), _doc(doc), _limits(limits) {}
 
     void Run() {
-        if (_in.size() > _limits.MaxInputBytes) Fail("stream of " + std::to_string(_in.size()) + " bytes exceeds the limit");
+        if (_in.size() > _limits.MaxInputBytes)
+            Fail("stream of " + std::to_string(_in.size()) + " bytes exceeds the limit");
         if (_in.empty()) Fail("empty stream");
         if (ReadRecordType() != RecordType::SerializedStreamHeader) Fail("stream does not start with a header record");
         _doc.RootId = I32();
@@ -111,9 +112,7 @@ private:
             ReadLibrary();
         }
     }
-    bool Known(int32_t id) const {
-        return _doc.Classes.count(id) || _doc.Arrays.count(id) || _doc.Strings.count(id);
-    }
+    bool Known(int32_t id) const { return _doc.Classes.count(id) || _doc.Arrays.count(id) || _doc.Strings.count(id); }
     // Class records nothing refers to may carry negative ids (the .NET formatter gives
     // them to structs written in place); strings and arrays never do.
     void Claim(int32_t id, bool mayBeNegative = false) {
@@ -233,7 +232,8 @@ private:
                 if (I32() != 1) Fail("unsupported array rank");
                 int32_t len = I32();
                 if (len < 0) Fail("negative array length");
-                if (len > _limits.MaxArrayLength) Fail("array of " + std::to_string(len) + " elements exceeds the limit");
+                if (len > _limits.MaxArrayLength)
+                    Fail("array of " + std::to_string(len) + " elements exceeds the limit");
                 // Every element takes at least one byte (a run of nulls at least two for
                 // many), so a length beyond the bytes left is a lie.
                 if (static_cast<size_t>(len) > _in.size() - _pos) Fail("array longer than the stream");

@@ -48,11 +48,11 @@ struct ClassObject {
 
 struct ArrayObject {
     int32_t Id = 0;
-    bool IsBytes = false;          // an array of Byte
-    std::string ElementClass;      // class arrays: the element type's name
+    bool IsBytes = false;      // an array of Byte
+    std::string ElementClass;  // class arrays: the element type's name
     int32_t LibraryId = 0;
-    std::vector<uint8_t> Bytes;    // IsBytes
-    std::vector<Value> Elements;   // class arrays: Null or Reference values
+    std::vector<uint8_t> Bytes;   // IsBytes
+    std::vector<Value> Elements;  // class arrays: Null or Reference values
 };
 
 class Document {

@@ -16,10 +16,10 @@ using engine::Until;
 
 enum class WebResult {
     InProgress,
-    Success,            // a response with a 1xx-3xx status arrived whole
-    ConnectionError,    // no response: refused, unresolved, TLS failure, time-out, aborted
-    ProtocolError,      // a response with an HTTP error status (400 and above)
-    DataProcessingError // the body broke the size limit
+    Success,             // a response with a 1xx-3xx status arrived whole
+    ConnectionError,     // no response: refused, unresolved, TLS failure, time-out, aborted
+    ProtocolError,       // a response with an HTTP error status (400 and above)
+    DataProcessingError  // the body broke the size limit
 };
 
 class WebRequests;

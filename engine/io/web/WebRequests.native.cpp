@@ -26,7 +26,8 @@ WebSettings& WebRequests::Defaults() {
 WebRequests::WebRequests(Runtime& runtime) : _runtime(runtime), _settings(Defaults()) {
     GlobalInit();
     _multi = curl_multi_init();
-    _systemId = _runtime.AddSystem(Phase::EarlyUpdate, [this] { Pump(); }, -100);
+    _systemId = _runtime.AddSystem(
+        Phase::EarlyUpdate, [this] { Pump(); }, -100);
 }
 
 WebRequests::~WebRequests() {
@@ -94,8 +95,9 @@ std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(_settings.MaxRedirects));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     _settings.TimeoutSeconds > 0 ? std::max(1L, static_cast<long>(_settings.TimeoutSeconds * 1000.0)) : 0L);
+    curl_easy_setopt(
+        easy, CURLOPT_TIMEOUT_MS,
+        _settings.TimeoutSeconds > 0 ? std::max(1L, static_cast<long>(_settings.TimeoutSeconds * 1000.0)) : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_settings.MaxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequests::OnBody);

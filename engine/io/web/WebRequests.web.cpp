@@ -45,7 +45,12 @@ double NowSeconds() {
 // callback, so nothing writes into the freed structure afterwards.
 void AbortAndClose(emscripten_fetch_t* fetch) {
     fetch->userData = nullptr;
-    EM_ASM({ var xhr = Fetch.xhrs[$0 - 1]; if (xhr) xhr.abort(); }, fetch->id);
+    EM_ASM(
+        {
+            var xhr = Fetch.xhrs[$0 - 1];
+            if (xhr) xhr.abort();
+        },
+        fetch->id);
     emscripten_fetch_close(fetch);
 }
 
@@ -57,7 +62,8 @@ WebSettings& WebRequests::Defaults() {
 }
 
 WebRequests::WebRequests(Runtime& runtime) : _runtime(runtime), _settings(Defaults()) {
-    _systemId = _runtime.AddSystem(Phase::EarlyUpdate, [this] { Pump(); }, -100);
+    _systemId = _runtime.AddSystem(
+        Phase::EarlyUpdate, [this] { Pump(); }, -100);
 }
 
 WebRequests::~WebRequests() {

@@ -20,7 +20,7 @@ struct Affine {
 
     // this * other: apply other first, then this.
     Affine operator*(const Affine& o) const {
-        return {A * o.A + C * o.B, B * o.A + D * o.B, A * o.C + C * o.D,
+        return {A * o.A + C * o.B, B * o.A + D * o.B,     A * o.C + C * o.D,
                 B * o.C + D * o.D, A * o.E + C * o.F + E, B * o.E + D * o.F + F};
     }
     Point Apply(Point p) const { return {A * p.X + C * p.Y + E, B * p.X + D * p.Y + F}; }

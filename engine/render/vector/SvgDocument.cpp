@@ -16,12 +16,12 @@ struct NamedColor {
     Rgba8 Value;
 };
 constexpr NamedColor NAMED_COLORS[] = {
-    {"black", {0, 0, 0, 255}},       {"white", {255, 255, 255, 255}}, {"red", {255, 0, 0, 255}},
-    {"green", {0, 128, 0, 255}},     {"lime", {0, 255, 0, 255}},      {"blue", {0, 0, 255, 255}},
-    {"navy", {0, 0, 128, 255}},      {"yellow", {255, 255, 0, 255}},  {"orange", {255, 165, 0, 255}},
-    {"purple", {128, 0, 128, 255}},  {"gray", {128, 128, 128, 255}},  {"grey", {128, 128, 128, 255}},
-    {"silver", {192, 192, 192, 255}}, {"maroon", {128, 0, 0, 255}},   {"azure", {240, 255, 255, 255}},
-    {"pink", {255, 192, 203, 255}},  {"brown", {165, 42, 42, 255}},   {"gold", {255, 215, 0, 255}},
+    {"black", {0, 0, 0, 255}},        {"white", {255, 255, 255, 255}}, {"red", {255, 0, 0, 255}},
+    {"green", {0, 128, 0, 255}},      {"lime", {0, 255, 0, 255}},      {"blue", {0, 0, 255, 255}},
+    {"navy", {0, 0, 128, 255}},       {"yellow", {255, 255, 0, 255}},  {"orange", {255, 165, 0, 255}},
+    {"purple", {128, 0, 128, 255}},   {"gray", {128, 128, 128, 255}},  {"grey", {128, 128, 128, 255}},
+    {"silver", {192, 192, 192, 255}}, {"maroon", {128, 0, 0, 255}},    {"azure", {240, 255, 255, 255}},
+    {"pink", {255, 192, 203, 255}},   {"brown", {165, 42, 42, 255}},   {"gold", {255, 215, 0, 255}},
 };
 
 int HexDigit(char c) {
@@ -42,7 +42,8 @@ bool ParseColor(std::string_view text, Rgba8& out) {
         for (size_t i = 0; i < h.size() && i < 6; ++i)
             if ((d[i] = HexDigit(h[i])) < 0) return false;
         if (h.size() == 3) {
-            out = {static_cast<uint8_t>(d[0] * 17), static_cast<uint8_t>(d[1] * 17), static_cast<uint8_t>(d[2] * 17), 255};
+            out = {static_cast<uint8_t>(d[0] * 17), static_cast<uint8_t>(d[1] * 17), static_cast<uint8_t>(d[2] * 17),
+                   255};
             return true;
         }
         if (h.size() == 6) {
@@ -120,7 +121,9 @@ public:
             ++_i;
         }
         size_t start = _i;
-        while (_i < _s.size() && (std::isalnum(static_cast<unsigned char>(_s[_i])) || _s[_i] == ':' || _s[_i] == '-' || _s[_i] == '_')) ++_i;
+        while (_i < _s.size() &&
+               (std::isalnum(static_cast<unsigned char>(_s[_i])) || _s[_i] == ':' || _s[_i] == '-' || _s[_i] == '_'))
+            ++_i;
         e.Tag = std::string(_s.substr(start, _i - start));
         if (e.Tag.empty()) return Fail(error, "malformed tag");
         for (;;) {
@@ -138,14 +141,17 @@ public:
             }
             if (e.Closing) return Fail(error, "malformed closing tag </" + e.Tag + ">");
             start = _i;
-            while (_i < _s.size() && !std::isspace(static_cast<unsigned char>(_s[_i])) && _s[_i] != '=' && _s[_i] != '>' && _s[_i] != '/') ++_i;
+            while (_i < _s.size() && !std::isspace(static_cast<unsigned char>(_s[_i])) && _s[_i] != '=' &&
+                   _s[_i] != '>' && _s[_i] != '/')
+                ++_i;
             std::string name(_s.substr(start, _i - start));
             if (name.empty()) return Fail(error, "malformed attribute in <" + e.Tag + ">");
             SkipSpace();
             if (_i >= _s.size() || _s[_i] != '=') return Fail(error, "attribute " + name + " has no value");
             ++_i;
             SkipSpace();
-            if (_i >= _s.size() || (_s[_i] != '"' && _s[_i] != '\'')) return Fail(error, "attribute " + name + " is not quoted");
+            if (_i >= _s.size() || (_s[_i] != '"' && _s[_i] != '\''))
+                return Fail(error, "attribute " + name + " is not quoted");
             char q = _s[_i++];
             size_t end = _s.find(q, _i);
             if (end == std::string_view::npos) return Fail(error, "unterminated attribute " + name);
@@ -216,11 +222,16 @@ bool ParseTransform(std::string_view s, Affine& out, std::string& error) {
         }
         i = close + 1;
         Affine t;
-        if (name == "matrix" && a.size() == 6) t = {a[0], a[1], a[2], a[3], a[4], a[5]};
-        else if (name == "translate" && (a.size() == 1 || a.size() == 2)) t = Affine::Translate(a[0], a.size() == 2 ? a[1] : 0);
-        else if (name == "scale" && (a.size() == 1 || a.size() == 2)) t = Affine::Scale(a[0], a.size() == 2 ? a[1] : a[0]);
-        else if (name == "rotate" && a.size() == 1) t = Affine::Rotate(a[0]);
-        else if (name == "rotate" && a.size() == 3) t = Affine::Rotate(a[0], a[1], a[2]);
+        if (name == "matrix" && a.size() == 6)
+            t = {a[0], a[1], a[2], a[3], a[4], a[5]};
+        else if (name == "translate" && (a.size() == 1 || a.size() == 2))
+            t = Affine::Translate(a[0], a.size() == 2 ? a[1] : 0);
+        else if (name == "scale" && (a.size() == 1 || a.size() == 2))
+            t = Affine::Scale(a[0], a.size() == 2 ? a[1] : a[0]);
+        else if (name == "rotate" && a.size() == 1)
+            t = Affine::Rotate(a[0]);
+        else if (name == "rotate" && a.size() == 3)
+            t = Affine::Rotate(a[0], a[1], a[2]);
         else {
             error = "unsupported transform \"" + std::string(s) + "\"";
             return false;
@@ -243,13 +254,19 @@ struct Style {
 bool ApplyStyle(const Element& e, Style& st, std::string& error) {
     for (const auto& [k, v] : e.Attributes) {
         if (k == "fill") {
-            if (v == "none") st.HasFill = false;
-            else if (ParseColor(v, st.Fill)) st.HasFill = true;
-            else return (error = "unsupported fill \"" + v + "\" on <" + e.Tag + ">", false);
+            if (v == "none")
+                st.HasFill = false;
+            else if (ParseColor(v, st.Fill))
+                st.HasFill = true;
+            else
+                return (error = "unsupported fill \"" + v + "\" on <" + e.Tag + ">", false);
         } else if (k == "fill-rule") {
-            if (v == "evenodd") st.Rule = FillRule::EvenOdd;
-            else if (v == "nonzero") st.Rule = FillRule::NonZero;
-            else return (error = "unsupported fill-rule \"" + v + "\"", false);
+            if (v == "evenodd")
+                st.Rule = FillRule::EvenOdd;
+            else if (v == "nonzero")
+                st.Rule = FillRule::NonZero;
+            else
+                return (error = "unsupported fill-rule \"" + v + "\"", false);
         } else if (k == "opacity" || k == "fill-opacity") {
             double o;
             if (!ParseNumber(v, o)) return (error = "bad " + k + " \"" + v + "\"", false);
@@ -298,7 +315,8 @@ bool Geometry(const Element& e, VectorPath& path, std::string& error) {
     }
     if (e.Tag == "ellipse") {
         double cx, cy, rx, ry;
-        if (!num("cx", cx, false) || !num("cy", cy, false) || !num("rx", rx, true) || !num("ry", ry, true)) return false;
+        if (!num("cx", cx, false) || !num("cy", cy, false) || !num("rx", rx, true) || !num("ry", ry, true))
+            return false;
         if (rx < 0 || ry < 0) return (error = "negative radius on <ellipse>", false);
         path = EllipsePath(cx, cy, rx, ry);
         return true;
@@ -370,8 +388,10 @@ bool ParseSvg(std::string_view text, const std::string& name, SvgDocument& out, 
             Style st;
             if (!ApplyStyle(e, st, why)) return fail(why);
             stack.push_back(st);
-            if (e.SelfClosing) rootClosed = true;
-            else open.push_back("svg");
+            if (e.SelfClosing)
+                rootClosed = true;
+            else
+                open.push_back("svg");
             continue;
         }
         Style st = stack.back();

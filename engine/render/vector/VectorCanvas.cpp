@@ -38,8 +38,14 @@ void AddPath(cairo_t* cr, const VectorPath& path) {
     size_t pi = 0;
     for (PathVerb v : path.Verbs()) {
         switch (v) {
-            case PathVerb::MoveTo: cairo_move_to(cr, pts[pi].X, pts[pi].Y); ++pi; break;
-            case PathVerb::LineTo: cairo_line_to(cr, pts[pi].X, pts[pi].Y); ++pi; break;
+            case PathVerb::MoveTo:
+                cairo_move_to(cr, pts[pi].X, pts[pi].Y);
+                ++pi;
+                break;
+            case PathVerb::LineTo:
+                cairo_line_to(cr, pts[pi].X, pts[pi].Y);
+                ++pi;
+                break;
             case PathVerb::CubicTo:
                 cairo_curve_to(cr, pts[pi].X, pts[pi].Y, pts[pi + 1].X, pts[pi + 1].Y, pts[pi + 2].X, pts[pi + 2].Y);
                 pi += 3;
@@ -60,7 +66,8 @@ cairo_pattern_t* SetPaint(cairo_t* cr, const Paint& paint, double opacity) {
     }
     cairo_pattern_t* pat = paint.Type == Paint::Kind::Linear
                                ? cairo_pattern_create_linear(paint.P0.X, paint.P0.Y, paint.P1.X, paint.P1.Y)
-                               : cairo_pattern_create_radial(paint.P0.X, paint.P0.Y, 0, paint.P0.X, paint.P0.Y, paint.R);
+                               : cairo_pattern_create_radial(paint.P0.X, paint.P0.Y, 0, paint.P0.X, paint.P0.Y,
+                                                             paint.R);
     for (const GradientStop& s : paint.Stops)
         cairo_pattern_add_color_stop_rgba(pat, s.Offset, Unit(s.Color.R), Unit(s.Color.G), Unit(s.Color.B),
                                           Unit(s.Color.A) * opacity);
@@ -125,10 +132,10 @@ void VectorCanvas::Stroke(const VectorPath& path, const Paint& paint, double wid
     cairo_t* cr = _impl->Cr;
     AddPath(cr, path);
     cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, cap == LineCap::Round ? CAIRO_LINE_CAP_ROUND
+    cairo_set_line_cap(cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
                            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
                                                     : CAIRO_LINE_CAP_BUTT);
-    cairo_set_line_join(cr, join == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND
+    cairo_set_line_join(cr, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
                             : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
                                                       : CAIRO_LINE_JOIN_MITER);
     cairo_pattern_t* pat = SetPaint(cr, paint, opacity);

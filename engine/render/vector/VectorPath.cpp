@@ -79,12 +79,20 @@ std::string VectorPath::ToPathData(int decimals) const {
     for (PathVerb v : _verbs) {
         if (!out.empty()) out += ' ';
         switch (v) {
-            case PathVerb::MoveTo: out += "M"; pt(_points[pi++]); break;
-            case PathVerb::LineTo: out += "L"; pt(_points[pi++]); break;
+            case PathVerb::MoveTo:
+                out += "M";
+                pt(_points[pi++]);
+                break;
+            case PathVerb::LineTo:
+                out += "L";
+                pt(_points[pi++]);
+                break;
             case PathVerb::CubicTo:
                 out += "C";
-                pt(_points[pi]); out += ' ';
-                pt(_points[pi + 1]); out += ' ';
+                pt(_points[pi]);
+                out += ' ';
+                pt(_points[pi + 1]);
+                out += ' ';
                 pt(_points[pi + 2]);
                 pi += 3;
                 break;
@@ -339,8 +347,7 @@ bool ParsePathData(std::string_view data, VectorPath& out, std::string& error) {
                 // Z takes no numbers; a following number would be an error.
                 cmd = 0;
                 continue;
-            default:
-                return fail(std::string("unknown command '") + cmd + "'");
+            default: return fail(std::string("unknown command '") + cmd + "'");
         }
         // Straight segments (L H V) end here.
         if (path.Empty()) path.MoveTo(Point{0, 0});
@@ -397,8 +404,10 @@ VectorPath RectPath(double x, double y, double w, double h, double rx, double ry
 VectorPath PolygonPath(const std::vector<Point>& points, bool closed) {
     VectorPath p;
     for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) p.MoveTo(points[i]);
-        else p.LineTo(points[i]);
+        if (i == 0)
+            p.MoveTo(points[i]);
+        else
+            p.LineTo(points[i]);
     }
     if (closed && !points.empty()) p.Close();
     return p;

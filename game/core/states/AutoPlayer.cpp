@@ -352,7 +352,8 @@ void AutoPlayer::OnSuccessScreen() {
         return;
     }
     const bool nextVisible = view->_nextLevelButton && view->_nextLevelButtonImage &&
-                             view->_nextLevelButtonImage->GetColor().a > 0.99f && view->_nextLevelButton->Interactable();
+                             view->_nextLevelButtonImage->GetColor().a > 0.99f &&
+                             view->_nextLevelButton->Interactable();
     if (!nextVisible) return;
     // The multiple-fill offer: watch its advert once the result is in.
     auto* fill = view->MultipleFillBarButton();

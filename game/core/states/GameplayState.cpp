@@ -73,14 +73,13 @@ void GameplayState::SetPlayerController(::Game::Gameplay::Player::PlayerControll
     if (_viewController) return _viewController.Get();
     auto* ui = GameEngine::UIController();
     if (!ui || !ui->MasterCanvas()) return nullptr;
-    for (auto* view : ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<::Game::UI::GameplayViewController>(true))
+    for (auto* view :
+         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<::Game::UI::GameplayViewController>(true))
         return view;
     return nullptr;
 }
 
-int GameplayState::StagesCount() const {
-    return _level ? static_cast<int>(_level->Stages().size()) : 0;
-}
+int GameplayState::StagesCount() const { return _level ? static_cast<int>(_level->Stages().size()) : 0; }
 
 void GameplayState::SetStageBar() {
     auto* view = View();
@@ -294,7 +293,8 @@ void GameplayState::ShowTutorial() {
         if (tutorial->FirstLevelTutorialActive) tutorial->SetFirstLevelTutorialActive(false, data->LastStage);
         return;
     }
-    if (_tutorialActiveTimer > 0 && !tutorial->FirstLevelTutorialActive) _tutorialActiveTimer -= engine::Time::DeltaTime();
+    if (_tutorialActiveTimer > 0 && !tutorial->FirstLevelTutorialActive)
+        _tutorialActiveTimer -= engine::Time::DeltaTime();
     if (_tutorialActiveTimer <= 0 && !tutorial->FirstLevelTutorialActive) {
         tutorial->SetFirstLevelTutorialActive(true, data->LastStage);
         _tutorialActiveTimer = TUTORIAL_ACTIVE_TIMER_DEFAULT;
@@ -436,7 +436,8 @@ void GameplayState::GameplayState_OnCompletePicture() {
 
 void GameplayState::ChangeStageToExtraColorStage(int index) {
     if (_playerController)
-        if (auto* spray = _playerController->SprayDragMouseMove()) spray->SetLabel(DragMouseMove::LabelState::Skin, true);
+        if (auto* spray = _playerController->SprayDragMouseMove())
+            spray->SetLabel(DragMouseMove::LabelState::Skin, true);
     if (_level) _level->TransformStageToExtra(index);
 }
 
@@ -444,7 +445,8 @@ void GameplayState::ChangeStageToDefault() {
     GameData* data = GameEngine::GameData();
     if (!data || !data->StageUseExtraColor) return;
     if (_playerController)
-        if (auto* spray = _playerController->SprayDragMouseMove()) spray->SetLabel(DragMouseMove::LabelState::Color, true);
+        if (auto* spray = _playerController->SprayDragMouseMove())
+            spray->SetLabel(DragMouseMove::LabelState::Color, true);
     if (_level) _level->TransformStageToDefult();
 }
 

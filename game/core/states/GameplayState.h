@@ -12,10 +12,18 @@
 #include "game/core/GameStateBase.h"
 #include "game/core/LevelSpawner.h"
 
-namespace Game::Gameplay::Player { class PlayerController; }
-namespace Game::Gameplay::Picture { class PictureController; }
-namespace Game::UI { class GameplayViewController; }
-namespace Game::Rewards { class NewColorSkin; }
+namespace Game::Gameplay::Player {
+class PlayerController;
+}
+namespace Game::Gameplay::Picture {
+class PictureController;
+}
+namespace Game::UI {
+class GameplayViewController;
+}
+namespace Game::Rewards {
+class NewColorSkin;
+}
 
 namespace Game::Core {
 

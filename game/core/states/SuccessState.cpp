@@ -59,7 +59,8 @@ Game::UI::SuccessViewController* SuccessState::View() const {
     if (_viewController) return _viewController.Get();
     auto* ui = GameEngine::UIController();
     if (!ui || !ui->MasterCanvas()) return nullptr;
-    for (auto* canvas : ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
+    for (auto* canvas :
+         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
         return canvas;
     return nullptr;
 }
@@ -243,8 +244,8 @@ void SuccessState::HandleMultipleFillBar() {
 engine::Routine SuccessState::TryMultipleFill() {
     auto outcome = std::make_shared<Game::Rewards::RewardedVideoRequest::Outcome>();
     std::function<void()> onCompleted = [] { vantor::VantorAdsManager::ResetInterstitialTimer(INTERSTITIAL_LOCATION); };
-    engine::Routine watch =
-        Game::Rewards::RewardedVideoRequest::Watch(GameEngineConstants::MultipleProgressFill_EventIndex, outcome, onCompleted);
+    engine::Routine watch = Game::Rewards::RewardedVideoRequest::Watch(
+        GameEngineConstants::MultipleProgressFill_EventIndex, outcome, onCompleted);
     co_await watch;
     auto* view = View();
     // The offer is used up whatever the outcome.
@@ -281,7 +282,8 @@ engine::Routine SuccessState::TryGetIt() {
         co_return;
     }
     auto outcome = std::make_shared<Game::Rewards::RewardedVideoRequest::Outcome>();
-    engine::Routine watch = Game::Rewards::RewardedVideoRequest::Watch(GameEngineConstants::GetSkinFromGift_EventIndex, outcome);
+    engine::Routine watch = Game::Rewards::RewardedVideoRequest::Watch(GameEngineConstants::GetSkinFromGift_EventIndex,
+                                                                       outcome);
     co_await watch;
     if (!outcome->Completed) co_return;  // the gift stays on screen with its buttons
     GrantChosenPattern();

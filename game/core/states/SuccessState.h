@@ -12,8 +12,12 @@
 #include "game/core/GameStateBase.h"
 #include "game/persistence/ExtraColorTypes.h"
 
-namespace Game::UI { class SuccessViewController; }
-namespace Game::Gameplay::Snapshot { class SnapForShare; }
+namespace Game::UI {
+class SuccessViewController;
+}
+namespace Game::Gameplay::Snapshot {
+class SnapForShare;
+}
 
 namespace Game::Core {
 

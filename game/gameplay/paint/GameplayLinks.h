@@ -13,7 +13,10 @@
 #include "engine/render/Sprite.h"
 #include "game/persistence/ExtraColorTypes.h"
 
-namespace Game::Gameplay::Paint { class PaintSystemEngine; class ObjectPooler; }
+namespace Game::Gameplay::Paint {
+class PaintSystemEngine;
+class ObjectPooler;
+}  // namespace Game::Gameplay::Paint
 
 namespace Game::Gameplay {
 
@@ -53,10 +56,14 @@ public:
     // Reads and writes through the entries, or the fallback state.
     bool StageUsesExtraColor() const { return GetStageUseExtraColor ? GetStageUseExtraColor() : StageUseExtraColor; }
     void SetStageUsesExtraColor(bool v) {
-        if (SetStageUseExtraColor) SetStageUseExtraColor(v);
-        else StageUseExtraColor = v;
+        if (SetStageUseExtraColor)
+            SetStageUseExtraColor(v);
+        else
+            StageUseExtraColor = v;
     }
-    engine::Color TemplateColor() const { return GetCurrentTemplateColor ? GetCurrentTemplateColor() : CurrentTemplateColor; }
+    engine::Color TemplateColor() const {
+        return GetCurrentTemplateColor ? GetCurrentTemplateColor() : CurrentTemplateColor;
+    }
     int LevelIndex() const { return GetCurrentLevelIndex ? GetCurrentLevelIndex() : CurrentLevelIndex; }
     bool IsLastStage() const { return GetLastStage ? GetLastStage() : LastStage; }
     bool HomeScreenShowing() const { return IsHomeScreen && IsHomeScreen(); }

@@ -63,8 +63,10 @@ GameObject* ObjectPooler::TakeFree(const std::string& tag, std::vector<Ref<GameO
             break;
         }
         free.Candidates.pop();
-        if (go && !go->ActiveInHierarchy()) keep.push_back(i);
-        else free.Queued[size_t(i)] = false;
+        if (go && !go->ActiveInHierarchy())
+            keep.push_back(i);
+        else
+            free.Queued[size_t(i)] = false;
     }
     for (int32_t i : keep) free.Candidates.push(i);
     return chosen;
@@ -102,7 +104,8 @@ void ObjectPooler::DisablePool(const std::string& tag) {
     }
     for (const auto& pool : PoolsList) {
         if (!pool || pool->Tag != tag || !pool->Parent) continue;
-        for (Transform* child : std::vector<Transform*>(pool->Parent->Children())) child->GetGameObject()->SetActive(false);
+        for (Transform* child : std::vector<Transform*>(pool->Parent->Children()))
+            child->GetGameObject()->SetActive(false);
         break;
     }
     if (tag == PAINT_MASK_TAG)

@@ -115,7 +115,8 @@ const std::vector<uint8_t>& PaintLayer::BlobCoverage(const Texture2D& tex) {
     if (_blobCoverageUid != tex.Uid() || _blobCoverageVersion != tex.Version()) {
         _blobCoverage.resize(size_t(tex.Width()) * tex.Height());
         for (int y = 0; y < tex.Height(); ++y)
-            for (int x = 0; x < tex.Width(); ++x) _blobCoverage[size_t(y) * tex.Width() + x] = tex.GetPublishedAlpha(x, y);
+            for (int x = 0; x < tex.Width(); ++x)
+                _blobCoverage[size_t(y) * tex.Width() + x] = tex.GetPublishedAlpha(x, y);
         _blobCoverageUid = tex.Uid();
         _blobCoverageVersion = tex.Version();
     }
@@ -129,8 +130,8 @@ bool PaintLayer::Bake(const PaintMask& blob) {
     const Sprite& sprite = *r->GetSprite();
     const Texture2D& tex = *sprite.GetTexture();
     const Rect lb = sprite.LocalBounds();
-    const Affine2D unitToWorld =
-        WorldAffine(*r->GetTransform()) * Affine2D::Translate(lb.x, lb.y) * Affine2D::Scale(lb.width, lb.height);
+    const Affine2D unitToWorld = WorldAffine(*r->GetTransform()) * Affine2D::Translate(lb.x, lb.y) *
+                                 Affine2D::Scale(lb.width, lb.height);
     // World -> layer pixels (y up from the area's bottom-left corner).
     const Affine2D worldToLayer = Affine2D::Scale(_ppu, _ppu) * Affine2D::Translate(-_area.x, -_area.y);
     const Affine2D unitToLayer = worldToLayer * unitToWorld;
@@ -157,8 +158,8 @@ bool PaintLayer::Bake(const PaintMask& blob) {
                 for (int x = ax; x < bx; ++x) {
                     const Vector2 uv = layerToUnit.Apply({float(x) + 0.5f, float(y) + 0.5f});
                     if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) continue;
-                    const float s =
-                        SampleAlpha(coverage, tw, th, src.x + uv.x * src.width, src.y + uv.y * src.height) / 255.0f;
+                    const float s = SampleAlpha(coverage, tw, th, src.x + uv.x * src.width, src.y + uv.y * src.height) /
+                                    255.0f;
                     if (s <= 0) continue;
                     uint8_t& d = tile.alpha[size_t(y - ty0) * tile.width + (x - tx0)];
                     const float da = d / 255.0f;
@@ -175,8 +176,10 @@ bool PaintLayer::Bake(const PaintMask& blob) {
     _baked.push_back({sprite.GetTexture(), src, unitToWorld});
     if (_measuringCamera) {
         EnsureMeasureObjects();
-        if (MeasuringSignature() != _measureSignature) RedrawForMeasuring();
-        else DrawForMeasuring(_baked.back());
+        if (MeasuringSignature() != _measureSignature)
+            RedrawForMeasuring();
+        else
+            DrawForMeasuring(_baked.back());
         ApplyMeasure();
     }
     RefreshColors();
@@ -241,8 +244,8 @@ void PaintLayer::DrawForMeasuring(const BakedBlob& blob) {
     const Affine2D toRaster = Affine2D{1, 0, 0, -1, 0, float(H)} * toPixels;
     const Texture2D& tex = *blob.texture;
     const Rect& src = blob.source;
-    const Affine2D imageToUnit{1.0f / src.width, 0, 0, -1.0f / src.height, -src.x / src.width,
-                               (float(tex.Height()) - src.y) / src.height};
+    const Affine2D imageToUnit{
+        1.0f / src.width, 0, 0, -1.0f / src.height, -src.x / src.width, (float(tex.Height()) - src.y) / src.height};
     const Rect sourceRaster{src.x, float(tex.Height()) - src.YMax(), src.width, src.height};
     _compositor->DrawTexture(_measureTarget->Image(), {0, 0, W, H}, tex, sourceRaster,
                              toRaster * blob.unitToWorld * imageToUnit, Color::White());

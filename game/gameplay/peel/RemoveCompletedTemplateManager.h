@@ -9,7 +9,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 
-namespace Game::Gameplay::Background { class BackgroundCanvas; class GameCamera2D; }
+namespace Game::Gameplay::Background {
+class BackgroundCanvas;
+class GameCamera2D;
+}  // namespace Game::Gameplay::Background
 
 namespace Game::Gameplay::Peel {
 

@@ -83,16 +83,17 @@ void PictureController::CompletePicture(std::function<void()> onComplete) {
     _picture_Visual->CompleteAnim();
     _picture_CompleteBackground->Show(0, std::move(onComplete));
     if (_starsParticle) {
-        GameObject* stars =
-            Instantiate(_starsParticle, _picture_Visual->GetTransform()->Position(), Quaternion(1, 0, 0, 0));
+        GameObject* stars = Instantiate(_starsParticle, _picture_Visual->GetTransform()->Position(),
+                                        Quaternion(1, 0, 0, 0));
         Object::Destroy(stars, STARS_LIFETIME);
     }
 }
 
 void PictureController::TransformStageToExtra(int patternIndex) {
     auto& links = GameplayLinks::Get();
-    std::shared_ptr<render::Sprite> pattern =
-        links.GetPattern ? links.GetPattern(CurrentStageExtraColorType(), patternIndex) : nullptr;
+    std::shared_ptr<render::Sprite> pattern = links.GetPattern
+                                                  ? links.GetPattern(CurrentStageExtraColorType(), patternIndex)
+                                                  : nullptr;
     if (links.StageUsesExtraColor()) {
         _picture_Visual->SwitchExtraColor(pattern);
         _picture_Template->SwitchExtraColor(pattern);

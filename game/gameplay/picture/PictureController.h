@@ -47,7 +47,9 @@ public:
     const std::vector<PictureStage>& Stages() const { return _stages; }
     Picture_Audio* GetPicture_Audio() const { return _picture_Audio.Get(); }
     // A picture without stages (broken content) answers white.
-    engine::Color CurrentStageColor() const { return HasStage() ? _stages[size_t(CurrentStageIndex)].Color : engine::Color::White(); }
+    engine::Color CurrentStageColor() const {
+        return HasStage() ? _stages[size_t(CurrentStageIndex)].Color : engine::Color::White();
+    }
     ::ExtraColorType CurrentStageExtraColorType() const {
         return HasStage() ? _stages[size_t(CurrentStageIndex)].ExtraColorType : ::ExtraColorType::White;
     }

@@ -12,13 +12,14 @@ namespace Game::Gameplay::Picture {
 
 namespace {
 
-constexpr std::array<const char*, 12> FAMILY_NAMES = {"Black", "Gray", "Brown", "Beige", "Violet", "Green",
-                                                      "Blue",  "Yellow", "Pink", "Orange", "Red",    "White"};
+constexpr std::array<const char*, 12> FAMILY_NAMES = {"Black", "Gray",   "Brown", "Beige",  "Violet", "Green",
+                                                      "Blue",  "Yellow", "Pink",  "Orange", "Red",    "White"};
 
 struct PathRecord {
     std::string D;
     std::string FillRule;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("D", D);
         v("FillRule", FillRule);
     }
@@ -28,7 +29,8 @@ struct StageRecord {
     std::string Color = "#ffffff";
     std::string ExtraColorType = "White";
     std::vector<PathRecord> Paths;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("Color", Color);
         v("ExtraColorType", ExtraColorType);
         v("Paths", Paths);
@@ -39,7 +41,8 @@ struct PictureRecord {
     std::string Name;
     std::vector<double> Canvas;
     std::optional<std::vector<StageRecord>> Stages;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("Name", Name);
         v("Canvas", Canvas);
         v("Stages", Stages);
@@ -81,8 +84,8 @@ bool PictureFile::Parse(std::string_view fileName, std::string_view text, Pictur
     const bool canvasOk = record.Canvas.size() == 2 && data.CanvasWidth > 0 && data.CanvasHeight > 0 &&
                           data.CanvasWidth < MAX_CANVAS_SIDE && data.CanvasHeight < MAX_CANVAS_SIDE;
     if (!canvasOk) {
-        error = file + ": Canvas: expected a width and a height between 0 and " +
-                std::to_string(int(MAX_CANVAS_SIDE)) + (problems.empty() ? "" : " (" + problems + ")");
+        error = file + ": Canvas: expected a width and a height between 0 and " + std::to_string(int(MAX_CANVAS_SIDE)) +
+                (problems.empty() ? "" : " (" + problems + ")");
         return false;
     }
     if (!record.Stages || record.Stages->empty()) {

@@ -10,9 +10,7 @@ void Picture_Audio::PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
     source->Play();
 }
 
-void Picture_Audio::PlayStageCompletedSound(bool last) {
-    PlayClip(last ? _pictureCompletedClip : _stageCompletedClip);
-}
+void Picture_Audio::PlayStageCompletedSound(bool last) { PlayClip(last ? _pictureCompletedClip : _stageCompletedClip); }
 
 void Picture_Audio::PlayTemplateBedOnEaseSount() { PlayClip(_templateBedOnEaselClip); }
 

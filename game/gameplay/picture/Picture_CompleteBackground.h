@@ -18,5 +18,4 @@ public:
     void Show(float delay, std::function<void()> onComplete);
 };
 
-
 }  // namespace Game::Gameplay::Picture

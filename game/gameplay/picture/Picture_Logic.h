@@ -8,7 +8,8 @@ namespace Game::Gameplay::Picture {
 class Picture_Logic : public PicturePart {
 public:
     static constexpr int LOGIC_LAYER = 8;
-    void Create(const std::vector<PictureStage>& stages, const std::shared_ptr<engine::render::Sprite>& canvas) override;
+    void Create(const std::vector<PictureStage>& stages,
+                const std::shared_ptr<engine::render::Sprite>& canvas) override;
     engine::GameObject* ActiveNext() override;
 };
 

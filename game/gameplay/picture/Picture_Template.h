@@ -19,7 +19,8 @@ public:
 
     engine::Ref<engine::render::SpriteRenderer> _extraColorSpriteRenderer;
 
-    void Create(const std::vector<PictureStage>& stages, const std::shared_ptr<engine::render::Sprite>& canvas) override;
+    void Create(const std::vector<PictureStage>& stages,
+                const std::shared_ptr<engine::render::Sprite>& canvas) override;
     engine::GameObject* ActiveNext() override;
 
     void CreateOutTemplate(engine::Transform* parent, const std::shared_ptr<engine::render::Sprite>& canvas,

@@ -16,7 +16,8 @@ public:
     }
     engine::Ref<engine::render::SpriteRenderer> _extraColorSpriteRenderer;
 
-    void Create(const std::vector<PictureStage>& stages, const std::shared_ptr<engine::render::Sprite>& canvas) override;
+    void Create(const std::vector<PictureStage>& stages,
+                const std::shared_ptr<engine::render::Sprite>& canvas) override;
     engine::GameObject* ActiveNext() override;
     void CompleteAnim();
     void TransformToExtraColor(const std::shared_ptr<engine::render::Sprite>& extraColorPattern);

@@ -27,8 +27,8 @@ void DragMouseMove::Awake() {
 }
 
 engine::Vector3 DragMouseMove::HomePosition() const {
-    Background::BackgroundController* bg =
-        _backgroundController ? _backgroundController.Get() : Core::GameEngine::BackgroundController();
+    Background::BackgroundController* bg = _backgroundController ? _backgroundController.Get()
+                                                                 : Core::GameEngine::BackgroundController();
     Background::Easel* easel = bg ? bg->GetEasel() : nullptr;
     if (easel && easel->SprayPlace()) return easel->SprayPlace()->Position();
     return GetTransform()->Position();
@@ -40,8 +40,10 @@ void DragMouseMove::RampHiss() {
     engine::AudioSource* s = _audioSource.Get();
     if (!s) return;
     float v = s->Volume(), dt = engine::Time::DeltaTime();
-    if (v < _hissTarget) s->SetVolume(std::min(_hissTarget, v + dt / HISS_ATTACK));
-    else if (v > _hissTarget) s->SetVolume(std::max(_hissTarget, v - dt / HISS_RELEASE));
+    if (v < _hissTarget)
+        s->SetVolume(std::min(_hissTarget, v + dt / HISS_ATTACK));
+    else if (v > _hissTarget)
+        s->SetVolume(std::max(_hissTarget, v - dt / HISS_RELEASE));
 }
 
 void DragMouseMove::OnDisable() {

@@ -11,7 +11,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 
-namespace Game::Gameplay::Background { class BackgroundController; }
+namespace Game::Gameplay::Background {
+class BackgroundController;
+}
 
 namespace Game::Gameplay::Player {
 

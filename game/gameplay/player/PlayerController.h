@@ -9,7 +9,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
 
-namespace Game::Gameplay::Background { class BackgroundCanvas; class GameCamera2D; }
+namespace Game::Gameplay::Background {
+class BackgroundCanvas;
+class GameCamera2D;
+}  // namespace Game::Gameplay::Background
 
 namespace Game::Gameplay::Player {
 

@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 
-namespace Game::Gameplay::Background { class BackgroundCanvas; }
+namespace Game::Gameplay::Background {
+class BackgroundCanvas;
+}
 
 namespace Game::Gameplay::Snapshot {
 

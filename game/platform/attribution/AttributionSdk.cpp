@@ -24,7 +24,8 @@ void AttributionSdk::Start(const AttributionConfig& config) {
         return;
     }
     // The token is a secret of the build: its shape is checked, its value never logged.
-    if (!BuildSettings::IsLowerAlnum(config.AppToken, 12)) engine::Log::Warning("attribution: the app token is malformed");
+    if (!BuildSettings::IsLowerAlnum(config.AppToken, 12))
+        engine::Log::Warning("attribution: the app token is malformed");
     _config = config;
     _started = true;
     auto waiting = std::move(_waiting);

@@ -33,7 +33,8 @@ void MediationSdk::SetDefaultSettingsFile(const std::filesystem::path& file) {
 }
 
 MediationSdk::MediationSdk(engine::Runtime& runtime) : _runtime(runtime), _settings(DefaultSettings()) {
-    _systemId = _runtime.AddSystem(engine::Phase::EarlyUpdate, [this] { Pump(); }, -50);
+    _systemId = _runtime.AddSystem(
+        engine::Phase::EarlyUpdate, [this] { Pump(); }, -50);
 }
 
 MediationSdk::~MediationSdk() { _runtime.RemoveSystem(_systemId); }
@@ -191,7 +192,8 @@ void MediationSdk::ShowRewardedAd(const std::string& adUnitId) { Show(adUnitId, 
 
 void MediationSdk::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     _banners[adUnitId] = false;
-    Record("CreateBanner(" + adUnitId + "," + (position == BannerPosition::TopCenter ? "TopCenter" : "BottomCenter") + ")");
+    Record("CreateBanner(" + adUnitId + "," + (position == BannerPosition::TopCenter ? "TopCenter" : "BottomCenter") +
+           ")");
 }
 
 void MediationSdk::SetBannerBackgroundColor(const std::string& adUnitId, float r, float g, float b, float a) {

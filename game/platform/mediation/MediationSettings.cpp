@@ -9,11 +9,16 @@
 namespace platform::mediation {
 
 bool ParseOutcome(const std::string& text, AdOutcome& out) {
-    if (text == "complete") out = AdOutcome::Complete;
-    else if (text == "closed early") out = AdOutcome::ClosedEarly;
-    else if (text == "no fill") out = AdOutcome::NoFill;
-    else if (text == "display failure") out = AdOutcome::DisplayFailure;
-    else return false;
+    if (text == "complete")
+        out = AdOutcome::Complete;
+    else if (text == "closed early")
+        out = AdOutcome::ClosedEarly;
+    else if (text == "no fill")
+        out = AdOutcome::NoFill;
+    else if (text == "display failure")
+        out = AdOutcome::DisplayFailure;
+    else
+        return false;
     return true;
 }
 
@@ -32,7 +37,8 @@ struct UnitJson {
     std::optional<std::string> outcome;
     std::optional<float> load_delay, show_duration;
     std::optional<bool> reward_after_hidden;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("outcome", outcome);
         v("load_delay", load_delay);
         v("show_duration", show_duration);
@@ -46,7 +52,8 @@ struct SettingsJson {
     std::optional<UnitJson> interstitial, rewarded;
     std::optional<bool> auto_close;
     std::optional<std::string> cross_promo_creative_url;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("init_delay", init_delay);
         v("consent_dialog_state", consent_dialog_state);
         v("remote_variables", remote_variables);
@@ -57,7 +64,8 @@ struct SettingsJson {
     }
 };
 
-void ApplyUnit(const std::optional<UnitJson>& in, AdUnitBehaviour& out, const char* name, std::vector<std::string>& errors) {
+void ApplyUnit(const std::optional<UnitJson>& in, AdUnitBehaviour& out, const char* name,
+               std::vector<std::string>& errors) {
     if (!in) return;
     if (in->outcome && !ParseOutcome(*in->outcome, out.Outcome)) errors.push_back(std::string(name) + ".outcome");
     if (in->load_delay) out.LoadDelay = *in->load_delay < 0 ? 0 : *in->load_delay;

@@ -33,10 +33,9 @@ public:
     static constexpr float _openGiftDuration = 0.75f;
     static constexpr float _showSprayDuration = 0.75f;
     // How long the whole animation keeps the UI blocked.
-    static constexpr float BLOCK_DURATION = _showSprayDuration +
-                                            ((_showGiftDuration + 0.25f + _punchGiftDuration + 0.15f + _openGiftDuration) -
-                                             0.35f) +
-                                            3.0f;
+    static constexpr float BLOCK_DURATION =
+        _showSprayDuration + ((_showGiftDuration + 0.25f + _punchGiftDuration + 0.15f + _openGiftDuration) - 0.35f) +
+        3.0f;
 
     void SetSprayPattern(std::shared_ptr<engine::render::Sprite> pattern);
     void Show();

@@ -43,8 +43,7 @@ std::shared_ptr<engine::render::Sprite> ExtraColor::Get(Kind kind, int index) co
     return slot.Sprite;
 }
 
-std::shared_ptr<ExtraColor> ExtraColor::FromJson(std::string_view fileName, std::string_view text,
-                                                 std::string& error) {
+std::shared_ptr<ExtraColor> ExtraColor::FromJson(std::string_view fileName, std::string_view text, std::string& error) {
     ExtraColorFile file;
     if (!ExtraColorFile::Parse(fileName, text, file, error)) return nullptr;
     auto asset = std::make_shared<ExtraColor>();

@@ -9,13 +9,14 @@ namespace Game::Rewards {
 
 namespace {
 
-constexpr std::array<const char*, 12> RESOURCE_NAMES = {"Black", "Gray", "Brown", "Beige",  "Violet", "Green",
-                                                        "Blue",  "Yellow", "Pink", "Orange", "Red",    "White"};
+constexpr std::array<const char*, 12> RESOURCE_NAMES = {"Black", "Gray",   "Brown", "Beige",  "Violet", "Green",
+                                                        "Blue",  "Yellow", "Pink",  "Orange", "Red",    "White"};
 
 struct Record {
     std::string Type;
     std::array<std::optional<std::vector<std::string>>, 3> Lists;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("Type", Type);
         for (size_t k = 0; k < ExtraColorFile::KINDS.size(); ++k) v(ExtraColorFile::KINDS[k], Lists[k]);
     }
@@ -36,8 +37,7 @@ const char* ExtraColorFile::ResourceName(ExtraColorType type) {
     return IsRealExtraColor(type) ? RESOURCE_NAMES[static_cast<size_t>(type)] : "";
 }
 
-bool ExtraColorFile::Parse(std::string_view fileName, std::string_view text, ExtraColorFile& out,
-                           std::string& error) {
+bool ExtraColorFile::Parse(std::string_view fileName, std::string_view text, ExtraColorFile& out, std::string& error) {
     Record record;
     std::string problems;
     if (!engine::io::JsonFile::Read(fileName, text, record, problems)) {

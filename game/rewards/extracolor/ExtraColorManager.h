@@ -14,8 +14,8 @@ namespace Game::Rewards {
 class ExtraColorManager : public engine::Behaviour {
 public:
     // Resource names in value order.
-    std::array<std::string, 12> _extraColorsName = {"Black", "Gray", "Brown", "Beige",  "Violet", "Green",
-                                                    "Blue",  "Yellow", "Pink", "Orange", "Red",    "White"};
+    std::array<std::string, 12> _extraColorsName = {"Black", "Gray",   "Brown", "Beige",  "Violet", "Green",
+                                                    "Blue",  "Yellow", "Pink",  "Orange", "Red",    "White"};
 
     ExtraColorManager();
 

@@ -30,8 +30,7 @@ void ExtraColorButton::HandleButton() {
             StopAllRoutines();
             StartRoutine(WatchADToUnlock());
             break;
-        case State::Locked:
-            break;
+        case State::Locked: break;
     }
 }
 
@@ -98,7 +97,8 @@ void ExtraColorButton::Set(State state) {
 
 engine::Routine ExtraColorButton::WatchADToUnlock() {
     auto outcome = std::make_shared<RewardedVideoRequest::Outcome>();
-    engine::Routine watch = RewardedVideoRequest::Watch(Game::Core::GameEngineConstants::UnlockSkinOnGameplay_EventIndex, outcome);
+    engine::Routine watch = RewardedVideoRequest::Watch(
+        Game::Core::GameEngineConstants::UnlockSkinOnGameplay_EventIndex, outcome);
     co_await watch;
     if (!outcome->Completed) co_return;  // closed early or failed: the offer stays
     ExtraColorType type = Manager ? Manager->Type : ExtraColorType::Null;

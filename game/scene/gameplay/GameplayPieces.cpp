@@ -485,8 +485,10 @@ Gameplay::Tutorial::TutorialController* BuildTutorial(const GameplayLayout& layo
     auto drag = std::make_shared<engine::AnimationClip>();
     drag->name = "Pulse";
     drag->loop = true;
-    drag->Add("Hand", engine::AnimatedProperty::PositionX, {{0, dir.x * 0.4f}, {0.3f, dir.x * 0.4f}, {1.3f, dir.x * reach}, {1.8f, dir.x * reach}});
-    drag->Add("Hand", engine::AnimatedProperty::PositionY, {{0, dir.y * 0.4f}, {0.3f, dir.y * 0.4f}, {1.3f, dir.y * reach}, {1.8f, dir.y * reach}});
+    drag->Add("Hand", engine::AnimatedProperty::PositionX,
+              {{0, dir.x * 0.4f}, {0.3f, dir.x * 0.4f}, {1.3f, dir.x * reach}, {1.8f, dir.x * reach}});
+    drag->Add("Hand", engine::AnimatedProperty::PositionY,
+              {{0, dir.y * 0.4f}, {0.3f, dir.y * 0.4f}, {1.3f, dir.y * reach}, {1.8f, dir.y * reach}});
     drag->Add("Hand", engine::AnimatedProperty::Alpha, {{0, 0}, {0.2f, 1}, {1.4f, 1}, {1.7f, 0}, {1.8f, 0}});
     auto hintController = std::make_shared<engine::AnimatorController>();
     hintController->AddState("Pulse", drag);
@@ -514,7 +516,8 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->tag = "MainCamera";
     camGo->GetTransform()->SetPosition(layout.Vec3("/Camera/Position", {0, 0, -10}));
-    uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers", {GameplayLayers::LOGIC, GameplayLayers::OVERLAY, GameplayLayers::PEEL_OVERLAY});
+    uint32_t hidden = layout.LayerMask("/Camera/HiddenLayers",
+                                       {GameplayLayers::LOGIC, GameplayLayers::OVERLAY, GameplayLayers::PEEL_OVERLAY});
     auto* mainCam = MakeCamera(camGo, Gameplay::Background::WorldLayout::CAMERA_HALF_HEIGHT, ~hidden,
                                layout.ColorOf("/Camera/ClearColor", {0.99f, 0.91f, 0.78f, 1}), 0);
     // The spray can, its smoke and spray point and the hints are drawn by a camera of
@@ -575,7 +578,8 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     out.Player->_sprayPointCircle.Reset(point->GetTransform());
     out.Player->_canvas.Reset(out.Canvas);
     out.Player->_gameCamera.Reset(out.Camera);
-    if (auto* beam = out.SprayCan->GetGameObject()->GetComponentInChildren<SprayBeam>(true)) beam->_player.Reset(out.Player);
+    if (auto* beam = out.SprayCan->GetGameObject()->GetComponentInChildren<SprayBeam>(true))
+        beam->_player.Reset(out.Player);
     out.SmokeTemplate = SmokeTemplate(layout);
     // The scene's "SpraySmoke" pool; a small pool of its own where the scene has none.
     auto puffs = std::make_shared<std::vector<engine::Ref<GameObject>>>();
@@ -605,14 +609,15 @@ GameplayPieces BuildGameplayPieces(const GameplayLayout& layout) {
     engine::Color clear{0, 0, 0, 0};
     GameObject* frontGo = GameObject::Create("FrontCamera", peelGo->GetTransform());
     frontGo->GetTransform()->SetLocalPosition({0, 0, -10});
-    auto* frontCam = MakeCamera(frontGo, 6.96f,
-                                layout.LayerMask("/Peel/FrontLayers", {GameplayLayers::PATTERN, GameplayLayers::SHEET,
-                                                                       GameplayLayers::PAINT_MASK,
-                                                                       GameplayLayers::PEEL_OVERLAY}),
-                                clear, -20);
+    auto* frontCam = MakeCamera(
+        frontGo, 6.96f,
+        layout.LayerMask("/Peel/FrontLayers", {GameplayLayers::PATTERN, GameplayLayers::SHEET,
+                                               GameplayLayers::PAINT_MASK, GameplayLayers::PEEL_OVERLAY}),
+        clear, -20);
     GameObject* backGo = GameObject::Create("BackCamera", peelGo->GetTransform());
     backGo->GetTransform()->SetLocalPosition({0, 0, -10});
-    auto* backCam = MakeCamera(backGo, 6.96f, layout.LayerMask("/Peel/BackLayers", {GameplayLayers::OVERLAY}), clear, -20);
+    auto* backCam = MakeCamera(backGo, 6.96f, layout.LayerMask("/Peel/BackLayers", {GameplayLayers::OVERLAY}), clear,
+                               -20);
     frontCam->SetEnabled(false);
     backCam->SetEnabled(false);
     out.Peel = peelGo->AddComponent<Peel::RemoveCompletedTemplateManager>();

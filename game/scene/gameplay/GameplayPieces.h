@@ -11,13 +11,32 @@
 #include "engine/core/Runtime.h"
 #include "game/scene/gameplay/GameplayLayout.h"
 
-namespace engine::render { class Camera; class Sprite; }
-namespace Game::Core { class GameEngine; }
-namespace Game::Gameplay::Background { class GameCamera2D; class BackgroundCanvas; class BackgroundController; }
-namespace Game::Gameplay::Player { class PlayerController; class DragMouseMove; }
-namespace Game::Gameplay::Peel { class RemoveCompletedTemplateManager; }
-namespace Game::Gameplay::Tutorial { class TutorialController; }
-namespace Game::Gameplay::Snapshot { class SnapShotCamera; class SnapForShare; }
+namespace engine::render {
+class Camera;
+class Sprite;
+}  // namespace engine::render
+namespace Game::Core {
+class GameEngine;
+}
+namespace Game::Gameplay::Background {
+class GameCamera2D;
+class BackgroundCanvas;
+class BackgroundController;
+}  // namespace Game::Gameplay::Background
+namespace Game::Gameplay::Player {
+class PlayerController;
+class DragMouseMove;
+}  // namespace Game::Gameplay::Player
+namespace Game::Gameplay::Peel {
+class RemoveCompletedTemplateManager;
+}
+namespace Game::Gameplay::Tutorial {
+class TutorialController;
+}
+namespace Game::Gameplay::Snapshot {
+class SnapShotCamera;
+class SnapForShare;
+}  // namespace Game::Gameplay::Snapshot
 
 namespace Game::Scene {
 

@@ -28,7 +28,8 @@ Custom_Max_AB_Test* WireDiagnostics(GameEngine& engine, Game::UI::UIController* 
     }
     Game::Analytics::DiagnosticsLabel::Create(diagnostics);
     if (!controller || !controller->MasterCanvas()) return diagnostics;
-    auto* gameplay = controller->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::GameplayViewController>(true);
+    auto* gameplay =
+        controller->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::GameplayViewController>(true);
     if (!gameplay) return diagnostics;
     engine::GameObject* level = gameplay->_levelText ? gameplay->_levelText->GetGameObject() : nullptr;
     engine::GameObject* bar = gameplay->LevelProgressBar() ? gameplay->LevelProgressBar()->GetGameObject() : nullptr;

@@ -8,6 +8,7 @@
 
 namespace Game::Scene {
 
-Game::Analytics::Custom_Max_AB_Test* WireDiagnostics(Game::Core::GameEngine& engine, Game::UI::UIController* controller);
+Game::Analytics::Custom_Max_AB_Test* WireDiagnostics(Game::Core::GameEngine& engine,
+                                                     Game::UI::UIController* controller);
 
 }  // namespace Game::Scene

@@ -59,7 +59,8 @@ public:
         if (in) _doc = nlohmann::json::parse(in, nullptr, false);
         if (!_doc.is_object()) _doc = nlohmann::json::object();
         engine::AudioClip::RegisterResourceLoader();
-        if (engine::Resources::Exists("Audio/Click.wav")) _click = engine::Resources::Load<engine::AudioClip>("Audio/Click");
+        if (engine::Resources::Exists("Audio/Click.wav"))
+            _click = engine::Resources::Load<engine::AudioClip>("Audio/Click");
     }
 
     ScreensLayout L;
@@ -69,7 +70,8 @@ public:
         auto it = _art.find(path);
         if (it != _art.end()) return it->second;
         std::string error;
-        auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(), &error);
+        auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(),
+                                                              &error);
         SpritePtr sprite = texture ? engine::render::Sprite::Create(texture) : nullptr;
         if (!sprite) engine::Log::Warning("Missing UI art " + path + ": " + error);
         return _art[path] = sprite;
@@ -108,8 +110,8 @@ public:
         img->SetRaycastTarget(false);
         return img;
     }
-    ui::Text* Label(Transform* parent, const std::string& element, const std::string& role, const std::string& text = {},
-                    engine::Color color = engine::Color::White()) {
+    ui::Text* Label(Transform* parent, const std::string& element, const std::string& role,
+                    const std::string& text = {}, engine::Color color = engine::Color::White()) {
         GameObject* go = Node("Label", parent);
         ui::GetRect(go)->Stretch();
         auto* t = go->AddComponent<ui::Text>();
@@ -120,8 +122,8 @@ public:
         return t;
     }
     // A framework button with the click sound and squeeze; `key` names it in the result.
-    BUI::UIButton* Button(const std::string& key, Transform* parent, const std::string& element, const std::string& sprite,
-                          const std::string& icon = {}, const std::string& text = {}) {
+    BUI::UIButton* Button(const std::string& key, Transform* parent, const std::string& element,
+                          const std::string& sprite, const std::string& icon = {}, const std::string& text = {}) {
         GameObject* go = Node(key.substr(key.rfind('/') + 1), parent, element);
         ui::Image* img = Img(go, sprite);
         if (sprite.find("Round") == std::string::npos && !sprite.empty()) {
@@ -141,7 +143,8 @@ public:
             Img(i, icon);
         }
         if (!text.empty() || !L.TextOf(element, "").empty())
-            Label(go->GetTransform(), element, "Button", text, sprite.empty() ? engine::Color::White() : engine::Color::White());
+            Label(go->GetTransform(), element, "Button", text,
+                  sprite.empty() ? engine::Color::White() : engine::Color::White());
         _out.Buttons[key] = b;
         return b;
     }
@@ -218,7 +221,8 @@ void BuildSettings(Builder& b, GameObject* canvas) {
     auto* fitter = panel->GetGameObject()->AddComponent<ui::ContentSizeFitter>();
     fitter->verticalFit = ui::FitMode::PreferredSize;
     view->_contentFitter.Reset(fitter);
-    if (Transform* header = panel->Find("Header")) header->GetGameObject()->AddComponent<ui::LayoutElement>()->ignoreLayout = true;
+    if (Transform* header = panel->Find("Header"))
+        header->GetGameObject()->AddComponent<ui::LayoutElement>()->ignoreLayout = true;
 
     GameObject* row = b.Node("Switches", panel, "Settings/Switches");
     auto* rowLayout = row->AddComponent<ui::HorizontalLayoutGroup>();
@@ -244,8 +248,8 @@ void BuildSettings(Builder& b, GameObject* canvas) {
     };
     auto [music, musicParts] = audioSwitch("Settings/Music", "UI/Icons/MusicOn", "UI/Icons/MusicOff");
     auto [sound, soundParts] = audioSwitch("Settings/Sound", "UI/Icons/SoundOn", "UI/Icons/SoundOff");
-    auto [vibration, vibrationParts] =
-        audioSwitch("Settings/Vibration", "UI/Icons/VibrationOn", "UI/Icons/VibrationOff");
+    auto [vibration, vibrationParts] = audioSwitch("Settings/Vibration", "UI/Icons/VibrationOn",
+                                                   "UI/Icons/VibrationOff");
     for (auto [button, parts] : {std::pair{music, musicParts}, std::pair{sound, soundParts}}) {
         auto* ab = button->GetGameObject()->AddComponent<Game::Audio::AudioButton>();
         ab->_toggleSwitch = true;
@@ -415,9 +419,11 @@ void BuildDailyReward(Builder& b, GameObject* canvas) {
     gift->_topPartRectTransform.Reset(ui::GetRect(lid));
     GameObject* audio = GameObject::Create("GiftAudio", giftGo->GetTransform());
     gift->_audioSource.Reset(AddSfxSource(audio));
-    for (auto [clip, path] : {std::pair{&gift->_punchClip, "Audio/GiftShake"}, std::pair{&gift->_openClip, "Audio/GiftOpen"},
-                              std::pair{&gift->_sprayClip, "Audio/GiftSpray"}})
-        if (engine::Resources::Exists(std::string(path) + ".wav")) *clip = engine::Resources::Load<engine::AudioClip>(path);
+    for (auto [clip, path] :
+         {std::pair{&gift->_punchClip, "Audio/GiftShake"}, std::pair{&gift->_openClip, "Audio/GiftOpen"},
+          std::pair{&gift->_sprayClip, "Audio/GiftSpray"}})
+        if (engine::Resources::Exists(std::string(path) + ".wav"))
+            *clip = engine::Resources::Load<engine::AudioClip>(path);
     giftGo->SetActive(false);
     view->_dailyGift.Reset(gift);
 
@@ -484,7 +490,8 @@ void BuildGdpr(Builder& b, GameObject* canvas) {
                 break;
             case 2: {
                 view->_analyticsToggle.Reset(ConsentRow(b, t, k + "Analytics", "GDPR/AnalyticsRow", Type::Analytics));
-                view->_advertisingToggle.Reset(ConsentRow(b, t, k + "Advertising", "GDPR/AdvertisingRow", Type::Advertising));
+                view->_advertisingToggle.Reset(
+                    ConsentRow(b, t, k + "Advertising", "GDPR/AdvertisingRow", Type::Advertising));
                 GameObject* linkGo = b.Node("PrivacyPolicy", t, "GDPR/Link");
                 auto* link = linkGo->AddComponent<Game::Menus::GDPRLink>();
                 link->_text.Reset(b.Label(linkGo->GetTransform(), "GDPR/Link", "Body",
@@ -510,7 +517,8 @@ void BuildGdpr(Builder& b, GameObject* canvas) {
 
     // The banner sits beside the consent canvas on its master canvas: it shows while
     // the canvas hides.
-    BUI::UIMasterCanvas* master = canvas->GetTransform()->Parent()->GetGameObject()->GetComponent<BUI::UIMasterCanvas>();
+    BUI::UIMasterCanvas* master =
+        canvas->GetTransform()->Parent()->GetGameObject()->GetComponent<BUI::UIMasterCanvas>();
     GameObject* bannerGo = b.Node("GDPRMessage", master->GetTransform(), "GDPR/Banner");
     auto* bannerImage = b.Img(bannerGo, "UI/Panel", b.L.ColorOf("Banner", engine::Color(0, 0, 0, 0.8f)));
     bannerImage->SetType(ui::ImageType::Sliced);
@@ -557,7 +565,8 @@ void WireMenus(Game::Core::GameEngine& engine, Game::UI::UIController* controlle
             if (auto* c = ui.Get()) c->HidePopups();
         };
     if (!s.ShowSettingsPopup)
-        s.ShowSettingsPopup = [ui](std::function<void()> back, std::function<void()> home, std::function<void()> levels) {
+        s.ShowSettingsPopup = [ui](std::function<void()> back, std::function<void()> home,
+                                   std::function<void()> levels) {
             auto* c = ui.Get();
             auto* popup = c ? c->ShowPopup<Game::Menus::SettingsPopup>("Settings") : nullptr;
             if (!popup) return false;

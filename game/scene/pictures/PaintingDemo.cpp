@@ -35,11 +35,13 @@ PaintingDemo PaintingDemo::Build(const Settings& settings) {
         frame->Fill({139, 92, 56, 255});
         frame->Apply();
         easel->SetSprite(Sprite::Create(frame, Vector2{0.5f, 0.5f}, 4 / (PictureTemplates::CANVAS_WIDTH + 0.8f)));
-        easel->GetTransform()->SetLocalScale({1, (PictureTemplates::CANVAS_HEIGHT + 0.8f) / (PictureTemplates::CANVAS_WIDTH + 0.8f), 1});
+        easel->GetTransform()->SetLocalScale(
+            {1, (PictureTemplates::CANVAS_HEIGHT + 0.8f) / (PictureTemplates::CANVAS_WIDTH + 0.8f), 1});
     }
 
     d.Painting = PaintingSceneSetup::Install(d.CanvasCenter, settings.PaintPoolSize);
-    GameObject* root = Instantiate(PictureTemplates::ForPicture(settings.Picture), d.CanvasCenter, Quaternion(1, 0, 0, 0));
+    GameObject* root = Instantiate(PictureTemplates::ForPicture(settings.Picture), d.CanvasCenter,
+                                   Quaternion(1, 0, 0, 0));
     d.Picture = root->GetComponent<Gameplay::Picture::PictureController>();
     auto& links = Gameplay::GameplayLinks::Get();
     links.CurrentLevelIndex = 1;
@@ -73,7 +75,8 @@ void PaintingDemo::UsePattern(int index) {
                                           "Blue",  "Yellow", "Pink",  "Orange", "Red",    "White"};
             const int t = int(type);
             if (t < 0 || t >= 12) return nullptr;
-            auto path = Resources::Resolve(std::string("Game/ExtraColor/") + names[t] + "/Pattern_" + std::to_string(i) + ".png");
+            auto path = Resources::Resolve(std::string("Game/ExtraColor/") + names[t] + "/Pattern_" +
+                                           std::to_string(i) + ".png");
             auto tex = path.empty() ? nullptr : Texture2D::LoadPNGFile(path.string());
             if (!tex) return nullptr;
             return Sprite::Create(tex, Vector2{0.5f, 0.5f}, float(tex->Width()) / PictureTemplates::CANVAS_WIDTH);

@@ -121,9 +121,8 @@ std::shared_ptr<Sprite> SpriteOfWorldWidth(std::shared_ptr<Texture2D> tex, float
 }
 
 std::shared_ptr<Sprite> CanvasSheet() {
-    return SpriteOfWorldWidth(
-        Art().Art("CanvasSheet", 1071, 1392, vector::Paint(vector::Rgba8{217, 226, 232, 255})),
-        PictureTemplates::CANVAS_WIDTH);
+    return SpriteOfWorldWidth(Art().Art("CanvasSheet", 1071, 1392, vector::Paint(vector::Rgba8{217, 226, 232, 255})),
+                              PictureTemplates::CANVAS_WIDTH);
 }
 
 GameObject* Part(const char* name, Transform* parent) {
@@ -252,9 +251,8 @@ GameObject* PictureTemplates::BuildPicture(const PictureData& data) {
     pc->_stages = RasterizeStages(data, CanvasPixelsPerUnit());
     pc->_canvasSprite = CanvasSheet();
     pc->_frameSprite = SpriteOfWorldWidth(Art().Frame(), CANVAS_WIDTH * 1.08f / 2.75f);
-    pc->_backgroundSprite =
-        SpriteOfWorldWidth(Art().Art("FinishBackground", 512, 512, vector::Paint(vector::Rgba8{255, 255, 255, 255})),
-                           CANVAS_WIDTH * 1.5f);
+    pc->_backgroundSprite = SpriteOfWorldWidth(
+        Art().Art("FinishBackground", 512, 512, vector::Paint(vector::Rgba8{255, 255, 255, 255})), CANVAS_WIDTH * 1.5f);
     Color bg{1, 0.85f, 0.42f, 1};
     Color::FromHex("#ffd86b", bg);
     pc->_backgroundColor = bg;
@@ -356,8 +354,8 @@ ObjectTemplate PictureTemplates::SpraySmoke() {
         ps->endAlpha = 0;
         ps->endSize = 1.6f;
         auto* r = go->AddComponent<ParticleSystemRenderer>();
-        r->SetSprite(SpriteOfWorldWidth(
-            Art().Art("SmokePuff", 128, 128, vector::Paint(vector::Rgba8{255, 255, 255, 160})), 1));
+        r->SetSprite(
+            SpriteOfWorldWidth(Art().Art("SmokePuff", 128, 128, vector::Paint(vector::Rgba8{255, 255, 255, 160})), 1));
         r->SetSortingLayerName("Template_RemoveAnim");
         r->SetSortingOrder(30);
         return go;

@@ -55,8 +55,10 @@ public:
         std::string error;
         auto texture = engine::render::Texture2D::LoadPNGFile(file, &error);
         std::shared_ptr<engine::render::Sprite> sprite;
-        if (texture) sprite = engine::render::Sprite::Create(texture);
-        else engine::Log::Warning("Missing UI art " + path + ": " + error);
+        if (texture)
+            sprite = engine::render::Sprite::Create(texture);
+        else
+            engine::Log::Warning("Missing UI art " + path + ": " + error);
         _cache[path] = sprite;
         return sprite;
     }
@@ -78,7 +80,8 @@ Game::Rewards::Gift::WonPattern FindWonPattern(const std::shared_ptr<engine::ren
             engine::render::Rect r = pattern->GetRect();
             float side = std::min(r.width, r.height);
             won.Pattern = engine::render::Sprite::Create(
-                pattern->GetTexture(), {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side}, {0.5f, 0.5f});
+                pattern->GetTexture(), {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side},
+                {0.5f, 0.5f});
         }
         won.Name = Game::Rewards::ExtraColor::ResourceName(held->Type);
         break;
@@ -334,9 +337,9 @@ struct Builder {
         gift->_noThanksButton = ui::GetRect(out.GiftNoThanks->GetGameObject());
         GameObject* audio = engine::GameObject::Create("GiftAudio", t);
         gift->_audioSource = AddSfxSource(audio);
-        for (auto [clip, path] : {std::pair{&gift->_shakeClip, "Audio/GiftShake"},
-                                  std::pair{&gift->_openClip, "Audio/GiftOpen"},
-                                  std::pair{&gift->_sprayClip, "Audio/GiftSpray"}})
+        for (auto [clip, path] :
+             {std::pair{&gift->_shakeClip, "Audio/GiftShake"}, std::pair{&gift->_openClip, "Audio/GiftOpen"},
+              std::pair{&gift->_sprayClip, "Audio/GiftSpray"}})
             if (engine::Resources::Exists(std::string(path) + ".wav"))
                 *clip = engine::Resources::Load<engine::AudioClip>(path);
         gift->_backgroundGroup->SetActive(false);
@@ -376,7 +379,8 @@ struct Builder {
         bar->ForceValue(0);
         view->_levelProgressBar = bar;
 
-        out.SuccessMultipleFill = Button(t, "MultipleFillButton", "Success/MultipleFill", "UI/ButtonSecondary", {}, true);
+        out.SuccessMultipleFill = Button(t, "MultipleFillButton", "Success/MultipleFill", "UI/ButtonSecondary", {},
+                                         true);
         SlideIn(out.SuccessMultipleFill, {0, -Slide()}, 0.15f);
         auto* multi = out.SuccessMultipleFill->GetGameObject()->AddComponent<Game::Rewards::MultipleFillBarButton>();
         multi->_button = out.SuccessMultipleFill->GetGameObject()->GetComponent<ui::Button>();
@@ -409,9 +413,9 @@ struct Builder {
         view->_nextLevelButtonImage = out.SuccessNext->GetGameObject()->GetComponent<ui::Image>();
         view->_nextLevelButtonGroup = out.SuccessNext->GetGameObject()->AddComponent<ui::CanvasGroup>();
         BuildGift(t, bar);
-        for (GameObject* covered : {level, cap, barGo, out.SuccessMultipleFill->GetGameObject(),
-                                    out.SuccessLevels->GetGameObject(), out.SuccessShare->GetGameObject(),
-                                    out.SuccessNext->GetGameObject()})
+        for (GameObject* covered :
+             {level, cap, barGo, out.SuccessMultipleFill->GetGameObject(), out.SuccessLevels->GetGameObject(),
+              out.SuccessShare->GetGameObject(), out.SuccessNext->GetGameObject()})
             out.Gift->_covered.push_back(covered->GetOrAddComponent<ui::CanvasGroup>());
     }
 
@@ -442,8 +446,11 @@ struct Builder {
         ui::Text* text = Caption(bodyGo->GetTransform(), "Popup/Body", "Body", engine::Color::White());
         text->SetText(body);
         text->SetWrap(true);
-        if (!action.empty()) Button(panel->GetTransform(), "ActionButton", "Popup/Action", "UI/ButtonPositive", {}, true)
-                                 ->GetGameObject()->GetComponentInChildren<ui::Text>(true)->SetText(action);
+        if (!action.empty())
+            Button(panel->GetTransform(), "ActionButton", "Popup/Action", "UI/ButtonPositive", {}, true)
+                ->GetGameObject()
+                ->GetComponentInChildren<ui::Text>(true)
+                ->SetText(action);
         Button(panel->GetTransform(), "CloseButton", "Popup/Close", "UI/RoundButton", "UI/Icons/Close");
         return c;
     }
@@ -456,7 +463,8 @@ Screens BuildScreens(Transform* root) {
     rt->BeginConstruction();
     Builder b;
     engine::AudioClip::RegisterResourceLoader();
-    if (engine::Resources::Exists("Audio/Click.wav")) b.click = engine::Resources::Load<engine::AudioClip>("Audio/Click");
+    if (engine::Resources::Exists("Audio/Click.wav"))
+        b.click = engine::Resources::Load<engine::AudioClip>("Audio/Click");
 
     GameObject* uiGo = b.Node("UIController", root);
     auto* controller = uiGo->AddComponent<Game::UI::UIController>();
@@ -473,8 +481,7 @@ Screens BuildScreens(Transform* root) {
     b.Popup(controller->_popupsCanvas, "Settings", "SETTINGS", "Music, sounds and vibration.", "LEVELS");
     b.Popup(controller->_popupsCanvas, "RateApp", "ENJOYING IT?", "Tell us with a rating!", "RATE");
     b.Popup(controller->_popupsCanvas, "DailyReward", "DAILY GIFT", "A new colour is waiting for you.", "OPEN");
-    b.Popup(controller->_gdprCanvas, "GDPR", "YOUR PRIVACY", "We use data to show ads and improve the game.",
-            "ACCEPT");
+    b.Popup(controller->_gdprCanvas, "GDPR", "YOUR PRIVACY", "We use data to show ads and improve the game.", "ACCEPT");
     GameObject* extra = b.CanvasObject(controller->_extraColorCanvas, "ExtraColors");
     GameObject* strip = b.Node("Strip", extra->GetTransform(), "ExtraColors/Strip");
     b.Img(strip, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
@@ -490,8 +497,8 @@ Screens BuildScreens(Transform* root) {
     controller->_blockInputImage = blockImage->AddComponent<ui::Image>();
     controller->_blockInputImage->SetColor(engine::Color::Clear());
 
-    for (BUI::UIMasterCanvas* m : {controller->_masterCanvas, controller->_extraColorCanvas, controller->_popupsCanvas,
-                                   controller->_gdprCanvas})
+    for (BUI::UIMasterCanvas* m :
+         {controller->_masterCanvas, controller->_extraColorCanvas, controller->_popupsCanvas, controller->_gdprCanvas})
         m->GetGameObject()->SetActive(true);
     b.out.Controller = controller;
     rt->EndConstruction();

@@ -76,8 +76,10 @@ std::shared_ptr<Ads::IHasRewardedVideo> VantorAdsManager::GetRewardedNetworkByNa
 }
 
 float VantorAdsManager::GetInterstitialDelay(const std::string& location) {
-    const std::string perLocation = VantorSettings::Format(VantorSettings::InterstitialDelayKeyLocationTemplate, location);
-    if (Vantor::HasMetadataKey(perLocation)) return static_cast<float>(Vantor::GetMetadataValue<int32_t>(perLocation, 0));
+    const std::string perLocation = VantorSettings::Format(VantorSettings::InterstitialDelayKeyLocationTemplate,
+                                                           location);
+    if (Vantor::HasMetadataKey(perLocation))
+        return static_cast<float>(Vantor::GetMetadataValue<int32_t>(perLocation, 0));
     const std::string general(VantorSettings::InterstitialDelayKey);
     if (Vantor::HasMetadataKey(general)) return static_cast<float>(Vantor::GetMetadataValue<int32_t>(general, 0));
     return VantorSettings::DefaultInterstitialDelay;
@@ -181,7 +183,8 @@ bool VantorAdsManager::HasInterstitial(const std::string& location) {
         return false;
     }
     for (const auto& n : Vantor::GetSupportedAdsNetworksForType(INTERSTITIAL))
-        if (auto adapter = GetInterstitialNetworkByName(n.NetworkName); adapter && adapter->HasInterstitial()) return true;
+        if (auto adapter = GetInterstitialNetworkByName(n.NetworkName); adapter && adapter->HasInterstitial())
+            return true;
     return false;
 }
 

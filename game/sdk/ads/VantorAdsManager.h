@@ -17,12 +17,16 @@ public:
     static constexpr int MAX_ATTEMPTS = 10;
 
     static void SetIdForAd(const std::string& id, std::type_index type);
-    template <typename T> static void SetIdForAd(const std::string& id) { SetIdForAd(id, std::type_index(typeid(T))); }
+    template <typename T>
+    static void SetIdForAd(const std::string& id) {
+        SetIdForAd(id, std::type_index(typeid(T)));
+    }
 
     static void Initialize();
     static bool Initialized() { return _initialized; }
 
-    static bool ShowInterstitial(const AdCallback& onCompleted, const AdCallback& onFailed, const std::string& location);
+    static bool ShowInterstitial(const AdCallback& onCompleted, const AdCallback& onFailed,
+                                 const std::string& location);
     static bool HasInterstitial(const std::string& location);
     static bool CanShowInterstitial(const std::string& location);
     static void ResetInterstitialTimer(const std::string& location);

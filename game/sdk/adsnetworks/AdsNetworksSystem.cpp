@@ -11,7 +11,8 @@ using vantor::Utils::Logger;
 
 AdsNetworksSystem::AdsNetworksSystem(const std::vector<AdsNetworkInfo>& networks) {
     for (const auto& n : networks) {
-        auto it = std::find_if(_groups.begin(), _groups.end(), [&](const AdsNetworksGroup& g) { return g.TypeId == n.TypeId; });
+        auto it = std::find_if(_groups.begin(), _groups.end(),
+                               [&](const AdsNetworksGroup& g) { return g.TypeId == n.TypeId; });
         if (it == _groups.end()) {
             AdsNetworksGroup g;
             g.TypeId = n.TypeId;
@@ -54,7 +55,8 @@ SupportedAdsNetwork AdsNetworksSystem::NextAdNetworkForType(const std::string& a
     return g ? NextAdNetworkForType(g->TypeId) : SupportedAdsNetwork{};
 }
 
-std::vector<SupportedAdsNetwork> AdsNetworksSystem::GetSupportedAdsNetworksForType(const std::string& adTypeName) const {
+std::vector<SupportedAdsNetwork> AdsNetworksSystem::GetSupportedAdsNetworksForType(
+    const std::string& adTypeName) const {
     AdsNetworksGroup* g = const_cast<AdsNetworksSystem*>(this)->GroupByName(adTypeName);
     return g ? *g->CachedNetworks : std::vector<SupportedAdsNetwork>{};
 }

@@ -15,7 +15,8 @@ using engine::io::JsonText;
 
 struct NetworkJson {
     JsonText network_id, type_id, network_iid, type_iid, weight;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("network_id", network_id);
         v("type_id", type_id);
         v("network_iid", network_iid);
@@ -26,7 +27,8 @@ struct NetworkJson {
 
 struct ContentJson {
     JsonText name, type, file, validto, limit, url, metats, filets;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("name", name);
         v("type", type);
         v("file", file);
@@ -40,7 +42,8 @@ struct ContentJson {
 
 struct MetaJson {
     JsonText key, value;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("key", key);
         v("value", value);
     }
@@ -51,7 +54,8 @@ struct ConfigurationJson {
     std::optional<std::vector<NetworkJson>> networks;
     std::optional<std::vector<ContentJson>> content;
     std::optional<std::vector<MetaJson>> meta;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("app_id", app_id);
         v("config_ts", config_ts);
         v("adn_ts", adn_ts);

@@ -57,7 +57,8 @@ void ContentDownloader::StartWaiting() {
         _waiting.pop_front();
         _downloadingContent.push_back(entry);
         ++_running;
-        if (VantorDataDownloader* d = _downloader.Get()) d->Download(entry.Name, Vantor::GetUrlFromFilePath(entry.FilePath));
+        if (VantorDataDownloader* d = _downloader.Get())
+            d->Download(entry.Name, Vantor::GetUrlFromFilePath(entry.FilePath));
     }
     _starting = false;
 }

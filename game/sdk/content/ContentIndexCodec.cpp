@@ -12,7 +12,8 @@ using namespace engine::nrbf;
 
 namespace {
 
-const std::string LIST_PREFIX = std::string("System.Collections.Generic.List`1[[") + ContentIndexCodec::ASSET_CLASS + ",";
+const std::string LIST_PREFIX = std::string("System.Collections.Generic.List`1[[") + ContentIndexCodec::ASSET_CLASS +
+                                ",";
 const std::string LIST_CLASS = LIST_PREFIX + " " + ContentIndexCodec::LIBRARY_NAME + "]]";
 
 // The list of assets whatever library name and version its argument was written with:

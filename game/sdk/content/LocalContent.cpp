@@ -51,7 +51,9 @@ void LocalContent::LoadLocalFiles() {
             _assets = std::move(loaded);
             Logger::Info("Loaded " + std::to_string(_assets.size()) + " assets from " + path.string());
             break;
-        case ContentIndexCodec::Result::NotAssetList: Logger::Error("Couldn't load assets from " + path.string()); break;
+        case ContentIndexCodec::Result::NotAssetList:
+            Logger::Error("Couldn't load assets from " + path.string());
+            break;
         case ContentIndexCodec::Result::Malformed: Logger::Error("Couldn't deserialize local content: " + error); break;
     }
 }
@@ -124,8 +126,9 @@ void LocalContent::UpdateAssetMetadata(const vantor::Config::ContentEntry& entry
 
 void LocalContent::UpdateAssetsExistance(const std::optional<std::vector<vantor::Config::ContentEntry>>& entries) {
     for (size_t i = _assets.size(); i-- > 0;) {
-        bool listed = entries && std::any_of(entries->begin(), entries->end(),
-                                             [&](const vantor::Config::ContentEntry& e) { return e.Name == _assets[i].Id; });
+        bool listed = entries &&
+                      std::any_of(entries->begin(), entries->end(),
+                                  [&](const vantor::Config::ContentEntry& e) { return e.Name == _assets[i].Id; });
         if (!listed) _assets.erase(_assets.begin() + static_cast<std::ptrdiff_t>(i));
     }
     Save();

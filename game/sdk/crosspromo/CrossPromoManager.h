@@ -14,7 +14,9 @@ public:
     static constexpr const char* VIDEO_PREFIX = "crosspromo_";
     static constexpr const char* STATIC_PREFIX = "crosspromostatic_";
 
-    CrossPromoManager() { OnInitialized.Add([] {}); }
+    CrossPromoManager() {
+        OnInitialized.Add([] {});
+    }
 
     engine::Event<> OnInitialized;
     bool Ready() const { return _currentPromoData != nullptr; }

@@ -4,8 +4,12 @@
 
 namespace vantor {
 
-std::string VantorSettings::ConfigUrlTemplate() { return BuildSettings::Current().ConfigServerBaseUrl + "/{0}/config.json"; }
-std::string VantorSettings::ProductionServerPathTemplate() { return BuildSettings::Current().ContentServerBaseUrl + "/{0}"; }
+std::string VantorSettings::ConfigUrlTemplate() {
+    return BuildSettings::Current().ConfigServerBaseUrl + "/{0}/config.json";
+}
+std::string VantorSettings::ProductionServerPathTemplate() {
+    return BuildSettings::Current().ContentServerBaseUrl + "/{0}";
+}
 std::string VantorSettings::TestServerPathTemplate() { return BuildSettings::Current().TestServerBaseUrl + "/{0}"; }
 std::string VantorSettings::PrivacyPolicyURL() { return BuildSettings::Current().PrivacyPolicyUrl; }
 

@@ -27,7 +27,8 @@ void SuccessViewController::ShowNextLevelButton() {
     engine::Tween fade;
     if (_nextLevelButtonGroup) {
         engine::Tween::Kill(_nextLevelButtonGroup);
-        fade = engine::Tweens::Fade(static_cast<engine::IAlphaProperty*>(_nextLevelButtonGroup), 1.0f, NEXT_BUTTON_FADE);
+        fade = engine::Tweens::Fade(static_cast<engine::IAlphaProperty*>(_nextLevelButtonGroup), 1.0f,
+                                    NEXT_BUTTON_FADE);
     } else {
         engine::Tween::Kill(_nextLevelButtonImage);
         fade = engine::Tweens::Fade(_nextLevelButtonImage, 1.0f, NEXT_BUTTON_FADE);

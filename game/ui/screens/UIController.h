@@ -31,10 +31,20 @@ public:
     BUI::UIMasterCanvas* ExtraColorCanvas() const { return _extraColorCanvas; }
 
     BUI::UICanvas* Show(std::string_view canvasName);
-    template <typename T> T* Show(std::string_view canvasName) { return ShowOn<T>(_masterCanvas, canvasName); }
-    template <typename T> T* ShowPopup(std::string_view popupName) { return ShowOn<T>(_popupsCanvas, popupName); }
-    template <typename T> T* ShowGDPR(std::string_view gdprName) { return ShowOn<T>(_gdprCanvas, gdprName); }
-    template <typename T> T* ShowExtraColor(std::string_view extraColorName) {
+    template <typename T>
+    T* Show(std::string_view canvasName) {
+        return ShowOn<T>(_masterCanvas, canvasName);
+    }
+    template <typename T>
+    T* ShowPopup(std::string_view popupName) {
+        return ShowOn<T>(_popupsCanvas, popupName);
+    }
+    template <typename T>
+    T* ShowGDPR(std::string_view gdprName) {
+        return ShowOn<T>(_gdprCanvas, gdprName);
+    }
+    template <typename T>
+    T* ShowExtraColor(std::string_view extraColorName) {
         return ShowOn<T>(_extraColorCanvas, extraColorName);
     }
 
@@ -57,7 +67,8 @@ protected:
     void Awake() override;
 
 private:
-    template <typename T> T* ShowOn(BUI::UIMasterCanvas* master, std::string_view name) {
+    template <typename T>
+    T* ShowOn(BUI::UIMasterCanvas* master, std::string_view name) {
         if (!master) return nullptr;
         BUI::UICanvas* canvas = master->Show(name);
         if (!canvas) return nullptr;

@@ -82,8 +82,16 @@ TEST(WavDecoder, DecodesSupportedLayouts) {
         std::vector<float> samples;
     };
     std::vector<Case> cases = {
-        {"16-bit mono", Wav(1, 1, 44100, 16, Pcm16({0, 16384, -32768, 32767})), 1, 44100, {0, 0.5f, -1, 32767 / 32768.0f}},
-        {"16-bit stereo after an odd chunk", Wav(1, 2, 22050, 16, Pcm16({16384, -16384}), true), 2, 22050, {0.5f, -0.5f}},
+        {"16-bit mono",
+         Wav(1, 1, 44100, 16, Pcm16({0, 16384, -32768, 32767})),
+         1,
+         44100,
+         {0, 0.5f, -1, 32767 / 32768.0f}},
+        {"16-bit stereo after an odd chunk",
+         Wav(1, 2, 22050, 16, Pcm16({16384, -16384}), true),
+         2,
+         22050,
+         {0.5f, -0.5f}},
         {"float stereo", Wav(3, 2, 48000, 32, Float32({0.25f, -0.75f, 1.0f, 0.0f})), 2, 48000, {0.25f, -0.75f, 1, 0}},
         {"8-bit mono", Wav(1, 1, 8000, 8, {128, 192, 0}), 1, 8000, {0, 0.5f, -1}},
         {"24-bit mono", Wav(1, 1, 96000, 24, {0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}), 1, 96000, {0.5f, -0.5f}},
@@ -149,7 +157,8 @@ TEST(AudioClipResources, LoadsWavFilesAndRefusesBrokenOnes) {
     fs::path root = fs::temp_directory_path() / ("audio-res-" + std::to_string(::getpid()));
     fs::create_directories(root / "Sounds");
     auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(root / "Sounds" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(root / "Sounds" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     write("click.wav", Wav(1, 1, 22050, 16, Pcm16({0, 1000, 2000, 3000})));
     auto broken = Wav(1, 1, 22050, 16, Pcm16({0, 1}));

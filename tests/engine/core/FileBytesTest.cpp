@@ -27,12 +27,15 @@ TEST(FileBytes, ReadsEveryByteAndRefusesMissingAndOversizedFiles) {
         std::vector<uint8_t> want(c.size);
         for (size_t i = 0; i < c.size; ++i) want[i] = uint8_t(i * 31 + 7);
         const fs::path file = dir / ("f" + std::to_string(c.size));
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(want.data()), std::streamsize(c.size));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(want.data()), std::streamsize(c.size));
         std::vector<uint8_t> got{1, 2, 3};
         std::string error;
         EXPECT_EQ(engine::ReadFileBytes(file, got, &error, c.maxBytes), c.ok) << c.size;
-        if (c.ok) EXPECT_EQ(got, want) << c.size;
-        else EXPECT_NE(error.find("too large"), std::string::npos) << error;
+        if (c.ok)
+            EXPECT_EQ(got, want) << c.size;
+        else
+            EXPECT_NE(error.find("too large"), std::string::npos) << error;
     }
     std::vector<uint8_t> got;
     std::string error;

@@ -148,8 +148,8 @@ TEST_F(LifecycleTest, TicksReachTheBehaviourThatHasThemInCreationOrderThroughCha
     auto* c = GameObject::Create("c")->AddComponent<UpdateOnly>("c");
     Recorder* d = Make("d");
     Take();
-    const Lines all{"a.Start", "d.Start", "a.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate",
-                    "d.LateUpdate"};
+    const Lines all{"a.Start",  "d.Start",      "a.Update",     "c.Update",
+                    "d.Update", "a.LateUpdate", "b.LateUpdate", "d.LateUpdate"};
     Frame();
     EXPECT_EQ(Take(), all);
     Frame();
@@ -169,8 +169,8 @@ TEST_F(LifecycleTest, TicksReachTheBehaviourThatHasThemInCreationOrderThroughCha
     Make("e");
     Take();
     Frame();
-    EXPECT_EQ(Take(), (Lines{"e.Start", "a.Update", "c.Update", "e.Update", "a.LateUpdate", "b.LateUpdate",
-                             "e.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Lines{"e.Start", "a.Update", "c.Update", "e.Update", "a.LateUpdate", "b.LateUpdate", "e.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {

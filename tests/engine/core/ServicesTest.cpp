@@ -54,7 +54,8 @@ TEST(DateTimeTest, WholeDaysCountCalendarDaysAndFieldsRoundTrip) {
         {DateTime(2024, 2, 28), DateTime(2024, 3, 1), 2},  // leap year
         {DateTime(2026, 12, 23), DateTime(2026, 12, 22), -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.to.DaysSince(c.from), c.days) << c.from.ToString() << " -> " << c.to.ToString();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.to.DaysSince(c.from), c.days) << c.from.ToString() << " -> " << c.to.ToString();
     DateTime t(2026, 12, 22, 9, 30, 5, 250);
     EXPECT_EQ(t.Year(), 2026);
     EXPECT_EQ(t.Month(), 12);
@@ -130,8 +131,9 @@ TEST(OptionsTest, ParsesTheDocumentedOptionsAndRejectsBadValues) {
     EXPECT_FALSE(app::AddOption({"--size", "WxH", "taken by the engine", {}}));
     EXPECT_FALSE(app::AddOption({"--levels", "N", "taken already", {}}));
     EXPECT_NE(app::Usage().find("  --levels N" + std::string(12, ' ') + "stop after N levels\n"), std::string::npos);
-    const char* ok[] = {"stencil", "--headless", "--size", "1080x2340", "--frames", "600", "--fixed-dt", "0.0166667",
-                        "--seed", "3", "--levels", "3", "--autoplay", "--game-flag", "v"};
+    const char* ok[] = {"stencil",  "--headless", "--size",     "1080x2340",   "--frames",
+                        "600",      "--fixed-dt", "0.0166667",  "--seed",      "3",
+                        "--levels", "3",          "--autoplay", "--game-flag", "v"};
     auto o = app::ParseOptions(15, ok, err, help);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
@@ -144,8 +146,10 @@ TEST(OptionsTest, ParsesTheDocumentedOptionsAndRejectsBadValues) {
     EXPECT_TRUE(o->Given("--autoplay"));
     EXPECT_FALSE(o->Given("--game-flag"));
     EXPECT_EQ(o->extra, (std::vector<std::string>{"--game-flag", "v"}));
-    const char* bad[][3] = {{"stencil", "--size", "1080"}, {"stencil", "--frames", "-1"},
-                            {"stencil", "--fixed-dt", "x"}, {"stencil", "--log-level", "loud"},
+    const char* bad[][3] = {{"stencil", "--size", "1080"},
+                            {"stencil", "--frames", "-1"},
+                            {"stencil", "--fixed-dt", "x"},
+                            {"stencil", "--log-level", "loud"},
                             {"stencil", "--levels", "4"}};
     for (auto& b : bad) EXPECT_FALSE(app::ParseOptions(3, b, err, help)) << b[1] << " " << b[2];
 }
@@ -153,8 +157,8 @@ TEST(OptionsTest, ParsesTheDocumentedOptionsAndRejectsBadValues) {
 TEST(ScriptedInputTest, FeedsTimedTouchesInScreenCoordinatesFromTheBottom) {
     app::ScriptedInput s;
     std::string err;
-    ASSERT_TRUE(s.LoadText("# a tap and a drag\n0.5 tap 100 200\nf3 press 10 20\nf4 release\n1.0 drag 0 0 100 0 0.5\n",
-                           err))
+    ASSERT_TRUE(
+        s.LoadText("# a tap and a drag\n0.5 tap 100 200\nf3 press 10 20\nf4 release\n1.0 drag 0 0 100 0 0.5\n", err))
         << err;
     Input::Reset();
     const int H = 1000;
@@ -165,10 +169,10 @@ TEST(ScriptedInputTest, FeedsTimedTouchesInScreenCoordinatesFromTheBottom) {
         float x, y;
     };
     const Expect steps[] = {
-        {0, 0.0, false, false, false, 0, 0},   {3, 0.05, true, true, false, 10, 980},
-        {4, 0.066, false, false, true, 10, 980}, {30, 0.5, true, true, false, 100, 800},
+        {0, 0.0, false, false, false, 0, 0},       {3, 0.05, true, true, false, 10, 980},
+        {4, 0.066, false, false, true, 10, 980},   {30, 0.5, true, true, false, 100, 800},
         {31, 0.516, false, false, true, 100, 800}, {60, 1.0, true, true, false, 0, 1000},
-        {75, 1.25, false, true, false, 50, 1000}, {90, 1.5, false, false, true, 100, 1000},
+        {75, 1.25, false, true, false, 50, 1000},  {90, 1.5, false, false, true, 100, 1000},
     };
     for (const auto& e : steps) {
         Input::BeginFrame();
@@ -211,7 +215,8 @@ TEST(HarnessTest, TouchesArriveInTheNextFrameWithTheYAxisFlipped) {
         std::vector<std::string> seen;
         void Update() override {
             auto p = Input::MousePosition();
-            if (Input::GetMouseButtonDown()) seen.push_back("down " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+            if (Input::GetMouseButtonDown())
+                seen.push_back("down " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
             if (Input::GetMouseButtonUp()) seen.push_back("up");
         }
     };

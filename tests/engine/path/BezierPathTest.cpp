@@ -39,7 +39,8 @@ TEST(BezierPath, StraightLineLengthAndEvenSpacingWhateverTheHandles) {
     // Both handles crowd the start, so the curve parameter runs very unevenly along it.
     auto path = BezierPath::FromSegments({{{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}, {10, 0, 0}}});
     EXPECT_NEAR(path.Length(), 10.0f, 10.0f * 1e-3f);
-    for (float d : {0.0f, 2.5f, 5.0f, 9.0f, 10.0f}) ExpectNear(path.PointAtDistance(d, EndOfPathInstruction::Stop), {d, 0, 0});
+    for (float d : {0.0f, 2.5f, 5.0f, 9.0f, 10.0f})
+        ExpectNear(path.PointAtDistance(d, EndOfPathInstruction::Stop), {d, 0, 0});
     EXPECT_NEAR(BezierPath::FromAnchors({{0, 0, 0}, {3, 4, 0}}).Length(), 5.0f, 5e-3f);
 }
 
@@ -89,7 +90,8 @@ TEST(BezierPath, EndsAndEndOfPathRules) {
                    Case{EndOfPathInstruction::Reverse, L + 3, L - 3, true},
                    Case{EndOfPathInstruction::Reverse, 2 * L + 1, 1, false}}) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.end) << " at " << c.distance);
-        ExpectNear(path.PointAtDistance(c.distance, c.end), path.PointAtDistance(c.expectDistance, EndOfPathInstruction::Stop));
+        ExpectNear(path.PointAtDistance(c.distance, c.end),
+                   path.PointAtDistance(c.expectDistance, EndOfPathInstruction::Stop));
         Vector3 forward = path.DirectionAtDistance(c.expectDistance, EndOfPathInstruction::Stop);
         ExpectNear(path.DirectionAtDistance(c.distance, c.end), c.backwards ? -forward : forward);
     }

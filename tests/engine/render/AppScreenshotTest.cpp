@@ -48,8 +48,8 @@ TEST(AppScreenshotTest, WritesTheFramebufferAsPngAtTheAskedFrame) {
         });
     });
     const std::string file = (dir / "shot.png").string();
-    const char* argv[] = {"stencil", "--headless", "--size", "24x40", "--frames", "6", "--screenshot", file.c_str(),
-                          "--at-frame", "4", "--log-level", "none"};
+    const char* argv[] = {"stencil",      "--headless", "--size",     "24x40", "--frames",    "6",
+                          "--screenshot", file.c_str(), "--at-frame", "4",     "--log-level", "none"};
     std::string error;
     bool help = false;
     auto options = app::ParseOptions(12, argv, error, help);

@@ -55,7 +55,8 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
     // The first (uncached, one-pass) draw looks like the cached one.
     second.Clear();
     c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
-    EXPECT_TRUE(rendertest::NearlySame(pixman_image_get_data(first.image), pixman_image_get_data(second.image), 64 * 64));
+    EXPECT_TRUE(
+        rendertest::NearlySame(pixman_image_get_data(first.image), pixman_image_get_data(second.image), 64 * 64));
 
     // A quick tween: a scale that differs by more than the cache's step every frame.
     for (int frame = 0; frame < 100; ++frame) {

@@ -94,7 +94,6 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
     EXPECT_LE(System().LastStats().damagedPixels, 2 * 40 * 40);
 }
 
-
 // A renderer of several items (particles, bands of an image) that keeps its place in the
 // order damages only the items that changed, not its whole box; a thing that changed in
 // place damages its pixels once, a large sprite only where its texture draws; merged

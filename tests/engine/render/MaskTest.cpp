@@ -34,12 +34,11 @@ TEST_F(MaskRangeTest, RangeBackIsExclusiveAndFrontInclusive) {
     };
     // Range: back ("Picture", 2), front ("Template", 0).
     const Case cases[] = {
-        {"Picture", 2, false},  // exactly at the back bound
-        {"Picture", 3, true},   // just above it
-        {"Picture", 99, true},
-        {"Template", 0, true},   // exactly at the front bound
-        {"Template", 1, false},  // above the front bound
-        {"Default", 50, false},  // a lower layer, whatever its order
+        {"Picture", 2, false},                            // exactly at the back bound
+        {"Picture", 3, true},                             // just above it
+        {"Picture", 99, true},    {"Template", 0, true},  // exactly at the front bound
+        {"Template", 1, false},                           // above the front bound
+        {"Default", 50, false},                           // a lower layer, whatever its order
         {"PaintMask", -5, false},
     };
     SpriteMask* mask = LeftHalfMask();

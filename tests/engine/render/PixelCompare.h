@@ -10,14 +10,14 @@
 
 namespace rendertest {
 
-inline ::testing::AssertionResult NearlySame(const uint32_t* a, const uint32_t* b, size_t n,
-                                             double maxShare = 0.01) {
+inline ::testing::AssertionResult NearlySame(const uint32_t* a, const uint32_t* b, size_t n, double maxShare = 0.01) {
     int worst = 0;
     size_t differ = 0;
     for (size_t i = 0; i < n; ++i) {
         if (a[i] == b[i]) continue;
         ++differ;
-        for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((a[i] >> s) & 255) - int((b[i] >> s) & 255)));
+        for (int s = 0; s < 32; s += 8)
+            worst = std::max(worst, std::abs(int((a[i] >> s) & 255) - int((b[i] >> s) & 255)));
     }
     const double share = n ? double(differ) / double(n) : 0;
     if (worst <= 3 && share <= maxShare) return ::testing::AssertionSuccess();

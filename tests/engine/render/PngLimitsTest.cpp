@@ -39,7 +39,8 @@ TEST(PngLimits, ClaimedSizesAreCheckedBeforeDecoding) {
     };
     const Case cases[] = {
         {"65 bytes claiming 8192 x 8192", testsupport::ClaimingPng(8192, 8192), false, false, "over the limit"},
-        {"a few bytes claiming 2000 x 2000", testsupport::ClaimingPng(2000, 2000), false, false, "larger than its data can hold"},
+        {"a few bytes claiming 2000 x 2000", testsupport::ClaimingPng(2000, 2000), false, false,
+         "larger than its data can hold"},
         {"a real 2049 x 2048 picture", Flat(2049, 2048), false, true, "over the limit of 4194304 pixels"},
         {"a real 2048 x 2048 picture", Flat(2048, 2048), true, true, ""},
     };

@@ -20,20 +20,20 @@ TEST_F(RenderTest, DrawOrderIsSortingLayerThenOrderThenDistanceThenEnablingOrder
         Color32 top;
     };
     const Case cases[] = {
-        {{"Template", 0, 0}, {"Picture", 50, 0}, RED},     // layer beats order
-        {{"Picture", 1, 0}, {"Picture", 0, 0}, RED},       // order
-        {{"Picture", 0, 5}, {"Picture", 1, 0}, BLUE},      // order beats distance
-        {{"Picture", 0, 0}, {"Picture", 0, 5}, RED},       // farther (blue) is drawn first
-        {{"Picture", 0, 1}, {"Picture", 0, 0}, BLUE},      // nearer on top
-        {{"Picture", 0, 0}, {"Picture", 0, 0}, BLUE},      // tie: later enabled on top
+        {{"Template", 0, 0}, {"Picture", 50, 0}, RED},  // layer beats order
+        {{"Picture", 1, 0}, {"Picture", 0, 0}, RED},    // order
+        {{"Picture", 0, 5}, {"Picture", 1, 0}, BLUE},   // order beats distance
+        {{"Picture", 0, 0}, {"Picture", 0, 5}, RED},    // farther (blue) is drawn first
+        {{"Picture", 0, 1}, {"Picture", 0, 0}, BLUE},   // nearer on top
+        {{"Picture", 0, 0}, {"Picture", 0, 0}, BLUE},   // tie: later enabled on top
         {{"Default", 0, 0}, {"Template_RemoveAnim", -9, 0}, BLUE},
     };
     Camera* cam = MakeCamera(50, 50);
     for (const Case& c : cases) {
         auto* red = MakeSprite(SolidTexture(50, 50, RED), {0, 0, c.red.z}, c.red.layer, c.red.order);
         auto* blue = MakeSprite(SolidTexture(50, 50, BLUE), {0, 0, c.blue.z}, c.blue.layer, c.blue.order);
-        EXPECT_EQ(PixelAfterRender(cam, 25, 25), c.top) << c.red.layer << c.red.order << " vs " << c.blue.layer
-                                                        << c.blue.order;
+        EXPECT_EQ(PixelAfterRender(cam, 25, 25), c.top)
+            << c.red.layer << c.red.order << " vs " << c.blue.layer << c.blue.order;
         runtime.DestroyImmediate(red->GetGameObject());
         runtime.DestroyImmediate(blue->GetGameObject());
     }

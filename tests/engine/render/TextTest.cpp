@@ -8,8 +8,8 @@ using namespace engine;
 using namespace engine::render;
 
 TEST(TextTest, FontsAreFoundByFamilyAndStyle) {
-    for (const char* name : {"Quicksand", "Quicksand Bold", "League Spartan", "League Spartan SemiBold",
-                             "Material Design Icons"})
+    for (const char* name :
+         {"Quicksand", "Quicksand Bold", "League Spartan", "League Spartan SemiBold", "Material Design Icons"})
         EXPECT_TRUE(Font::Get(name)) << name;
     EXPECT_EQ(Font::FindFile("No Such Family"), "");
 }
@@ -31,8 +31,7 @@ TEST(TextTest, MeasureGrowsWithTextSizeAndLines) {
     s.size = 40;
     s.wrap = true;
     float width = TextDraw::Measure("one two", s).x + 1;
-    EXPECT_EQ(TextDraw::Lines("one two three four", s, width),
-              (std::vector<std::string>{"one two", "three", "four"}));
+    EXPECT_EQ(TextDraw::Lines("one two three four", s, width), (std::vector<std::string>{"one two", "three", "four"}));
 }
 
 TEST(TextTest, DrawsInTheGlyphsColourWhereTheGlyphIsAndNowhereElse) {

@@ -45,9 +45,7 @@ TEST(TextureTest, BadPngBytesAreRefusedAndLeaveTheTextureAlone) {
     good->Fill({1, 2, 3, 4});
     auto png = good->EncodeToPNG();
     std::vector<std::vector<uint8_t>> bad = {
-        {},
-        {1, 2, 3},
-        std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)),  // truncated
+        {}, {1, 2, 3}, std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)),  // truncated
     };
     auto flipped = png;
     flipped[40] ^= 0xFF;  // corrupt compressed data / CRC
@@ -84,7 +82,8 @@ TEST(TextureTest, PixelAccessOutsideTheTextureIsIgnoredAndSizesAreChecked) {
 TEST(TextureTest, AnUnreadableTextureDropsItsCpuCopyAndStillReadsBack) {
     auto t = Texture2D::Create(64, 32);
     std::vector<Color32> px(64 * 32);
-    for (size_t i = 0; i < px.size(); ++i) px[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(i * 13), uint8_t(i % 3 ? 255 : i)};
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(i * 13), uint8_t(i % 3 ? 255 : i)};
     ASSERT_TRUE(t->SetPixels32(px));
     const size_t before = Texture2D::LiveBytes();
     t->Apply(true);

@@ -10,7 +10,8 @@ namespace {
 SvgDocument Parse(const std::string& body, const char* viewBox = "0 0 10 10") {
     SvgDocument doc;
     std::string error;
-    std::string text = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"") + viewBox + "\">" + body + "</svg>";
+    std::string text = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"") + viewBox + "\">" + body +
+                       "</svg>";
     EXPECT_TRUE(ParseSvg(text, "test.svg", doc, error)) << error;
     return doc;
 }
@@ -25,7 +26,7 @@ const uint8_t* PixelAt(const PixelBuffer& b, int x, int y) { return b.At(x, y); 
 TEST(SvgDocument, ConstructsPaintWhereTheyShould) {
     struct Case {
         const char* Body;
-        int X, Y;       // a pixel that must be painted
+        int X, Y;  // a pixel that must be painted
         Rgba8 Color;
         int EmptyX, EmptyY;  // a pixel that must stay clear
     } cases[] = {
@@ -41,12 +42,22 @@ TEST(SvgDocument, ConstructsPaintWhereTheyShould) {
         // no fill at all is black, as in SVG
         {"<path d=\"M0 0h5v5H0z\"/>", 2, 2, {0, 0, 0, 255}, 7, 7},
         // transforms: group and element, rotate about a point and matrix
-        {"<g transform=\"matrix(1 0 0 1 5 5)\"><path fill=\"#f00\" d=\"M0 0h5v5H0z\"/></g>", 7, 7, {255, 0, 0, 255}, 2, 2},
+        {"<g transform=\"matrix(1 0 0 1 5 5)\"><path fill=\"#f00\" d=\"M0 0h5v5H0z\"/></g>",
+         7,
+         7,
+         {255, 0, 0, 255},
+         2,
+         2},
         {"<path fill=\"#f00\" transform=\"rotate(90 5 5)\" d=\"M0 0h10v3H0z\"/>", 8, 5, {255, 0, 0, 255}, 5, 1},
         // even-odd punches the inner square out; non-zero does not
         {"<path fill=\"#f00\" fill-rule=\"evenodd\" d=\"M0 0h10v10H0zM3 3h4v4H3z\"/>", 1, 1, {255, 0, 0, 255}, 5, 5},
         // fill="none" draws nothing
-        {"<path fill=\"none\" d=\"M0 0h10v10H0z\"/><path fill=\"#f00\" d=\"M0 0h5v5H0z\"/>", 2, 2, {255, 0, 0, 255}, 7, 7},
+        {"<path fill=\"none\" d=\"M0 0h10v10H0z\"/><path fill=\"#f00\" d=\"M0 0h5v5H0z\"/>",
+         2,
+         2,
+         {255, 0, 0, 255},
+         7,
+         7},
     };
     for (const Case& c : cases) {
         SvgDocument doc = Parse(c.Body);
@@ -68,7 +79,7 @@ TEST(SvgDocument, ViewBoxIsMappedOntoTheBuffer) {
     SvgDocument doc = Parse("<path fill=\"#f00\" d=\"M10 10h18v18H10z\"/>", "10 10 36 36");
     EXPECT_DOUBLE_EQ(doc.View.X, 10);
     PixelBuffer px = Rasterize(doc.Shapes, doc.View, 20, 20);
-    EXPECT_EQ(px.At(4, 4)[3], 255);    // inside the top-left half
+    EXPECT_EQ(px.At(4, 4)[3], 255);  // inside the top-left half
     EXPECT_EQ(px.At(15, 15)[3], 0);
     // Anti-aliased: a circle's rim holds partly covered pixels, premultiplied.
     SvgDocument c = Parse("<circle fill=\"#fff\" cx=\"5\" cy=\"5\" r=\"3.3\"/>");
@@ -93,7 +104,8 @@ TEST(SvgDocument, RefusedInputNamesTheFileAndTheReason) {
         {"<svg viewBox=\"0 0 36 36\"><path d=\"M0 0h1v1z\"/>", "missing </svg>"},
         {"<svg viewBox=\"0 0 36\"></svg>", "bad viewBox"},
         {"<svg viewBox=\"0 0 36 36\"><defs><clipPath id=\"a\"/></defs></svg>", "<defs> is not supported"},
-        {"<svg viewBox=\"0 0 36 36\"><path clip-path=\"url(#a)\" d=\"M0 0h1v1z\"/></svg>", "clip-path is not supported"},
+        {"<svg viewBox=\"0 0 36 36\"><path clip-path=\"url(#a)\" d=\"M0 0h1v1z\"/></svg>",
+         "clip-path is not supported"},
         {"<svg viewBox=\"0 0 36 36\"><path fill=\"url(#g)\" d=\"M0 0h1v1z\"/></svg>", "unsupported fill"},
         {"<svg viewBox=\"0 0 36 36\"><path stroke=\"#000\" d=\"M0 0h1v1z\"/></svg>", "strokes are not supported"},
         {"<svg viewBox=\"0 0 36 36\"><circle cx=\"1\"/></svg>", "<circle> has no r"},

@@ -23,9 +23,9 @@ TEST(VectorCanvas, StrokeClipAndViewBoxPlaceInkWhereExpected) {
     c.Restore();
     PixelBuffer px = c.Pixels();
     EXPECT_EQ(Alpha(px, 10, 5), 255);
-    EXPECT_EQ(Alpha(px, 10, 9), 0);    // beyond half the stroke width
+    EXPECT_EQ(Alpha(px, 10, 9), 0);  // beyond half the stroke width
     EXPECT_EQ(px.At(5, 15)[2], 255);
-    EXPECT_EQ(Alpha(px, 30, 15), 0);   // outside the clip
+    EXPECT_EQ(Alpha(px, 30, 15), 0);  // outside the clip
     // A 10 x 10 view box fitted into 40 x 20 is centred at scale 2.
     VectorCanvas f(40, 20);
     f.FitViewBox({0, 0, 10, 10}, 0, 0, 40, 20);
@@ -39,7 +39,8 @@ TEST(VectorCanvas, StrokeClipAndViewBoxPlaceInkWhereExpected) {
 
 TEST(VectorCanvas, GradientsAndPixelCopiesKeepPremultipliedColour) {
     VectorCanvas c(64, 4);
-    c.Fill(RectPath(0, 0, 64, 4), Paint::Linear({0, 0}, {64, 0}, {{0, Rgba8{0, 0, 0, 255}}, {1, Rgba8{255, 255, 255, 255}}}));
+    c.Fill(RectPath(0, 0, 64, 4),
+           Paint::Linear({0, 0}, {64, 0}, {{0, Rgba8{0, 0, 0, 255}}, {1, Rgba8{255, 255, 255, 255}}}));
     PixelBuffer g = c.Pixels();
     EXPECT_LT(g.At(2, 1)[0], 20);
     EXPECT_NEAR(g.At(32, 1)[0], 128, 6);
@@ -61,15 +62,24 @@ TEST(VectorCanvas, AnAlphaCanvasKeepsTheCoverageAColourCanvasWould) {
         const char* name;
         void (*draw)(VectorCanvas&);
     } cases[] = {
-        {"curve", [](VectorCanvas& c) { c.Fill(CirclePath(23.3, 17.6, 13.1), Rgba8{255, 255, 255, 255}); }},
+        {"curve",
+         [](VectorCanvas& c) {
+             c.Fill(CirclePath(23.3, 17.6, 13.1), Rgba8{255, 255, 255, 255});
+         }},
         {"hole",
          [](VectorCanvas& c) {
              VectorPath p = RectPath(3.5, 2.25, 40, 30);
              p.Append(CirclePath(22, 17, 8.7));
              c.Fill(p, Rgba8{255, 255, 255, 255}, FillRule::EvenOdd);
          }},
-        {"stroke", [](VectorCanvas& c) { c.Stroke(RectPath(5.3, 4.1, 30, 20, 6, 6), Rgba8{255, 255, 255, 255}, 3.4); }},
-        {"half ink", [](VectorCanvas& c) { c.Fill(CirclePath(20, 18, 11), Rgba8{255, 255, 255, 128}); }},
+        {"stroke",
+         [](VectorCanvas& c) {
+             c.Stroke(RectPath(5.3, 4.1, 30, 20, 6, 6), Rgba8{255, 255, 255, 255}, 3.4);
+         }},
+        {"half ink",
+         [](VectorCanvas& c) {
+             c.Fill(CirclePath(20, 18, 11), Rgba8{255, 255, 255, 128});
+         }},
     };
     for (const Case& k : cases) {
         VectorCanvas colour(48, 36), alpha(48, 36, CanvasFormat::Alpha);

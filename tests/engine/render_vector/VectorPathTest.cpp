@@ -29,24 +29,24 @@ TEST(PathData, ConstructsReachTheRightEndPoint) {
     } cases[] = {
         {"M1 2L3 4", 3, 4, "ML"},
         {"m1 2l3 4", 4, 6, "ML"},
-        {"M1 2 3 4 5 6", 5, 6, "MLL"},          // implicit repeat after M is a line
-        {"m1 1 1 1 1 1", 3, 3, "MLL"},          // relative implicit lines
+        {"M1 2 3 4 5 6", 5, 6, "MLL"},  // implicit repeat after M is a line
+        {"m1 1 1 1 1 1", 3, 3, "MLL"},  // relative implicit lines
         {"M0 0H5V7", 5, 7, "MLL"},
         {"M1 1h5v7", 6, 8, "MLL"},
-        {"M.5.5.5.5", .5, .5, "ML"},            // packed decimals
-        {"M1-2-3-4", -3, -4, "ML"},             // signs separate numbers
-        {"M1e-3 2E1", 1e-3, 20, "M"},           // exponents
+        {"M.5.5.5.5", .5, .5, "ML"},   // packed decimals
+        {"M1-2-3-4", -3, -4, "ML"},    // signs separate numbers
+        {"M1e-3 2E1", 1e-3, 20, "M"},  // exponents
         {"M0 0C1 1 2 2 3 3", 3, 3, "MC"},
         {"M0 0c1 1 2 2 3 3 1 1 2 2 3 3", 6, 6, "MCC"},
         {"M0 0C0 1 1 2 2 2S4 3 4 4", 4, 4, "MCC"},
         {"M0 0s1 1 2 2", 2, 2, "MC"},
         {"M0 0Q1 1 2 0T4 0", 4, 0, "MCC"},
         {"M0 0q1 1 2 0t2 0", 4, 0, "MCC"},
-        {"M0 0A1 1 0 0 1 2 0", 2, 0, "MCC"},     // half circle: two quarter cubics
-        {"M0 0a1 1 0 01.5 1", .5, 1, "MC"},     // packed arc flags
-        {"M0 0a1 1 0 1 0 0 0", 0, 0, "M"},       // zero-length arc draws nothing
-        {"M0 0a0 1 0 0 1 3 3", 3, 3, "ML"},      // zero radius is a line
-        {"M1 1L2 2Zl1 0", 2, 1, "MLZL"},         // after Z the pen is back at the start
+        {"M0 0A1 1 0 0 1 2 0", 2, 0, "MCC"},  // half circle: two quarter cubics
+        {"M0 0a1 1 0 01.5 1", .5, 1, "MC"},   // packed arc flags
+        {"M0 0a1 1 0 1 0 0 0", 0, 0, "M"},    // zero-length arc draws nothing
+        {"M0 0a0 1 0 0 1 3 3", 3, 3, "ML"},   // zero radius is a line
+        {"M1 1L2 2Zl1 0", 2, 1, "MLZL"},      // after Z the pen is back at the start
         {"M1,1 , 2,2z", 2, 2, "MLZ"},
     };
     for (const Case& c : cases) {
@@ -85,14 +85,10 @@ TEST(PathData, BadDataIsRefusedWithAReason) {
         const char* Data;
         const char* Reason;
     } cases[] = {
-        {"L1", "L needs two numbers"},
-        {"1 2", "number without a command"},
-        {"M0 0X1", "unknown command 'X'"},
-        {"M0 0A1 1 0 2 0 3 3", "two flags"},
-        {"M0 0C1 2 3", "C needs six numbers"},
-        {"M0 0 #", "unexpected character"},
-        {"M0 0 L#", "L needs two numbers"},
-        {"M0 0Z 1 2", "number without a command"},
+        {"L1", "L needs two numbers"},         {"1 2", "number without a command"},
+        {"M0 0X1", "unknown command 'X'"},     {"M0 0A1 1 0 2 0 3 3", "two flags"},
+        {"M0 0C1 2 3", "C needs six numbers"}, {"M0 0 #", "unexpected character"},
+        {"M0 0 L#", "L needs two numbers"},    {"M0 0Z 1 2", "number without a command"},
         {"M1e999 0", "M needs two numbers"},
     };
     for (const Case& c : cases) {

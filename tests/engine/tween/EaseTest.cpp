@@ -15,8 +15,14 @@ constexpr double PI = 3.14159265358979323846;
 // Penner's formulas in his (t, b = 0, c = 1, d = 1) form, in double precision.
 double OutBounceRef(double t) {
     if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) { t -= 1.5 / 2.75; return 7.5625 * t * t + .75; }
-    if (t < 2.5 / 2.75) { t -= 2.25 / 2.75; return 7.5625 * t * t + .9375; }
+    if (t < 2 / 2.75) {
+        t -= 1.5 / 2.75;
+        return 7.5625 * t * t + .75;
+    }
+    if (t < 2.5 / 2.75) {
+        t -= 2.25 / 2.75;
+        return 7.5625 * t * t + .9375;
+    }
     t -= 2.625 / 2.75;
     return 7.5625 * t * t + .984375;
 }
@@ -25,7 +31,10 @@ double ElasticRef(double t, bool in, double p) {
     if (t == 0) return 0;
     if (t == 1) return 1;
     double s = p / 4;
-    if (in) { t -= 1; return -(std::pow(2, 10 * t) * std::sin((t - s) * (2 * PI) / p)); }
+    if (in) {
+        t -= 1;
+        return -(std::pow(2, 10 * t) * std::sin((t - s) * (2 * PI) / p));
+    }
     return std::pow(2, -10 * t) * std::sin((t - s) * (2 * PI) / p) + 1;
 }
 
@@ -43,27 +52,67 @@ const std::vector<EaseCase>& Cases() {
         {Ease::InOutSine, [](double t) { return -0.5 * (std::cos(PI * t) - 1); }},
         {Ease::InQuad, [](double t) { return t * t; }},
         {Ease::OutQuad, [](double t) { return -t * (t - 2); }},
-        {Ease::InOutQuad, [](double t) { t *= 2; return t < 1 ? 0.5 * t * t : -0.5 * ((t - 1) * (t - 3) - 1); }},
+        {Ease::InOutQuad,
+         [](double t) {
+             t *= 2;
+             return t < 1 ? 0.5 * t * t : -0.5 * ((t - 1) * (t - 3) - 1);
+         }},
         {Ease::InCubic, [](double t) { return t * t * t; }},
-        {Ease::OutCubic, [](double t) { t -= 1; return t * t * t + 1; }},
-        {Ease::InOutCubic, [](double t) { t *= 2; if (t < 1) return 0.5 * t * t * t; t -= 2; return 0.5 * (t * t * t + 2); }},
+        {Ease::OutCubic,
+         [](double t) {
+             t -= 1;
+             return t * t * t + 1;
+         }},
+        {Ease::InOutCubic,
+         [](double t) {
+             t *= 2;
+             if (t < 1) return 0.5 * t * t * t;
+             t -= 2;
+             return 0.5 * (t * t * t + 2);
+         }},
         {Ease::InQuart, [](double t) { return t * t * t * t; }},
-        {Ease::OutQuart, [](double t) { t -= 1; return -(t * t * t * t - 1); }},
-        {Ease::InOutQuart, [](double t) { t *= 2; if (t < 1) return 0.5 * t * t * t * t; t -= 2; return -0.5 * (t * t * t * t - 2); }},
+        {Ease::OutQuart,
+         [](double t) {
+             t -= 1;
+             return -(t * t * t * t - 1);
+         }},
+        {Ease::InOutQuart,
+         [](double t) {
+             t *= 2;
+             if (t < 1) return 0.5 * t * t * t * t;
+             t -= 2;
+             return -0.5 * (t * t * t * t - 2);
+         }},
         {Ease::InQuint, [](double t) { return t * t * t * t * t; }},
-        {Ease::OutQuint, [](double t) { t -= 1; return t * t * t * t * t + 1; }},
-        {Ease::InOutQuint, [](double t) { t *= 2; if (t < 1) return 0.5 * t * t * t * t * t; t -= 2; return 0.5 * (t * t * t * t * t + 2); }},
+        {Ease::OutQuint,
+         [](double t) {
+             t -= 1;
+             return t * t * t * t * t + 1;
+         }},
+        {Ease::InOutQuint,
+         [](double t) {
+             t *= 2;
+             if (t < 1) return 0.5 * t * t * t * t * t;
+             t -= 2;
+             return 0.5 * (t * t * t * t * t + 2);
+         }},
         {Ease::InExpo, [](double t) { return t == 0 ? 0 : std::pow(2, 10 * (t - 1)); }},
         {Ease::OutExpo, [](double t) { return t == 1 ? 1 : -std::pow(2, -10 * t) + 1; }},
-        {Ease::InOutExpo, [](double t) {
+        {Ease::InOutExpo,
+         [](double t) {
              if (t == 0 || t == 1) return t;
              t *= 2;
              if (t < 1) return 0.5 * std::pow(2, 10 * (t - 1));
              return 0.5 * (-std::pow(2, -10 * (t - 1)) + 2);
          }},
         {Ease::InCirc, [](double t) { return -(std::sqrt(1 - t * t) - 1); }},
-        {Ease::OutCirc, [](double t) { t -= 1; return std::sqrt(1 - t * t); }},
-        {Ease::InOutCirc, [](double t) {
+        {Ease::OutCirc,
+         [](double t) {
+             t -= 1;
+             return std::sqrt(1 - t * t);
+         }},
+        {Ease::InOutCirc,
+         [](double t) {
              t *= 2;
              if (t < 1) return -0.5 * (std::sqrt(1 - t * t) - 1);
              t -= 2;
@@ -71,7 +120,8 @@ const std::vector<EaseCase>& Cases() {
          }},
         {Ease::InElastic, [](double t) { return ElasticRef(t, true, 0.3); }},
         {Ease::OutElastic, [](double t) { return ElasticRef(t, false, 0.3); }},
-        {Ease::InOutElastic, [](double t) {
+        {Ease::InOutElastic,
+         [](double t) {
              if (t == 0 || t == 1) return t;
              double p = 0.45, s = p / 4;
              t = t * 2 - 1;
@@ -79,8 +129,13 @@ const std::vector<EaseCase>& Cases() {
              return std::pow(2, -10 * t) * std::sin((t - s) * (2 * PI) / p) * 0.5 + 1;
          }},
         {Ease::InBack, [](double t) { return t * t * ((S + 1) * t - S); }},
-        {Ease::OutBack, [](double t) { t -= 1; return t * t * ((S + 1) * t + S) + 1; }},
-        {Ease::InOutBack, [](double t) {
+        {Ease::OutBack,
+         [](double t) {
+             t -= 1;
+             return t * t * ((S + 1) * t + S) + 1;
+         }},
+        {Ease::InOutBack,
+         [](double t) {
              double s = S * 1.525;
              t *= 2;
              if (t < 1) return 0.5 * (t * t * ((s + 1) * t - s));
@@ -89,9 +144,8 @@ const std::vector<EaseCase>& Cases() {
          }},
         {Ease::InBounce, [](double t) { return 1 - OutBounceRef(1 - t); }},
         {Ease::OutBounce, [](double t) { return OutBounceRef(t); }},
-        {Ease::InOutBounce, [](double t) {
-             return t < 0.5 ? (1 - OutBounceRef(1 - 2 * t)) * 0.5 : OutBounceRef(2 * t - 1) * 0.5 + 0.5;
-         }},
+        {Ease::InOutBounce,
+         [](double t) { return t < 0.5 ? (1 - OutBounceRef(1 - 2 * t)) * 0.5 : OutBounceRef(2 * t - 1) * 0.5 + 0.5; }},
     };
     return cases;
 }

@@ -50,8 +50,8 @@ TEST_F(PunchTest, PunchSwingsWithDecayAndEndsExactlyAtTheStart) {
         size_t swings;  // vibrato x seconds segments (at least 2); the last one only returns to rest
     };
     const std::vector<Case> cases = {
-        {0.25f, 0.3f, 2, 1.0f, 1},   // the gift bar's full-fill punch
-        {0.1f, 1.0f, 4, 0.5f, 3},    // the gift box's punch
+        {0.25f, 0.3f, 2, 1.0f, 1},  // the gift bar's full-fill punch
+        {0.1f, 1.0f, 4, 0.5f, 3},   // the gift box's punch
         {0.2f, 0.5f, 10, 1.0f, 4},
     };
     for (const Case& c : cases) {
@@ -59,7 +59,8 @@ TEST_F(PunchTest, PunchSwingsWithDecayAndEndsExactlyAtTheStart) {
         Transform* t = MakeTransform();
         const Vector3 start(0.8f, 0.7f, 1.0f);
         t->SetLocalScale(start);
-        Tween punch = Tweens::PunchScale(t, Vector3(c.punch), c.seconds, c.vibrato, c.elasticity).SetEase(Ease::InOutQuad);
+        Tween punch =
+            Tweens::PunchScale(t, Vector3(c.punch), c.seconds, c.vibrato, c.elasticity).SetEase(Ease::InOutQuad);
         std::vector<float> offsets = Sample(punch, [&] { return t->LocalScale().x - start.x; });
         EXPECT_EQ(t->LocalScale(), start);
         EXPECT_NEAR(offsets.size() * FINE, c.seconds, 2 * FINE);

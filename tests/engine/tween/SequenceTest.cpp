@@ -52,10 +52,11 @@ struct Expected {
 
 // In time order (joined steps after the step they join, delayed ones by their start).
 const std::vector<Expected> GIFT_TIMES = {
-    {"box rotate", 0.0, 0.1},     {"box punch", 0.1, 1.1},     {"lid up", 1.1, 1.4},       {"bottom down", 1.1, 1.4},
-    {"lid shrink", 1.4, 1.65},    {"bottom shrink", 1.4, 1.65}, {"can up", 1.4, 1.9},      {"can grow", 1.4, 1.9},
-    {"can wiggle", 1.6, 2.35},    {"caption fade", 5.35, 5.85}, {"background fade", 5.35, 5.85},
-    {"light fade", 5.35, 5.85},   {"can shrink", 5.35, 5.85},
+    {"box rotate", 0.0, 0.1},     {"box punch", 0.1, 1.1},         {"lid up", 1.1, 1.4},
+    {"bottom down", 1.1, 1.4},    {"lid shrink", 1.4, 1.65},       {"bottom shrink", 1.4, 1.65},
+    {"can up", 1.4, 1.9},         {"can grow", 1.4, 1.9},          {"can wiggle", 1.6, 2.35},
+    {"caption fade", 5.35, 5.85}, {"background fade", 5.35, 5.85}, {"light fade", 5.35, 5.85},
+    {"can shrink", 5.35, 5.85},
 };
 
 class GiftSequenceTest : public SequenceTest {

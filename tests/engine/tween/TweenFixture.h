@@ -18,10 +18,7 @@ constexpr double FRAME = 1.0 / 60.0;
 
 // A colour, alpha, fill and anchored position in one component, counting the writes so
 // that a test can tell whether a tween touched it.
-class Widget : public Component,
-               public IColorProperty,
-               public IFillAmountProperty,
-               public IAnchoredPositionProperty {
+class Widget : public Component, public IColorProperty, public IFillAmountProperty, public IAnchoredPositionProperty {
 public:
     Color color = Color::White();
     float fill = 0;

@@ -36,7 +36,9 @@ TEST_F(TweenTest, MoveReachesItsEndOnTheFrameItsTimeIsUp) {
 TEST_F(TweenTest, DelayHoldsTheStartUntilItHasPassed) {
     Transform* t = MakeTransform();
     double startedAt = -1;
-    Tweens::LocalMoveX(t, 10, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear).OnStart([&] { startedAt = Time::TimePrecise(); });
+    Tweens::LocalMoveX(t, 10, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear).OnStart([&] {
+        startedAt = Time::TimePrecise();
+    });
     Frames(14);
     EXPECT_EQ(t->LocalPosition().x, 0.0f);
     EXPECT_LT(startedAt, 0);
@@ -272,8 +274,8 @@ TEST_F(TweenTest, RelativeAndFromValues) {
     w->anchored = {10, 20};
     w->fill = 0.5f;
 
-    Tweens::LocalMoveX(t, 3, 0.5f).SetRelative();                    // 2 -> 5
-    Tweens::AnchorPos(w, {-10, 0}, 0.5f).From();                      // jumps to (-10, 0), back to (10, 20)
+    Tweens::LocalMoveX(t, 3, 0.5f).SetRelative();  // 2 -> 5
+    Tweens::AnchorPos(w, {-10, 0}, 0.5f).From();   // jumps to (-10, 0), back to (10, 20)
     EXPECT_EQ(w->anchored, Vector2(-10, 0));
     Tweens::FillAmount(w, 0.25f, 0.5f).SetEase(Ease::Linear).From(true);  // 0.75 -> 0.5
     EXPECT_EQ(w->fill, 0.75f);
@@ -380,9 +382,19 @@ TEST_F(TweenTest, WorldMovesAndLocalMovesUnderAParent) {
     };
     // The parent stands at (1, 2, 0) scaled by 2.
     const std::vector<Case> cases = {
-        {"world", [](Transform* t) { return Tweens::Move(t, {5, 2, 0}, 0.5f); }, {2, 0, 0}, {5, 2, 0}},
+        {"world",
+         [](Transform* t) {
+             return Tweens::Move(t, {5, 2, 0}, 0.5f);
+         },
+         {2, 0, 0},
+         {5, 2, 0}},
         {"world x", [](Transform* t) { return Tweens::MoveX(t, -3, 0.5f); }, {-2, 0, 0}, {-3, 2, 0}},
-        {"local", [](Transform* t) { return Tweens::LocalMove(t, {1, 1, 0}, 0.5f); }, {1, 1, 0}, {3, 4, 0}},
+        {"local",
+         [](Transform* t) {
+             return Tweens::LocalMove(t, {1, 1, 0}, 0.5f);
+         },
+         {1, 1, 0},
+         {3, 4, 0}},
         {"local y", [](Transform* t) { return Tweens::LocalMoveY(t, 3, 0.5f); }, {0, 3, 0}, {1, 8, 0}},
     };
     for (const Case& c : cases) {

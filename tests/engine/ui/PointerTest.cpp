@@ -52,8 +52,8 @@ TEST_F(UiTest, CanvasGroupLetsPressesThroughAndMultipliesAlpha) {
     Frame();
     const auto& items = canvas->List().Items();
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_FLOAT_EQ(items[0].color.a, 1.0f);   // the button, outside the group
-    EXPECT_FLOAT_EQ(items[1].color.a, 0.4f);   // 0.8 x 0.5
+    EXPECT_FLOAT_EQ(items[0].color.a, 1.0f);                             // the button, outside the group
+    EXPECT_FLOAT_EQ(items[1].color.a, 0.4f);                             // 0.8 x 0.5
     GameObject* inner = CreateUIObject("Inner", panel->GetTransform());  // nested groups multiply
     inner->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
     child->GetTransform()->SetParent(inner->GetTransform());

@@ -59,8 +59,9 @@ TEST_F(UiTest, ScalerMatchesWidthOrHeightByAspect) {
     };
     Canvas* canvas = MakeCanvas();
     canvas->GetGameObject()->AddComponent<CanvasScaler>();
-    for (Case c : {Case{1080, 1920, 1, {1080, 1920}}, Case{1080, 2340, 1, {1080, 2340}}, Case{540, 960, 0.5f, {1080, 1920}},
-                   Case{1440, 1920, 1, {1440, 1920}}, Case{720, 1560, 2.0f / 3, {1080, 2340}}}) {
+    for (Case c :
+         {Case{1080, 1920, 1, {1080, 1920}}, Case{1080, 2340, 1, {1080, 2340}}, Case{540, 960, 0.5f, {1080, 1920}},
+          Case{1440, 1920, 1, {1440, 1920}}, Case{720, 1560, 2.0f / 3, {1080, 2340}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         Screen::SetSize(c.w, c.h);
         Frame();
@@ -95,8 +96,9 @@ TEST_F(UiTest, HorizontalFillAtThreeTenthsColoursThreeTenthsOfTheWidth) {
                 EXPECT_TRUE(isRed) << x;
             }
         }
-        EXPECT_EQ(red, 60) << int(fb.GetPixel32(c.firstRed - 1, 50).r) << " " << int(fb.GetPixel32(c.firstRed, 50).r) << " "
-                           << int(fb.GetPixel32(c.lastRed, 50).r) << " " << int(fb.GetPixel32(c.lastRed + 1, 50).r);
+        EXPECT_EQ(red, 60) << int(fb.GetPixel32(c.firstRed - 1, 50).r) << " " << int(fb.GetPixel32(c.firstRed, 50).r)
+                           << " " << int(fb.GetPixel32(c.lastRed, 50).r) << " "
+                           << int(fb.GetPixel32(c.lastRed + 1, 50).r);
     }
 }
 
@@ -202,7 +204,8 @@ TEST_F(UiTest, SlicedImageKeepsCornersAndStretchesCleanStrips) {
             render::Color32 p = fb.GetPixel32(x, y);
             // Away from the frame's inner edge every pixel is pure red or pure green. (The
             // outermost ring is the compositor's edge anti-aliasing, not the slicing.)
-            bool nearEdge = (x >= 8 && x <= 11) || (x >= 188 && x <= 191) || (y >= 8 && y <= 11) || (y >= 88 && y <= 91);
+            bool nearEdge = (x >= 8 && x <= 11) || (x >= 188 && x <= 191) || (y >= 8 && y <= 11) ||
+                            (y >= 88 && y <= 91);
             if (nearEdge || x == 0 || y == 0 || x == 199 || y == 99) continue;
             bool wrong = frame ? !(p.r == 255 && p.g == 0 && p.a == 255) : !(p.g == 255 && p.r == 0 && p.a == 255);
             bad += wrong;
@@ -222,8 +225,11 @@ TEST_F(UiTest, SlicedSeeThroughImageHasNoSeamWhereSlicesMeet) {
     struct Case {
         float x, y, w, h, scale;
     };
-    const Case cases[] = {{10, 10, 200, 100, 1},       {10.4f, 20.3f, 157.7f, 61.2f, 1}, {3.5f, 7.5f, 300.5f, 90.5f, 1},
-                          {12.3f, 8.9f, 120.1f, 80.7f, 0.6667f}, {5.2f, 4.1f, 101.9f, 50.3f, 1.37f}};
+    const Case cases[] = {{10, 10, 200, 100, 1},
+                          {10.4f, 20.3f, 157.7f, 61.2f, 1},
+                          {3.5f, 7.5f, 300.5f, 90.5f, 1},
+                          {12.3f, 8.9f, 120.1f, 80.7f, 0.6667f},
+                          {5.2f, 4.1f, 101.9f, 50.3f, 1.37f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " scale " << c.scale);
         Canvas* canvas = MakeCanvas();

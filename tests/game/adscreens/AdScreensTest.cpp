@@ -20,8 +20,8 @@ protected:
         mediation.Interstitial.ShowDuration = 2.0f;
     }
     bool WaitRewardedReady() {
-        return harness->StepUntil(
-            [&] { return Sdk().IsRewardedAdReady(BuildSettings::Current().RewardedAdUnitId); }, 5.0);
+        return harness->StepUntil([&] { return Sdk().IsRewardedAdReady(BuildSettings::Current().RewardedAdUnitId); },
+                                  5.0);
     }
 };
 
@@ -129,7 +129,8 @@ TEST_F(AdScreensTest, CrossPromotionPictureOverTheDownloadBudgetIsRefused) {
         const char* refusal;  // none: the picture is shown
     };
     const Case cases[] = {
-        {"8192 x 8192 claimed", Text(testsupport::ClaimingPng(8192, 8192)), "PNG image of 8192 x 8192 pixels is over the limit"},
+        {"8192 x 8192 claimed", Text(testsupport::ClaimingPng(8192, 8192)),
+         "PNG image of 8192 x 8192 pixels is over the limit"},
         {"a real 2049 x 2048 picture, within the art budget", flat(2049, 2048),
          "PNG image of 2049 x 2048 pixels is over the limit of 4194304 pixels"},
         {"64 x 32", flat(64, 32), nullptr},

@@ -162,7 +162,9 @@ protected:
         s.RemoteVariables = std::move(variables);
         platform::mediation::MediationSdk::Get().Configure(s);
         overlay = engine::GameObject::Create("Overlay")->AddComponent<Custom_Max_AB_Test>();
-        overlay->Targets = [this] { return TunedValueTargets{&adStart, &adFrequency, &peel, &progress, &adUnlock, &order}; };
+        overlay->Targets = [this] {
+            return TunedValueTargets{&adStart, &adFrequency, &peel, &progress, &adUnlock, &order};
+        };
         overlay->UnlockAllLevels = [this] { ++unlocks; };
         overlay->UnlockAllPatterns = [this] { ++unlocks; };
         runtime->Step(1.0 / 60.0);

@@ -56,7 +56,8 @@ TEST_F(AudioTest, StoredMutesAreAppliedAtStartAndEveryChangeReachesTheMixer) {
     struct Case {
         bool master, music, sfx;
     };
-    for (const Case& c : {Case{true, false, false}, Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+    for (const Case& c :
+         {Case{true, false, false}, Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
         audio->SetMuteMaster(c.master);
         audio->SetMuteMusic(c.music);
         audio->SetMuteSFX(c.sfx);

@@ -52,14 +52,16 @@ TEST_F(LayoutTest, CanvasStaysWholeAndCentredOnPhoneScreens) {
         int w, h;
         float halfHeight;
     } cases[] = {
-        {1080, 2340, 12.18f}, {1080, 1920, 12.18f}, {720, 1280, 12.18f}, {1125, 2436, 12.18f},
-        {1080, 2640, 0},  // narrower than the canvas allows: the view widens instead
+        {1080, 2340, 12.18f}, {1080, 1920, 12.18f}, {720, 1280, 12.18f},
+        {1125, 2436, 12.18f}, {1080, 2640, 0},  // narrower than the canvas allows: the view widens instead
     };
     for (const Case& c : cases) {
         Build(c.w, c.h);
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        if (c.halfHeight > 0) EXPECT_FLOAT_EQ(MainCamera().OrthographicSize(), c.halfHeight);
-        else EXPECT_GT(MainCamera().OrthographicSize(), 12.18f);
+        if (c.halfHeight > 0)
+            EXPECT_FLOAT_EQ(MainCamera().OrthographicSize(), c.halfHeight);
+        else
+            EXPECT_GT(MainCamera().OrthographicSize(), 12.18f);
         EXPECT_EQ(pieces.Camera->DeviceResolution, engine::Vector2(c.w, c.h));
         engine::Vector3 lo = MainCamera().WorldToScreenPoint(CanvasMin());
         engine::Vector3 hi = MainCamera().WorldToScreenPoint(CanvasMax());

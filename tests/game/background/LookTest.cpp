@@ -132,8 +132,9 @@ TEST_F(LookTest, EaselSprayAndPeel) {
     sr->SetSortingLayerName("Template");
     sr->SetColor({0.75f, 0.85f, 0.95f, 1});
     harness->Step();
-    pieces.Peel->StartRoutine(pieces.Peel->TakeCompletedTemplate(
-        {CanvasCenter().x, CanvasCenter().y}, 6.96f, pieces.Canvas->ObjectWidth_Pixel, pieces.Canvas->ObjectHeight_Pixel));
+    pieces.Peel->StartRoutine(pieces.Peel->TakeCompletedTemplate({CanvasCenter().x, CanvasCenter().y}, 6.96f,
+                                                                 pieces.Canvas->ObjectWidth_Pixel,
+                                                                 pieces.Canvas->ObjectHeight_Pixel));
     sheet->SetActive(false);
     for (auto* b : blobs) b->SetActive(false);
     pieces.Peel->CurlEffectController->Anim(Game::Gameplay::Peel::UnstickType::Long, nullptr);
@@ -148,8 +149,9 @@ TEST_F(LookTest, EaselSprayAndPeel) {
     ASSERT_TRUE(pieces.Peel->IsPeelingCompleted());
     sheet->SetActive(true);
     harness->Step();
-    pieces.Peel->StartRoutine(pieces.Peel->TakeCompletedTemplate(
-        {CanvasCenter().x, CanvasCenter().y}, 6.96f, pieces.Canvas->ObjectWidth_Pixel, pieces.Canvas->ObjectHeight_Pixel));
+    pieces.Peel->StartRoutine(pieces.Peel->TakeCompletedTemplate({CanvasCenter().x, CanvasCenter().y}, 6.96f,
+                                                                 pieces.Canvas->ObjectWidth_Pixel,
+                                                                 pieces.Canvas->ObjectHeight_Pixel));
     sheet->SetActive(false);
     pieces.Peel->CurlEffectController->ShowHem();
     pieces.Tutorial->SetPeelTutorialActive(true);

@@ -48,10 +48,10 @@ TEST_F(SpineTest, TheOrderInForceChoosesTheFolderAtEachLoad) {
         const char* picture;
         ExtraColorType next;
     };
-    for (const Case& c : {Case{0, "Game/Pictures/first", ExtraColorType::Blue},
-                          Case{1, "Game/Pictures/second", ExtraColorType::Red},
-                          Case{2, "Game/Pictures/first", ExtraColorType::Blue},
-                          Case{-1, "Game/Pictures/first", ExtraColorType::Blue}}) {
+    for (const Case& c :
+         {Case{0, "Game/Pictures/first", ExtraColorType::Blue}, Case{1, "Game/Pictures/second", ExtraColorType::Red},
+          Case{2, "Game/Pictures/first", ExtraColorType::Blue},
+          Case{-1, "Game/Pictures/first", ExtraColorType::Blue}}) {
         SCOPED_TRACE(c.order);
         Engine()->Order = c.order;
         auto level = levels->GetLevelByIndex<Level>(5);
@@ -69,9 +69,14 @@ TEST_F(SpineTest, IndexComesFromTheAssetName) {
         int32_t index;
     };
     const Case cases[] = {
-        {"Level_3", 3},        {"Level_172", 172},         {"Level_", Level::UNSET_INDEX},
-        {"Lvl_3", Level::UNSET_INDEX}, {"Level_3x", Level::UNSET_INDEX}, {"Level_99999999999", Level::UNSET_INDEX},
-        {"Level_-2", -2},      {"level_3", Level::UNSET_INDEX},
+        {"Level_3", 3},
+        {"Level_172", 172},
+        {"Level_", Level::UNSET_INDEX},
+        {"Lvl_3", Level::UNSET_INDEX},
+        {"Level_3x", Level::UNSET_INDEX},
+        {"Level_99999999999", Level::UNSET_INDEX},
+        {"Level_-2", -2},
+        {"level_3", Level::UNSET_INDEX},
     };
     for (const Case& c : cases) {
         Level level(c.name);

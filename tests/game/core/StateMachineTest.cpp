@@ -32,8 +32,8 @@ public:
 private:
     void Record(const char* what, IGameState* other) {
         IGameState* top = Manager()->CurrentState();
-        log->push_back(name + "." + what + "(" + (other ? other->Name() : "none") + ") top=" +
-                       (top ? top->Name() : "none"));
+        log->push_back(name + "." + what + "(" + (other ? other->Name() : "none") +
+                       ") top=" + (top ? top->Name() : "none"));
     }
 };
 
@@ -75,9 +75,12 @@ protected:
     void Run(const std::string& ops) {
         for (const std::string& op : Split(ops)) {
             std::string arg = op.size() > 5 ? op.substr(op.find(' ') + 1) : "";
-            if (op.rfind("push", 0) == 0) manager->PushState(arg);
-            else if (op.rfind("switch", 0) == 0) manager->SwitchState(arg);
-            else if (op == "pop") manager->PopState();
+            if (op.rfind("push", 0) == 0)
+                manager->PushState(arg);
+            else if (op.rfind("switch", 0) == 0)
+                manager->SwitchState(arg);
+            else if (op == "pop")
+                manager->PopState();
         }
     }
     std::vector<std::string> log;

@@ -57,7 +57,8 @@ protected:
 };
 
 // Whether a call drew from the generator: compare the next value with a fresh stream.
-template <typename F> bool Draws(F&& call) {
+template <typename F>
+bool Draws(F&& call) {
     engine::Random::InitState(99);
     call();
     float after = engine::Random::Value();

@@ -26,7 +26,8 @@ protected:
         harness->Step();
     }
     void Prepare(ExtraColorType type) {
-        popup->Prepare(type, [this](int i) { picks.push_back(i); }, [this] { ++unpicks; });
+        popup->Prepare(
+            type, [this](int i) { picks.push_back(i); }, [this] { ++unpicks; });
     }
     std::vector<State> States() const {
         std::vector<State> out;
@@ -82,7 +83,10 @@ TEST_F(StripTest, PrepareSetsButtonsFromTheWonPatterns) {
         bool unlockedOnStage;
         std::vector<State> states;
     } cases[] = {
-        {"patterns 0 and 2 won", {0, 2}, false, {State::Unlocked, State::Locked, State::Unlocked, State::WatchADToUnlock}},
+        {"patterns 0 and 2 won",
+         {0, 2},
+         false,
+         {State::Unlocked, State::Locked, State::Unlocked, State::WatchADToUnlock}},
         {"nothing won", {}, false, {State::Locked, State::Locked, State::Locked, State::WatchADToUnlock}},
         {"all four won", {0, 1, 2, 3}, false, {State::Unlocked, State::Unlocked, State::Unlocked, State::Unlocked}},
         // Left as it was (here: picked) once the advert unlocked it on this stage.
@@ -163,8 +167,9 @@ TEST_F(StripTest, FourthPatternUnlocksOnlyAfterACompletedAdvert) {
     EXPECT_TRUE(Data().UnlockedExtraColorOnStage);
     EXPECT_TRUE(picks.empty());
     EXPECT_EQ(EC::Get_ExtraColorStatus(ExtraColorType::Green), ExtraColorStatus::NotAllPatternsUnlocked);
-    EXPECT_EQ(reward_test::AnalyticsNames(), (std::vector<std::string>{"LogRewardedVideo 1", "LogFailRewardedVideo 1",
-                                                                         "LogRewardedVideo 1", "LogCompleteRewardedVideo 1"}));
+    EXPECT_EQ(reward_test::AnalyticsNames(),
+              (std::vector<std::string>{"LogRewardedVideo 1", "LogFailRewardedVideo 1", "LogRewardedVideo 1",
+                                        "LogCompleteRewardedVideo 1"}));
     EXPECT_EQ(PrefsManager::Stats::Get_WatchedRewardedVideoCount(), 1);
 
     // The next stage, of another colour, offers the advert again.

@@ -16,7 +16,8 @@ protected:
         Launch();
         UI()->Show("Gameplay");
         harness->StepSeconds(1.0);
-        auto* view = UI()->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::GameplayViewController>(true);
+        auto* view = UI()->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::GameplayViewController>(
+            true);
         ASSERT_NE(view, nullptr);
         level = view->_levelText->GetGameObject();
         bar = view->LevelProgressBar()->GetGameObject();
@@ -37,9 +38,9 @@ protected:
 TEST_F(DiagnosticsTest, TwentyOneTapsOnTheLevelLabelShowTheValuesForFiveSeconds) {
     struct Case {
         const char* name;
-        int before;        // taps, then a pause
+        int before;  // taps, then a pause
         double pause;
-        int after;         // taps after the pause
+        int after;  // taps after the pause
         bool shown;
     };
     const Case cases[] = {

@@ -85,8 +85,8 @@ TEST_F(MenusLook, EveryMenuAndAdvert) {
     Engine()->HideCrossPromo();
     Sdk().HideBanner(banner);
 
-    ASSERT_TRUE(harness->StepUntil(
-        [&] { return Sdk().IsRewardedAdReady(BuildSettings::Current().RewardedAdUnitId); }, 5.0));
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return Sdk().IsRewardedAdReady(BuildSettings::Current().RewardedAdUnitId); }, 5.0));
     vantor::VantorAdsManager::ShowRewardedVideo(nullptr, nullptr);
     Shoot("RewardedAdvert", 0.5);
     adverts->HandleCloseButton();

@@ -19,7 +19,7 @@ class PopupButtonsTest : public FlowTest {
 protected:
     struct Page {
         std::string name;
-        bool consent;                                // on the consent master canvas, else on the popups one
+        bool consent;                               // on the consent master canvas, else on the popups one
         std::function<engine::GameObject*()> open;  // opens the page, returns its root
     };
     std::vector<Page> Pages() {
@@ -29,7 +29,8 @@ protected:
                  Engine()->shouldShowPrivacyButton = true;  // its privacy button shows too
                  return UI()->ShowPopup<Game::Menus::SettingsPopup>("Settings")->GetGameObject();
              }},
-            {"RateApp", false, [this] { return UI()->ShowPopup<Game::Menus::RateAppPopup>("RateApp")->GetGameObject(); }},
+            {"RateApp", false,
+             [this] { return UI()->ShowPopup<Game::Menus::RateAppPopup>("RateApp")->GetGameObject(); }},
             {"DailyReward", false,
              [this] { return UI()->ShowPopup<Game::Rewards::DailyRewardPopup>("DailyReward")->GetGameObject(); }},
         };

@@ -294,7 +294,7 @@ TEST_F(MenusTest, RatingPromptAfterTheSecondLevelOnceThenEveryTenth) {
         bool asked;
     };
     // In the order a player finishes them; the second level asks only the first time.
-    const Case cases[] = {{0, false}, {1, true},  {1, false}, {2, false}, {8, false},
+    const Case cases[] = {{0, false}, {1, true},   {1, false}, {2, false}, {8, false},
                           {9, true},  {10, false}, {19, true}, {29, true}};
     for (int i = 0; i < 30; ++i) WriteLevel(i);
     Launch();
@@ -302,8 +302,8 @@ TEST_F(MenusTest, RatingPromptAfterTheSecondLevelOnceThenEveryTenth) {
     ASSERT_NE(success, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finishedIndex);
-        Engine()->GameData()->CurrentLevel =
-            Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(c.finishedIndex);
+        Engine()->GameData()->CurrentLevel = Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(
+            c.finishedIndex);
         success->ShowRateApp();
         harness->StepSeconds(0.6);
         EXPECT_EQ(Visible(UI()->PopupsCanvas()), c.asked ? "RateApp" : "");

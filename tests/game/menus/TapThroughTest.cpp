@@ -50,7 +50,9 @@ TEST_F(TapThroughTest, LevelSelectScrollsToTheLastLevel) {
     harness->StepSeconds(1.0);
     engine::GameObject* last = Control(UI()->MasterCanvas(), "LevelSelect/Panel/Viewport/Content/Level_172");
     engine::GameObject* viewport = Control(UI()->MasterCanvas(), "LevelSelect/Panel/Viewport");
-    auto inView = [&] { return engine::ui::GetRect(viewport)->WorldRect().Contains(engine::ui::GetRect(last)->WorldRect().Center()); };
+    auto inView = [&] {
+        return engine::ui::GetRect(viewport)->WorldRect().Contains(engine::ui::GetRect(last)->WorldRect().Center());
+    };
     EXPECT_FALSE(inView());
     const float h = static_cast<float>(engine::Screen::Height());
     for (int i = 0; i < 40 && !inView(); ++i) {

@@ -14,8 +14,8 @@ namespace {
 
 using namespace engine;
 using namespace engine::render;
-using painting_test::PaintingScene;
 using Game::Scene::Pictures::PictureTemplates;
+using painting_test::PaintingScene;
 
 constexpr int GRID_W = 50;
 
@@ -40,7 +40,12 @@ SpriteRenderer* GridSprite(int layer, const char* sorting, int rows, const std::
 
 // 1,000 green grid pixels: the lowest 20 rows.
 SpriteRenderer* LogicShape() {
-    return GridSprite(8, "Default", 20, [](int, int) { return Color32{255, 255, 255, 255}; }, Color::Green());
+    return GridSprite(
+        8, "Default", 20,
+        [](int, int) {
+            return Color32{255, 255, 255, 255};
+        },
+        Color::Green());
 }
 
 // Opaque paint of `color` over the first `painted` of the 1,000 pixels (row by row).

@@ -44,7 +44,8 @@ TEST(Pool, GrowsByOneWhenExhaustedAndReusesFromTheStartAfterDisable) {
         ObjectPooler* p = BoxPooler(c.size);
         EXPECT_EQ(int(Objects(*p, "Box").size()), c.size);
         std::vector<GameObject*> spawned;
-        for (int i = 0; i < c.spawns; ++i) spawned.push_back(p->SpawnFromPool("Box", {float(i), 2, 0}, Quaternion(1, 0, 0, 0)));
+        for (int i = 0; i < c.spawns; ++i)
+            spawned.push_back(p->SpawnFromPool("Box", {float(i), 2, 0}, Quaternion(1, 0, 0, 0)));
         auto all = Objects(*p, "Box");
         ASSERT_EQ(int(all.size()), c.expectedSize) << c.size;
         for (int i = 0; i < c.spawns; ++i) {
@@ -81,8 +82,10 @@ TEST(Pool, TakesTheFirstSwitchedOffObjectHoweverObjectsWereSwitchedOff) {
                     break;
                 }
             GameObject* got = p->SpawnFromPool("Box", {}, Quaternion(1, 0, 0, 0));
-            if (want) ASSERT_EQ(got, want) << "step " << step;
-            else ASSERT_EQ(got, Objects(*p, "Box").back()) << "step " << step;
+            if (want)
+                ASSERT_EQ(got, want) << "step " << step;
+            else
+                ASSERT_EQ(got, Objects(*p, "Box").back()) << "step " << step;
         } else if (what < 8) {
             if (GameObject* go = all[next(uint32_t(all.size()))]) go->SetActive(false);
         } else if (what < 9) {

@@ -62,7 +62,8 @@ TEST_P(PeelOnPhoneTest, PhotographsLieOnTheCanvasFromTheirFirstFrame) {
     ASSERT_TRUE(front && front->GetSprite());
     engine::render::Rect bounds = front->WorldBounds();
     const auto canvas = Paint()->Canvas();
-    engine::Vector2 got0 = ScreenOf({bounds.x, bounds.y, 0}), got1 = ScreenOf({bounds.x + bounds.width, bounds.y + bounds.height, 0});
+    engine::Vector2 got0 = ScreenOf({bounds.x, bounds.y, 0}),
+                    got1 = ScreenOf({bounds.x + bounds.width, bounds.y + bounds.height, 0});
     engine::Vector2 want0 = ScreenOf(canvas.CanvasMinPosition), want1 = ScreenOf(canvas.CanvasMaxPosition);
     EXPECT_NEAR(got0.x, want0.x, 1.5f);
     EXPECT_NEAR(got0.y, want0.y, 1.5f);
@@ -88,7 +89,8 @@ TEST_F(PeelOverCanvasTest, APeelByHandBlocksTheInterfaceForThreeSeconds) {
     while (Gameplay()->CurrentPicture()->CanGoNextTemplate());
     PeelByHand();
     auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
-    ASSERT_TRUE(harness->StepUntil([peel] { return !peel->CurlEffectController || peel->CurlEffectController->PeelingCompleted; }, 3.0));
+    ASSERT_TRUE(harness->StepUntil(
+        [peel] { return !peel->CurlEffectController || peel->CurlEffectController->PeelingCompleted; }, 3.0));
     harness->StepSeconds(2.0);
     EXPECT_TRUE(UI()->GetBlockUIInput());
     harness->StepSeconds(1.5);

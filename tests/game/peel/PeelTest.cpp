@@ -15,10 +15,10 @@
 namespace pieces_test {
 namespace {
 
+using engine::Vector2;
 using Game::Gameplay::Peel::CurlEffectController;
 using Game::Gameplay::Peel::CurlEffectHandler;
 using Game::Gameplay::Peel::UnstickType;
-using engine::Vector2;
 
 class PeelTest : public PiecesTest {
 protected:
@@ -118,7 +118,8 @@ TEST_F(PeelTest, TheFoldIsThePerpendicularBisectorOfCornerAndHandle) {
         auto* mask = effect->_curlEf->_Mask.Get();
         EXPECT_NEAR(glm::distance(Vector2(mask->Position()), mid), 0.0f, 1e-3f);
         EXPECT_NEAR(engine::math::WrapAngle(mask->EulerAngles().z), theta - 90, 1e-2f);
-        EXPECT_NEAR(engine::math::WrapAngle(handle()->EulerAngles().z), engine::math::WrapAngle(2 * theta - 180), 1e-2f);
+        EXPECT_NEAR(engine::math::WrapAngle(handle()->EulerAngles().z), engine::math::WrapAngle(2 * theta - 180),
+                    1e-2f);
     }
     // Out of bounds (left of the corner): put back at the last valid place, then home.
     Vector2 last = HandleAt();
@@ -292,8 +293,10 @@ TEST_F(PeelTest, ShortAutomaticPeelIsFasterThanTheLongOne) {
         EXPECT_EQ(pieces.Peel->FrontSprite(), nullptr);
         EXPECT_FALSE(ref) << "the effect removes itself at the end of its path";
         seconds[k] = std::max(seconds[k], float(t));
-        if (k == 0) EXPECT_LT(t, 2.0);
-        else EXPECT_GT(t, 2.0);
+        if (k == 0)
+            EXPECT_LT(t, 2.0);
+        else
+            EXPECT_GT(t, 2.0);
     }
     EXPECT_LT(seconds[0], seconds[1]);
 }
@@ -302,8 +305,8 @@ TEST_F(PeelTest, ANewPhotographReplacesALiveEffect) {
     Prepare();
     auto first = effectRef();
     pieces.Peel->StartRoutine(pieces.Peel->TakeCompletedTemplate({CanvasCenter().x, CanvasCenter().y}, 6.96f,
-                                                                  pieces.Canvas->ObjectWidth_Pixel,
-                                                                  pieces.Canvas->ObjectHeight_Pixel));
+                                                                 pieces.Canvas->ObjectWidth_Pixel,
+                                                                 pieces.Canvas->ObjectHeight_Pixel));
     harness->Step();
     EXPECT_FALSE(first);
     EXPECT_TRUE(pieces.Peel->CurlEffectController);

@@ -108,7 +108,8 @@ TEST_F(PrefsManagerTest, OperationsWriteTheirExactKeys) {
     for (const Case& c : cases) {
         EXPECT_FALSE(ProtectedPrefs::HasKey(c.key)) << c.key;
         c.write();
-        int stored = c.isBool ? int(ProtectedPrefs::GetBool(c.key, c.expected == 0)) : ProtectedPrefs::GetInt(c.key, -1);
+        int stored = c.isBool ? int(ProtectedPrefs::GetBool(c.key, c.expected == 0))
+                              : ProtectedPrefs::GetInt(c.key, -1);
         EXPECT_EQ(stored, c.expected) << c.key;
     }
     PM::LevelProgressBar::Set_Fill(42.5f);
@@ -167,7 +168,8 @@ TEST_F(PrefsManagerTest, EveryUnlockWriteCountsAndColourStatusLooksAtPatternsZer
     // Only exactly 1 reads as unlocked.
     for (int stored : {2, -1, 100}) {
         ProtectedPrefs::SetInt("green_0_status", stored);
-        EXPECT_EQ(PM::ExtraColor::Get_ExtraColorPatternStatus(ExtraColorType::Green, 0), ExtraColorPatternStatus::Locked)
+        EXPECT_EQ(PM::ExtraColor::Get_ExtraColorPatternStatus(ExtraColorType::Green, 0),
+                  ExtraColorPatternStatus::Locked)
             << stored;
     }
 }

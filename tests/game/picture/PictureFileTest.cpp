@@ -33,8 +33,8 @@ TEST(PictureFile, AMistypedFieldIsReportedAndKeepsItsDefault) {
     };
     const std::string path = R"({"D": "M0 0 H10 V10 Z"})";
     const Case cases[] = {
-        {Picture(R"({"Paths": [)" + path + "]}", R"("Name": 5, "Canvas": [500, 650])"), "kite.json: Name: expected a string",
-         [](const PictureData& d) { EXPECT_EQ(d.Name, ""); }},
+        {Picture(R"({"Paths": [)" + path + "]}", R"("Name": 5, "Canvas": [500, 650])"),
+         "kite.json: Name: expected a string", [](const PictureData& d) { EXPECT_EQ(d.Name, ""); }},
         {Picture(R"({"Color": 5, "Paths": [)" + path + "]}"), "kite.json: Stages[0].Color: expected a string",
          [](const PictureData& d) { EXPECT_EQ(d.Stages[0].Color, engine::Color(1, 1, 1, 1)); }},
         {Picture(R"({"ExtraColorType": 5, "Paths": [)" + path + "]}"),

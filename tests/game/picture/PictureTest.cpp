@@ -266,7 +266,9 @@ TEST(PicturePattern, ApplySwapRemoveAndApplyAgain) {
     Transform* stencil = pc->_picture_Template->StagesGO()[0]->GetTransform();
     auto patternLayers = [&] {
         int n = 0;
-        for (Transform* t : stencil->Children()) n += t->GetGameObject()->name == "ExtraColor" && t->GetGameObject()->IsAlive() && !t->GetGameObject()->IsDestroyRequested();
+        for (Transform* t : stencil->Children())
+            n += t->GetGameObject()->name == "ExtraColor" && t->GetGameObject()->IsAlive() &&
+                 !t->GetGameObject()->IsDestroyRequested();
         return n;
     };
     pc->TransformStageToExtra(0);
@@ -322,7 +324,10 @@ TEST(PictureVisual, RendererOffThePictureLayerIsLeftOut) {
     GameObject* go = Instantiate([] {
         GameObject* root = PictureTemplates::BuildPicture(Bands(2));
         auto* pc = root->GetComponent<PictureController>();
-        pc->_picture_Visual->GetTransform()->GetChild(1)->GetGameObject()->GetComponent<SpriteRenderer>()
+        pc->_picture_Visual->GetTransform()
+            ->GetChild(1)
+            ->GetGameObject()
+            ->GetComponent<SpriteRenderer>()
             ->SetSortingLayerName("Template");
         return root;
     });
@@ -330,8 +335,9 @@ TEST(PictureVisual, RendererOffThePictureLayerIsLeftOut) {
     const auto& renderers = pc->_picture_Visual->StageSpriteRenderers();
     EXPECT_TRUE(renderers[0]);
     EXPECT_FALSE(renderers[1]);
-    EXPECT_EQ(pc->_picture_Visual->GetTransform()->GetChild(1)->GetGameObject()->GetComponent<SpriteRenderer>()
-                  ->GetColor().a, 1.0f);
+    EXPECT_EQ(
+        pc->_picture_Visual->GetTransform()->GetChild(1)->GetGameObject()->GetComponent<SpriteRenderer>()->GetColor().a,
+        1.0f);
 }
 
 }  // namespace

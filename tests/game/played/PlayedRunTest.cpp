@@ -183,12 +183,14 @@ TEST_F(PlayedRunTest, ThreeLevelsLeaveTheirProgressAndSnapshotsInThePicturesColo
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("level " + std::to_string(i));
         engine::io::Json level;
-        std::ifstream levelFile(assets / ("Game/Levels_" + std::to_string(order)) / ("Level_" + std::to_string(i) + ".json"));
+        std::ifstream levelFile(assets / ("Game/Levels_" + std::to_string(order)) /
+                                ("Level_" + std::to_string(i) + ".json"));
         std::string levelText((std::istreambuf_iterator<char>(levelFile)), std::istreambuf_iterator<char>());
         ASSERT_TRUE(engine::io::JsonUtility::TryParse(levelText, level));
         Game::Scene::Pictures::PictureData picture;
         std::string error;
-        ASSERT_TRUE(Game::Scene::Pictures::PictureTemplates::LoadPictureData(level["Picture"], picture, error)) << error;
+        ASSERT_TRUE(Game::Scene::Pictures::PictureTemplates::LoadPictureData(level["Picture"], picture, error))
+            << error;
 
         std::ifstream png(data / ("Level_" + std::to_string(i) + ".png"), std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());

@@ -26,7 +26,8 @@ protected:
         return n;
     }
     float StageBar() {
-        auto* view = UI()->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::GameplayViewController>(true);
+        auto* view = UI()->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::GameplayViewController>(
+            true);
         return view->LevelProgressBar()->Fill();
     }
     engine::GameObject* Control(BUI::UIMasterCanvas* master, const std::string& path) {

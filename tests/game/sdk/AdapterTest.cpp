@@ -84,7 +84,8 @@ TEST_F(AdapterTest, CallbackOfEachOutcome) {
         EXPECT_EQ(Show(c.rewarded, &returned), c.calls) << c.what;
         EXPECT_TRUE(returned) << c.what;
         // Whatever happened, a new ad of the kind is loaded for the next show.
-        EXPECT_TRUE(c.rewarded ? VantorAdsManager::HasRewardedVideo() : VantorAdsManager::HasInterstitial("home")) << c.what;
+        EXPECT_TRUE(c.rewarded ? VantorAdsManager::HasRewardedVideo() : VantorAdsManager::HasInterstitial("home"))
+            << c.what;
     }
 }
 
@@ -103,7 +104,8 @@ TEST_F(AdapterTest, RewardedAdClosedWithoutRewardFailsAfterTheGraceOrAtTheNextSh
                                                     [&] { calls.push_back("second failed"); }));
     Frames(6);
     ASSERT_TRUE(calls.empty());
-    VantorAdsManager::ShowRewardedVideo([&] { calls.push_back("third completed"); }, [&] { calls.push_back("third failed"); });
+    VantorAdsManager::ShowRewardedVideo([&] { calls.push_back("third completed"); },
+                                        [&] { calls.push_back("third failed"); });
     EXPECT_EQ(calls.front(), "second failed") << "a new show settles the previous one first";
     Frames(45);
     EXPECT_EQ(calls, (std::vector<std::string>{"second failed", "third failed"}));
@@ -132,11 +134,11 @@ TEST_F(AdapterTest, BannerIsCreatedAtTheBottomAndDestroyedOnHide) {
     VantorAdsManager::HideBanner();
     VantorAdsManager::ShowBanner();
     EXPECT_EQ(MediationSdk::Get().Calls(),
-              (std::vector<std::string>{"CreateBanner(00112233aabbccdd,BottomCenter)",
-                                        "SetBannerBackgroundColor(00112233aabbccdd,0,0,0,1)", "ShowBanner(00112233aabbccdd)",
-                                        "HideBanner(00112233aabbccdd)", "DestroyBanner(00112233aabbccdd)",
-                                        "CreateBanner(00112233aabbccdd,BottomCenter)",
-                                        "SetBannerBackgroundColor(00112233aabbccdd,0,0,0,1)", "ShowBanner(00112233aabbccdd)"}));
+              (std::vector<std::string>{
+                  "CreateBanner(00112233aabbccdd,BottomCenter)", "SetBannerBackgroundColor(00112233aabbccdd,0,0,0,1)",
+                  "ShowBanner(00112233aabbccdd)", "HideBanner(00112233aabbccdd)", "DestroyBanner(00112233aabbccdd)",
+                  "CreateBanner(00112233aabbccdd,BottomCenter)", "SetBannerBackgroundColor(00112233aabbccdd,0,0,0,1)",
+                  "ShowBanner(00112233aabbccdd)"}));
     EXPECT_TRUE(MediationSdk::Get().IsBannerShowing("00112233aabbccdd"));
     EXPECT_EQ(AdsNetworkApplovinMaxSdk::InterstitialAdUnitIdentifier(), "0123456789abcdef");
 }

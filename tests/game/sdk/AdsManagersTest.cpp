@@ -101,7 +101,8 @@ TEST_F(AdsManagersTest, BeforeTheConfigurationEveryRequestFails) {
 TEST_F(AdsManagersTest, WithoutAUsableConfigurationTheAdaptersServeDirectly) {
     Config::DownloadConfigResult failed;
     Vantor::OnDownloadConfigCompleted(failed);
-    EXPECT_TRUE(log.Contains(PREFIX + "vantor plugin is not initialized! Call Vantor.Initialize first.", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains(PREFIX + "vantor plugin is not initialized! Call Vantor.Initialize first.", LogLevel::Error));
     EXPECT_FALSE(VantorAdsManager::Initialized());
     Outcome r = Rewarded();
     EXPECT_TRUE(r.returned);
@@ -120,7 +121,8 @@ TEST_F(AdsManagersTest, TenAttemptsThenFailure) {
         std::string network;
         bool ready;
     };
-    for (const Case& c : {Case{"a network without an adapter", "ghost", true}, Case{"an adapter with nothing ready", "fake", false}}) {
+    for (const Case& c :
+         {Case{"a network without an adapter", "ghost", true}, Case{"an adapter with nothing ready", "fake", false}}) {
         Vantor::Reset();
         AdsManager::AdapterRegistry() = {[] { return std::make_shared<FakeAdapter>(); }};
         VantorAdsManager::SetIdForAd<FakeAdapter>("fake");
@@ -158,14 +160,22 @@ TEST_F(AdsManagersTest, InterstitialSpacingPerLocation) {
     const Case cases[] = {
         {"no metadata", {}, "gameover", {{0, false}, {59, false}, {60, true}, {100, false}, {120, true}}},
         {"disabled at gameover", {{"interstitial_gameover_delay", "-1"}}, "gameover", {{0, false}, {200, false}}},
-        {"disabled elsewhere only", {{"interstitial_gameover_delay", "-1"}, {"interstitial_first_boot", "0"}}, "home",
+        {"disabled elsewhere only",
+         {{"interstitial_gameover_delay", "-1"}, {"interstitial_first_boot", "0"}},
+         "home",
          {{0, true}, {59, false}, {60, true}}},
-        {"location delay wins", {{"interstitial_delay", "30"}, {"interstitial_gameover_delay", "90"}, {"interstitial_first_boot", "0"}},
-         "gameover", {{0, true}, {89, false}, {90, true}}},
-        {"general delay elsewhere", {{"interstitial_delay", "30"}, {"interstitial_gameover_delay", "90"}, {"interstitial_first_boot", "0"}},
-         "home", {{0, true}, {29, false}, {30, true}}},
+        {"location delay wins",
+         {{"interstitial_delay", "30"}, {"interstitial_gameover_delay", "90"}, {"interstitial_first_boot", "0"}},
+         "gameover",
+         {{0, true}, {89, false}, {90, true}}},
+        {"general delay elsewhere",
+         {{"interstitial_delay", "30"}, {"interstitial_gameover_delay", "90"}, {"interstitial_first_boot", "0"}},
+         "home",
+         {{0, true}, {29, false}, {30, true}}},
         {"first boot 0 shows at once", {{"interstitial_first_boot", "0"}}, "gameover", {{0, true}, {1, false}}},
-        {"a delay that is no integer reads 0", {{"interstitial_delay", "soon"}, {"interstitial_first_boot", "0"}}, "x",
+        {"a delay that is no integer reads 0",
+         {{"interstitial_delay", "soon"}, {"interstitial_first_boot", "0"}},
+         "x",
          {{0, true}, {0.25, true}}},
     };
     VantorAdsManager::SetIdForAd<FakeAdapter>("fake");

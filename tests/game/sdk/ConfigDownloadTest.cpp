@@ -20,11 +20,12 @@ const std::string PREFIX = "<color=white>vantor</color>: ";
 class ConfigDownloadTest : public sdktest::SdkTest {
 protected:
     void Serve(int status, std::string body, std::string type = "application/json") {
-        server.Http().Get("/config/" + KEY + "/config.json", [=, this](const httplib::Request&, httplib::Response& res) {
-            ++hits;
-            res.status = status;
-            res.set_content(body, type);
-        });
+        server.Http().Get("/config/" + KEY + "/config.json",
+                          [=, this](const httplib::Request&, httplib::Response& res) {
+                              ++hits;
+                              res.status = status;
+                              res.set_content(body, type);
+                          });
         StartServer();
     }
     std::string Backup() { return engine::io::StoredPrefs::GetString(VantorSettings::ConfigPrefsKey, "<none>"); }
@@ -55,7 +56,8 @@ TEST_F(ConfigDownloadTest, DownloadedDocumentIsParsedAndBackedUp) {
     EXPECT_TRUE(VantorAdsManager::Initialized());
     EXPECT_EQ(Backup(), doc);  // exactly as received
     EXPECT_EQ(order, (std::vector<std::string>{"content", "crosspromo", "logged", "completed(true)"}));
-    EXPECT_TRUE(log.Contains(PREFIX + "Downloading from: " + server.Base() + "/config/****/config.json", LogLevel::Info));
+    EXPECT_TRUE(
+        log.Contains(PREFIX + "Downloading from: " + server.Base() + "/config/****/config.json", LogLevel::Info));
     for (const auto& line : log.Lines())
         EXPECT_EQ(line.message.find(KEY), std::string::npos) << "the application key is never logged: " << line.message;
     EXPECT_TRUE(log.Contains("\"app_id\": \"****\""));
@@ -108,7 +110,8 @@ TEST_F(ConfigDownloadTest, BrokenDownloadKeepsTheGoodCopyForTheNextOfflineRun) {
         {"an empty object", "{}", "timestamps parser error: Value cannot be null."},
         {"a timestamp of the wrong type", R"({"config_ts":1,"adn_ts":"1","cdn_ts":"1","meta_ts":"1"})",
          "timestamps parser error: config_ts: expected a string, found a number"},
-        {"deep nesting inside the networks", R"({"config_ts":"1","adn_ts":"1","cdn_ts":"1","meta_ts":"1","networks":)" + deep + "}",
+        {"deep nesting inside the networks",
+         R"({"config_ts":"1","adn_ts":"1","cdn_ts":"1","meta_ts":"1","networks":)" + deep + "}",
          "JSON nested deeper than 64 levels"},
     };
     const std::string good = sdktest::ConfigDocument(R"([{"key":"from","value":"backup"}])");

@@ -12,8 +12,8 @@
 
 using namespace vantor;
 using namespace vantor::Content;
-using vantor::Config::ContentType;
 using engine::LogLevel;
+using vantor::Config::ContentType;
 
 namespace {
 
@@ -23,7 +23,8 @@ const std::string PREFIX = "<color=white>vantor</color>: ";
 std::vector<uint8_t> Bytes(std::string s) { return {s.begin(), s.end()}; }
 
 void WriteFile(const std::filesystem::path& p, const std::vector<uint8_t>& b) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 std::vector<ContentAsset> ReadIndex(const std::filesystem::path& p) {
@@ -62,7 +63,8 @@ protected:
             {"name":"bad","type":"image","file":"img/bad one.png","filets":"1"},
             {"name":"crosspromo_vid","type":"video","file":"v/promo.mp4","limit":"3","filets":"1","metats":"1"},
             {"name":"meta_only","type":"image","file":"img/m.png","url":"new-target","limit":"9","filets":"5","metats":"2"},
-            {"name":"sneaky","type":"image","file":"../../config/)" + KEY + R"(/config.json","filets":"1"}])");
+            {"name":"sneaky","type":"image","file":"../../config/)" +
+                                                 KEY + R"(/config.json","filets":"1"}])");
     }
     // Ends the SDK's life as the end of the process does, so the index is complete.
     void EndRun() { Vantor::Reset(); }
@@ -100,13 +102,16 @@ TEST_F(ContentCacheTest, RunsKeepTheCacheCurrentAndTheLastOneDownloadsNothing) {
     // Left from an earlier run: a current file with old metadata, and an asset the
     // configuration no longer lists.
     WriteFile(LocalContent::FilePath(),
-              ContentIndexCodec::Encode({ContentAsset{"meta_only", ContentType::Image, "img/m.png", Bytes("OLD"), 5, 1, "old", 1, 0},
-                                         ContentAsset{"gone", ContentType::Image, "g.png", Bytes("x"), 1, 1, "", 1, 0}}));
+              ContentIndexCodec::Encode(
+                  {ContentAsset{"meta_only", ContentType::Image, "img/m.png", Bytes("OLD"), 5, 1, "old", 1, 0},
+                   ContentAsset{"gone", ContentType::Image, "g.png", Bytes("x"), 1, 1, "", 1, 0}}));
     Run();
     auto first = TakeRequests();
     std::sort(first.begin(), first.end());
-    EXPECT_EQ(first, (std::vector<std::string>{"/cdn/img/bad one.png", "/cdn/img/good.png", "/config/" + KEY + "/config.json"}))
-        << "the server sees the decoded path; no request for the video, the current file, or a path outside the content folder";
+    EXPECT_EQ(first, (std::vector<std::string>{"/cdn/img/bad one.png", "/cdn/img/good.png",
+                                               "/config/" + KEY + "/config.json"}))
+        << "the server sees the decoded path; no request for the video, the current file, or a path outside the "
+           "content folder";
     EXPECT_TRUE(log.Contains(PREFIX + "Downloading 4", LogLevel::Info));
     EXPECT_TRUE(log.Contains(PREFIX + "Failed while downloading file", LogLevel::Error));
     EXPECT_TRUE(log.Contains(PREFIX + "refused a content file path", LogLevel::Error));
@@ -193,8 +198,8 @@ TEST(ContentIndexCodec, WrittenIndexReadsBackIdentically) {
         {ContentAsset{"crosspromo_a", ContentType::Video, "v/a.mp4", std::nullopt, 1, 2, "https://x.invalid/a", 3, 0}},
         {ContentAsset{"img", ContentType::Image, "i.png", Bytes("\x89PNG\r\n\x1a\n"), -5, INT64_MAX, "", -1, INT64_MIN},
          ContentAsset{"empty-bytes", ContentType::Gif, "", std::vector<uint8_t>{}, 0, 0, "", 0, 0},
-         ContentAsset{"caf\xc3\xa9 \xe2\x9c\x93", ContentType::Unknown, std::string(300, 'p'), Bytes(std::string(70000, 'z')), 7, 8,
-                      "u", 2147483647, 1},
+         ContentAsset{"caf\xc3\xa9 \xe2\x9c\x93", ContentType::Unknown, std::string(300, 'p'),
+                      Bytes(std::string(70000, 'z')), 7, 8, "u", 2147483647, 1},
          ContentAsset{"four", ContentType::Image, "f", Bytes("4"), 4, 4, "t", 4, 4},
          ContentAsset{"five", ContentType::Video, "five", std::nullopt, 5, 5, "t", 5, 5}},
     };
@@ -214,7 +219,10 @@ TEST(ContentIndexCodec, WrittenIndexReadsBackIdentically) {
 // the second slot by ClassWithId against the first struct's (negative) id.
 struct Stream {
     std::vector<uint8_t> b;
-    Stream& U8(uint8_t v) { b.push_back(v); return *this; }
+    Stream& U8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
     Stream& I32(int32_t v) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
         return *this;
@@ -237,12 +245,22 @@ std::vector<uint8_t> ForeignIndex(int32_t assetId, int32_t typeId) {
     s.U8(0).I32(1).I32(-1).I32(1).I32(0);  // header: root 1
     s.U8(12).I32(2).Lps(lib);              // library 2
     s.U8(4).I32(1).Lps("System.Collections.Generic.List`1[[vantor.Content.ContentAsset, " + lib + "]]").I32(3);
-    s.Lps("_items").Lps("_size").Lps("_version").U8(4).U8(0).U8(0).Lps("vantor.Content.ContentAsset[]").I32(2).U8(8).U8(8);
+    s.Lps("_items")
+        .Lps("_size")
+        .Lps("_version")
+        .U8(4)
+        .U8(0)
+        .U8(0)
+        .Lps("vantor.Content.ContentAsset[]")
+        .I32(2)
+        .U8(8)
+        .U8(8);
     s.U8(9).I32(3).I32(1).I32(1);  // _items by reference, _size 1, _version 1
     s.U8(7).I32(3).U8(0).I32(1).I32(2).U8(4).Lps("vantor.Content.ContentAsset").I32(2);  // array of 2 slots
     // Slot 0: the struct with its member table.
     s.U8(5).I32(assetId).Lps("vantor.Content.ContentAsset").I32(9);
-    for (const char* m : {"Id", "Type", "FilePath", "Bytes", "FileTimestamp", "MetaTimestamp", "TargetUrl", "ShowLimit", "ValidTo"})
+    for (const char* m :
+         {"Id", "Type", "FilePath", "Bytes", "FileTimestamp", "MetaTimestamp", "TargetUrl", "ShowLimit", "ValidTo"})
         s.Lps(m);
     s.U8(1).U8(4).U8(1).U8(7).U8(0).U8(0).U8(1).U8(0).U8(0);
     s.Lps("vantor.Config.ContentType").I32(2).U8(2).U8(9).U8(9).U8(8).U8(9).I32(2);
@@ -262,8 +280,9 @@ TEST(ContentIndexCodec, ReadsTheIndexOtherWritersMake) {
     std::vector<ContentAsset> assets;
     std::string error;
     ASSERT_EQ(ContentIndexCodec::Decode(ForeignIndex(-4, -6), assets, error), ContentIndexCodec::Result::Ok) << error;
-    EXPECT_EQ(assets, (std::vector<ContentAsset>{
-                          ContentAsset{"img", ContentType::Image, "i.png", std::vector<uint8_t>{1, 2, 3}, 5, 6, "https://a.invalid", 3, 0}}));
+    EXPECT_EQ(assets,
+              (std::vector<ContentAsset>{ContentAsset{"img", ContentType::Image, "i.png", std::vector<uint8_t>{1, 2, 3},
+                                                      5, 6, "https://a.invalid", 3, 0}}));
 
     // A reference to a negative id is not something the format allows.
     auto referenced = ForeignIndex(-4, -6);
@@ -286,10 +305,12 @@ TEST_F(ContentCacheTest, ContentOverTheIndexLimitsIsNotStored) {
     };
     const Case cases[] = {
         {"a target address over the text limit",
-         ContentAsset{"long_url", ContentType::Video, "v.mp4", std::nullopt, 1, 1, std::string(limits.MaxStringBytes + 1, 'u'), 1, 0},
+         ContentAsset{"long_url", ContentType::Video, "v.mp4", std::nullopt, 1, 1,
+                      std::string(limits.MaxStringBytes + 1, 'u'), 1, 0},
          "Not storing long_url: a text of "},
         {"a file over the index size",
-         ContentAsset{"huge", ContentType::Image, "h.png", std::vector<uint8_t>(limits.MaxInputBytes - 512), 1, 1, "", 1, 0},
+         ContentAsset{"huge", ContentType::Image, "h.png", std::vector<uint8_t>(limits.MaxInputBytes - 512), 1, 1, "",
+                      1, 0},
          "Not storing huge: the index would take "},
     };
     for (const auto& c : cases) {
@@ -310,7 +331,8 @@ TEST_F(ContentCacheTest, ContentOverTheIndexLimitsIsNotStored) {
     std::filesystem::remove(LocalContent::FilePath());
     {
         LocalContent local;
-        local.SaveAsset(ContentAsset{"edge", ContentType::Image, "e.png", std::vector<uint8_t>(limits.MaxInputBytes - limits.MaxStringBytes - 4096), 1, 1,
+        local.SaveAsset(ContentAsset{"edge", ContentType::Image, "e.png",
+                                     std::vector<uint8_t>(limits.MaxInputBytes - limits.MaxStringBytes - 4096), 1, 1,
                                      std::string(limits.MaxStringBytes, 'u'), 1, 0});
         EXPECT_EQ(local.Assets().size(), 1u);
     }
@@ -320,7 +342,8 @@ TEST_F(ContentCacheTest, ContentOverTheIndexLimitsIsNotStored) {
 }
 
 TEST_F(ContentCacheTest, DamagedOrForeignIndexGivesAnEmptyCacheThatTheNextSaveReplaces) {
-    const auto good = ContentIndexCodec::Encode({ContentAsset{"a", ContentType::Image, "a.png", Bytes("A"), 1, 1, "", 1, 0}});
+    const auto good = ContentIndexCodec::Encode(
+        {ContentAsset{"a", ContentType::Image, "a.png", Bytes("A"), 1, 1, "", 1, 0}});
     engine::nrbf::Writer foreign;
     foreign.Header(1);
     foreign.Library(2, "Other.Lib");

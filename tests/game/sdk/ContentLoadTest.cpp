@@ -23,8 +23,8 @@ protected:
         SdkTest::SetUp();
         std::string content;
         for (int i = 0; i < ENTRIES; ++i)
-            content += std::string(i ? "," : "") + R"({"name":"img)" + std::to_string(i) + R"(","type":"image","file":"f/)" +
-                       std::to_string(i) + R"(.png","filets":"1","metats":"1"})";
+            content += std::string(i ? "," : "") + R"({"name":"img)" + std::to_string(i) +
+                       R"(","type":"image","file":"f/)" + std::to_string(i) + R"(.png","filets":"1","metats":"1"})";
         const std::string doc = sdktest::ConfigDocument("[]", "[" + content + "]");
         server.Http().Get(".*", [this, doc](const httplib::Request& req, httplib::Response& res) {
             if (req.path == "/config/" + KEY + "/config.json") return res.set_content(doc, "application/json");
@@ -50,7 +50,8 @@ TEST_F(ContentLoadTest, ManyFilesDownloadAFewAtATimeAndAreAllStoredWithoutAStall
     while (!ready && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
         auto a = std::chrono::steady_clock::now();
         Frame();
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+        worstMs = std::max(worstMs,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
     }
     ASSERT_TRUE(ready);
     EXPECT_LE(maxInFlight.load(), ContentDownloader::MAX_DOWNLOADS_AT_ONCE);

@@ -8,15 +8,16 @@
 
 using namespace vantor;
 using namespace vantor::CrossPromo;
+using engine::io::StoredPrefs;
 using vantor::Config::ContentType;
 using vantor::Content::ContentAsset;
-using engine::io::StoredPrefs;
 
 namespace {
 
 ContentAsset Video(std::string id, int32_t limit, int64_t file = 1, int64_t meta = 1, int64_t validTo = 0,
                    std::string target = "https://t.invalid/app1") {
-    return ContentAsset{std::move(id), ContentType::Video, "v.mp4", std::nullopt, file, meta, std::move(target), limit, validTo};
+    return ContentAsset{std::move(id), ContentType::Video, "v.mp4", std::nullopt, file,
+                        meta,          std::move(target),  limit,   validTo};
 }
 
 class CrossPromoTest : public sdktest::SdkTest {
@@ -72,8 +73,10 @@ TEST_F(CrossPromoTest, WhichAssetsTakePart) {
         {"ended a second ago", Video("crosspromo_c", 1, 1, 1, now - 1), false},
         {"no shows configured", Video("crosspromo_d", 0), false},
         {"video without the prefix", Video("promo_e", 5), false},
-        {"image with the prefix", ContentAsset{"crosspromo_f", ContentType::Image, "f.png", std::vector<uint8_t>{1}, 1, 1, "t", 5, 0}, false},
-        {"animated image with the prefix", ContentAsset{"crosspromo_g", ContentType::Gif, "g.gif", std::vector<uint8_t>{1}, 1, 1, "t", 5, 0}, false},
+        {"image with the prefix",
+         ContentAsset{"crosspromo_f", ContentType::Image, "f.png", std::vector<uint8_t>{1}, 1, 1, "t", 5, 0}, false},
+        {"animated image with the prefix",
+         ContentAsset{"crosspromo_g", ContentType::Gif, "g.gif", std::vector<uint8_t>{1}, 1, 1, "t", 5, 0}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(Feed({c.asset})->Ready(), c.eligible) << c.what;
 }
@@ -93,11 +96,12 @@ TEST_F(CrossPromoTest, StampsNeverStoredOrNotNumbersResetTheCounter) {
 }
 
 TEST_F(CrossPromoTest, AClickEndsEveryPromotionOfTheSameTarget) {
-    std::vector<ContentAsset> assets = {Video("crosspromo_one", 5, 1, 1, 0, "https://same.invalid"),
-                                        Video("crosspromo_two", 5, 1, 1, 0, "https://same.invalid"),
-                                        Video("crosspromo_other", 5, 1, 1, 0, "https://other.invalid"),
-                                        ContentAsset{"crosspromostatic_one", ContentType::Image, "x", std::vector<uint8_t>{1, 2}, 1, 1, "", 0, 0},
-                                        ContentAsset{"crosspromostatic_two", ContentType::Image, "x", std::vector<uint8_t>{1, 2}, 1, 1, "", 0, 0}};
+    std::vector<ContentAsset> assets = {
+        Video("crosspromo_one", 5, 1, 1, 0, "https://same.invalid"),
+        Video("crosspromo_two", 5, 1, 1, 0, "https://same.invalid"),
+        Video("crosspromo_other", 5, 1, 1, 0, "https://other.invalid"),
+        ContentAsset{"crosspromostatic_one", ContentType::Image, "x", std::vector<uint8_t>{1, 2}, 1, 1, "", 0, 0},
+        ContentAsset{"crosspromostatic_two", ContentType::Image, "x", std::vector<uint8_t>{1, 2}, 1, 1, "", 0, 0}};
     auto m = Feed(assets);
     auto promo = m->GetPromoData();
     ASSERT_NE(promo, nullptr);

@@ -25,11 +25,24 @@ TEST(Numbers, IntegerConversionTable) {
         int32_t value;
     };
     const Case cases[] = {
-        {"60", true, 60},          {" 60 ", true, 60},       {"\t-5\n", true, -5},        {"+7", true, 7},
-        {"-0", true, 0},           {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0},  {"-2147483649", false, 0}, {"60.0", false, 0},         {"1e3", false, 0},
-        {"", false, 0},            {"   ", false, 0},        {"- 5", false, 0},           {"0x10", false, 0},
-        {"12abc", false, 0},       {"٣", false, 0},          {std::nullopt, false, 0},
+        {"60", true, 60},
+        {" 60 ", true, 60},
+        {"\t-5\n", true, -5},
+        {"+7", true, 7},
+        {"-0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"60.0", false, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"- 5", false, 0},
+        {"0x10", false, 0},
+        {"12abc", false, 0},
+        {"٣", false, 0},
+        {std::nullopt, false, 0},
     };
     for (const auto& c : cases) {
         int32_t v = 0;
@@ -81,7 +94,8 @@ TEST_F(MetadataTest, BeforeAnyConfigurationEverythingAnswersItsDefault) {
     EXPECT_FALSE(Vantor::GetAsset("x", asset));
     EXPECT_EQ(asset, Content::ContentAsset{});
     EXPECT_EQ(Vantor::GetPromoData(), nullptr);
-    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't access CrossPromoManager, probably Vantor is not initialized!", LogLevel::Error));
+    EXPECT_TRUE(log.Contains(PREFIX + "Couldn't access CrossPromoManager, probably Vantor is not initialized!",
+                             LogLevel::Error));
 }
 
 TEST_F(MetadataTest, FirstEntryWinsAndSettingReplacesOrAppends) {
@@ -91,11 +105,13 @@ TEST_F(MetadataTest, FirstEntryWinsAndSettingReplacesOrAppends) {
         int32_t expected;
         bool conversionError;
     };
-    const Read reads[] = {{"a", 1, false}, {"delay", 45, false}, {"bad", 0, true}, {"A", 7, false}, {"missing", 0, false}};
+    const Read reads[] = {
+        {"a", 1, false}, {"delay", 45, false}, {"bad", 0, true}, {"A", 7, false}, {"missing", 0, false}};
     for (const auto& r : reads) {
         log.Clear();
         EXPECT_EQ(Vantor::GetMetadataValue<int32_t>(r.key, 0), r.expected) << r.key;
-        EXPECT_EQ(log.Contains(PREFIX + "GetMetadataValue converting error: ", LogLevel::Error), r.conversionError) << r.key;
+        EXPECT_EQ(log.Contains(PREFIX + "GetMetadataValue converting error: ", LogLevel::Error), r.conversionError)
+            << r.key;
     }
     EXPECT_EQ(Vantor::GetMetadataValue<std::string>("delay", "x"), " 45 ");
     Vantor::SetMetadataValue("a", "3");
@@ -117,8 +133,12 @@ TEST_F(MetadataTest, ParserFailuresAndTheirLogs) {
     };
     const std::string ts = R"("config_ts":"1","adn_ts":"2","cdn_ts":"3","meta_ts":"4")";
     const Case cases[] = {
-        {"complete", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"10","network_iid":"n","type_iid":"interstitial","weight":"2"}]})", true, ""},
-        {"timestamp missing", R"({"config_ts":"1","adn_ts":"2","cdn_ts":"3"})", false, "timestamps parser error: Value cannot be null."},
+        {"complete",
+         "{" + ts +
+             R"(,"networks":[{"network_id":"1","type_id":"10","network_iid":"n","type_iid":"interstitial","weight":"2"}]})",
+         true, ""},
+        {"timestamp missing", R"({"config_ts":"1","adn_ts":"2","cdn_ts":"3"})", false,
+         "timestamps parser error: Value cannot be null."},
         {"timestamp a number", R"({"config_ts":1,"adn_ts":"2","cdn_ts":"3","meta_ts":"4"})", false,
          "timestamps parser error: config_ts: expected a string, found a number"},
         {"network id an object", "{" + ts + R"(,"networks":[{"network_id":{},"type_id":"1","weight":"1"}]})", false,
@@ -127,11 +147,16 @@ TEST_F(MetadataTest, ParserFailuresAndTheirLogs) {
          "content parse error: content[0].limit: expected a string, found a number"},
         {"meta value a boolean", "{" + ts + R"(,"meta":[{"key":"k","value":true}]})", true,
          "configuration member meta[0].value read as empty: expected a string, found a boolean"},
-        {"timestamp not numeric", R"({"config_ts":"1","adn_ts":"x","cdn_ts":"3","meta_ts":"4"})", false, "timestamps parser error: "},
-        {"network id missing", "{" + ts + R"(,"networks":[{"type_id":"1","weight":"1"}]})", false, "ads network parser error: "},
-        {"type id not numeric", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"one","weight":"1"}]})", false, "ads network parser error: "},
-        {"weight missing", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"1"}]})", false, "ads network parser error: "},
-        {"content limit a word", "{" + ts + R"(,"content":[{"name":"c","validto":"99","limit":"many","filets":"5"}]})", true, "content parse error: "},
+        {"timestamp not numeric", R"({"config_ts":"1","adn_ts":"x","cdn_ts":"3","meta_ts":"4"})", false,
+         "timestamps parser error: "},
+        {"network id missing", "{" + ts + R"(,"networks":[{"type_id":"1","weight":"1"}]})", false,
+         "ads network parser error: "},
+        {"type id not numeric", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"one","weight":"1"}]})", false,
+         "ads network parser error: "},
+        {"weight missing", "{" + ts + R"(,"networks":[{"network_id":"1","type_id":"1"}]})", false,
+         "ads network parser error: "},
+        {"content limit a word", "{" + ts + R"(,"content":[{"name":"c","validto":"99","limit":"many","filets":"5"}]})",
+         true, "content parse error: "},
         {"content number empty", "{" + ts + R"(,"content":[{"name":"c","metats":""}]})", true, "content parse error: "},
     };
     for (const auto& c : cases) {
@@ -160,7 +185,8 @@ TEST_F(MetadataTest, UnusableWeightsLeaveTheirNetworkOut) {
         log.Clear();
         auto doc = engine::io::JsonUtility::FromJson<ConfigurationJson>(
             std::string(R"({"config_ts":"1","adn_ts":"2","cdn_ts":"3","meta_ts":"4","networks":[
-                {"network_id":"1","type_id":"1","network_iid":"odd","type_iid":"interstitial","weight":")") + c.weight + R"("},
+                {"network_id":"1","type_id":"1","network_iid":"odd","type_iid":"interstitial","weight":")") +
+            c.weight + R"("},
                 {"network_id":"2","type_id":"1","network_iid":"plain","type_iid":"interstitial","weight":"1"}]})");
         ASSERT_TRUE(doc);
         std::shared_ptr<Configuration> config;
@@ -174,12 +200,14 @@ TEST_F(MetadataTest, UnusableWeightsLeaveTheirNetworkOut) {
             << c.weight;
         if (c.kept) continue;
         vantor::AdsNetworks::AdsNetworksSystem system(*config->AdsNetworks);
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(system.NextAdNetworkForType("interstitial").NetworkName, "plain") << c.weight;
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(system.NextAdNetworkForType("interstitial").NetworkName, "plain") << c.weight;
     }
 }
 
 TEST(Parser, FieldValuesAndContentTypes) {
-    auto doc = engine::io::JsonUtility::FromJson<ConfigurationJson>(R"({"app_id":"k","config_ts":"1","adn_ts":"2","cdn_ts":"3","meta_ts":"-4",
+    auto doc = engine::io::JsonUtility::FromJson<ConfigurationJson>(
+        R"({"app_id":"k","config_ts":"1","adn_ts":"2","cdn_ts":"3","meta_ts":"-4",
         "networks":[{"network_id":"7","type_id":"10","network_iid":"n","type_iid":"interstitial","weight":"2"}],
         "content":[{"name":"plain","type":"image","file":"f.png","url":"u"},
                    {"name":"limited","type":"Video","validto":"99","limit":"many","metats":"5"}],

@@ -6,8 +6,8 @@
 
 using namespace vantor;
 using namespace vantor::AdsNetworks;
-using vantor::Config::AdsNetworkInfo;
 using engine::LogLevel;
+using vantor::Config::AdsNetworkInfo;
 
 namespace {
 
@@ -44,7 +44,8 @@ TEST_F(SelectionTest, GroupsByTypeInFirstSeenOrder) {
                          AdsNetworkInfo(1, 20, "one-again", "video", 1)});
     EXPECT_EQ(s.SupportedAdsTypes(), (std::vector<SupportedAdsType>{{10, "interstitial"}, {20, "video"}}));
     EXPECT_EQ(s.SupportedAdsNetworks(), (std::vector<SupportedAdsNetwork>{{1, "one"}, {2, "two"}}));
-    EXPECT_EQ(s.GetSupportedAdsNetworksForType("video"), (std::vector<SupportedAdsNetwork>{{2, "two"}, {1, "one-again"}}));
+    EXPECT_EQ(s.GetSupportedAdsNetworksForType("video"),
+              (std::vector<SupportedAdsNetwork>{{2, "two"}, {1, "one-again"}}));
     EXPECT_TRUE(s.GetSupportedAdsNetworksForType("banner").empty());
     EXPECT_TRUE(log.Contains(PREFIX + "couldn't find ad type by name: banner", LogLevel::Error));
     EXPECT_EQ(s.NextAdNetworkForType(99), (SupportedAdsNetwork{-1, ""}));
@@ -61,19 +62,37 @@ TEST_F(SelectionTest, DeterministicBehaviourSequences) {
         std::vector<std::string> answers;
     };
     const Case cases[] = {
-        {"priority rotation", {{"show_type", "1"}}, {{"low", 1}, {"high", 5}, {"mid", 3}}, {},
+        {"priority rotation",
+         {{"show_type", "1"}},
+         {{"low", 1}, {"high", 5}, {"mid", 3}},
+         {},
          {"high", "mid", "low", "high", "mid", "low"}},
         {"priority with one network", {{"show_type", "1"}}, {{"only", 2}}, {}, {"only", "only", "only"}},
         {"priority keeps equal weights in order", {{"show_type", "1"}}, {{"x", 2}, {"y", 2}}, {}, {"x", "y", "x"}},
-        {"specified quotas, lowest first", {{"show_type", "2"}, {"b", "2"}}, {{"a", 5}, {"b", 1}}, {},
+        {"specified quotas, lowest first",
+         {{"show_type", "2"}, {"b", "2"}},
+         {{"a", 5}, {"b", 1}},
+         {},
          {"b", "b", "a", "b", "b", "a"}},
-        {"specified: a failure moves on at once", {{"show_type", "2"}, {"b", "2"}}, {{"a", 5}, {"b", 1}},
-         {"", "fail", "", ""}, {"b", "a", "b", "b"}},
-        {"specified: a quota that is no integer skips the network", {{"show_type", "2"}, {"b", "two"}},
-         {{"a", 5}, {"b", 1}}, {}, {"a", "a", "a"}},
-        {"force stays until a failure", {{"show_type", "3"}}, {{"a", 5}, {"b", 1}},
-         {"", "", "fail", "", "fail", "fail", "ok"}, {"b", "b", "a", "a", "b", "a", "b"}},
-        {"random never answers a zero weight", {{"show_type", "0"}}, {{"a", 1}, {"zero", 0}}, {},
+        {"specified: a failure moves on at once",
+         {{"show_type", "2"}, {"b", "2"}},
+         {{"a", 5}, {"b", 1}},
+         {"", "fail", "", ""},
+         {"b", "a", "b", "b"}},
+        {"specified: a quota that is no integer skips the network",
+         {{"show_type", "2"}, {"b", "two"}},
+         {{"a", 5}, {"b", 1}},
+         {},
+         {"a", "a", "a"}},
+        {"force stays until a failure",
+         {{"show_type", "3"}},
+         {{"a", 5}, {"b", 1}},
+         {"", "", "fail", "", "fail", "fail", "ok"},
+         {"b", "b", "a", "a", "b", "a", "b"}},
+        {"random never answers a zero weight",
+         {{"show_type", "0"}},
+         {{"a", 1}, {"zero", 0}},
+         {},
          std::vector<std::string>(20, "a")},
         {"unknown show type is random", {{"show_type", "7"}}, {{"a", 1}, {"zero", 0}}, {}, {"a", "a", "a"}},
     };

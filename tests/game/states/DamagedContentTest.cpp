@@ -65,8 +65,9 @@ TEST_F(DamagedContentTest, ADamagedFirstLevelIsReportedAndTheNextOneIsPlayed) {
         {"level file empty", [](DamagedContentTest& t) { t.Write(LEVEL_0, ""); }, 1, "Level_0.json is not a level"},
         {"level file truncated", [](DamagedContentTest& t) { t.Write(LEVEL_0, t.Read(LEVEL_0).substr(0, 20)); }, 1,
          "Level_0.json is not a level"},
-        {"level file of random bytes", [](DamagedContentTest& t) { t.Write(LEVEL_0, std::string("\xd3\x01\x9f\x00\x7f", 5)); },
-         1, "Level_0.json is not a level"},
+        {"level file of random bytes",
+         [](DamagedContentTest& t) { t.Write(LEVEL_0, std::string("\xd3\x01\x9f\x00\x7f", 5)); }, 1,
+         "Level_0.json is not a level"},
         {"level picture of the wrong type", [](DamagedContentTest& t) { t.Write(LEVEL_0, R"({"Picture": 3})"); }, 1,
          "Level_0.json: Picture: expected a string"},
         {"picture missing", [](DamagedContentTest& t) { fs::remove(t.copy / t.FirstPicture()); }, 1,
@@ -75,8 +76,10 @@ TEST_F(DamagedContentTest, ADamagedFirstLevelIsReportedAndTheNextOneIsPlayed) {
          [](DamagedContentTest& t) { t.Write(t.FirstPicture(), R"({"Canvas": [500, 650], "Stages": []})"); }, 1,
          "Stages: expected a list of at least one stage"},
         {"picture of a zero canvas",
-         [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Canvas", engine::io::Json::array({0, 0})); }, 1,
-         "Canvas: expected a width and a height"},
+         [](DamagedContentTest& t) {
+             t.SetAt(t.FirstPicture(), "/Canvas", engine::io::Json::array({0, 0}));
+         },
+         1, "Canvas: expected a width and a height"},
         {"picture outside the resource folder",
          [](DamagedContentTest& t) {
              fs::copy_file(t.copy / t.FirstPicture(), t.root / "outside.json");

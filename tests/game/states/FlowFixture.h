@@ -67,7 +67,8 @@ protected:
     // Ends the pinned stage as a fully painted one would end (the measured coverage says
     // nothing is left) and waits until input is off for the stage's end.
     void EndStage() {
-        ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput && Paint()->FirstCaptureFinished(); }, 10.0))
+        ASSERT_TRUE(
+            harness->StepUntil([this] { return Player()->AllowInput && Paint()->FirstCaptureFinished(); }, 10.0))
             << "stencil never pinned";
         Paint()->VisiblePercentPicture = 0.0f;
         ASSERT_TRUE(harness->StepUntil([this] { return !Player()->AllowInput; }, 1.0)) << "the stage did not end";
@@ -106,7 +107,8 @@ protected:
     Game::Gameplay::Paint::PaintSystemEngine* Paint() { return Game::Core::GameEngine::PaintSystemEngine(); }
     Game::UI::UIController* UI() { return Game::Core::GameEngine::UIController(); }
     Game::UI::SuccessViewController* SuccessView() {
-        for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
+        for (auto* v :
+             UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
             return v;
         return nullptr;
     }
@@ -121,7 +123,7 @@ protected:
         auto& j = r.ConfigurationJson;
         j.config_ts = j.adn_ts = j.cdn_ts = j.meta_ts = "1";
         j.networks = std::vector<vantor::Config::NetworkJson>{{"1", "1", "tests.HeldAds", "interstitial", "1"},
-                                                             {"1", "2", "tests.HeldAds", "video", "1"}};
+                                                              {"1", "2", "tests.HeldAds", "video", "1"}};
         j.meta.emplace();
         for (const auto& [k, v] : meta) j.meta->push_back({k, v});
         vantor::Vantor::OnDownloadConfigCompleted(r);

@@ -16,7 +16,8 @@ class GameplayTest : public FlowTest {
 protected:
     // Waits until the first measurement of the pinned stage is in and nothing is pending.
     void Settle() {
-        ASSERT_TRUE(harness->StepUntil([this] { return Paint()->FirstCaptureFinished() && !Paint()->CapturePending(); }, 5));
+        ASSERT_TRUE(
+            harness->StepUntil([this] { return Paint()->FirstCaptureFinished() && !Paint()->CapturePending(); }, 5));
         harness->Step(2);
     }
     // A touch that holds the screen without spraying: above the canvas.
@@ -41,13 +42,10 @@ TEST_F(GameplayTest, StageEndThresholds) {
         bool touching;
         bool ends;
     } cases[] = {
-        {0.04f, false, true},     // at most 5 % left, finger up: ends on the next frame
-        {0.05f, false, true},
-        {0.051f, false, false},   // more than 5 % never ends
-        {0.051f, true, false},
-        {0.04f, true, false},     // finger still down: keep spraying
-        {0.01f, true, false},
-        {0.009f, true, true},     // less than 1 % ends even with the finger down
+        {0.04f, false, true},                           // at most 5 % left, finger up: ends on the next frame
+        {0.05f, false, true},  {0.051f, false, false},  // more than 5 % never ends
+        {0.051f, true, false}, {0.04f, true, false},    // finger still down: keep spraying
+        {0.01f, true, false},  {0.009f, true, true},    // less than 1 % ends even with the finger down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.visible << (c.touching ? " touching" : " lifted"));
@@ -126,8 +124,8 @@ TEST_F(GameplayTest, TheSprayConeEndsWhereThePaintLandsEveryFrame) {
     ASSERT_NE(cone, nullptr);
     const float coneHeight = cone->GetSprite()->WorldSize().y;
     // Up the middle, then across the lowest eighth, where the lift shrinks.
-    const engine::Vector3 path[] = {{lo.x + 2, lo.y + 1, 0}, {hi.x - 2, hi.y - 4, 0}, {hi.x - 1, lo.y + 0.5f, 0},
-                                    {lo.x + 1, lo.y + 0.8f, 0}};
+    const engine::Vector3 path[] = {
+        {lo.x + 2, lo.y + 1, 0}, {hi.x - 2, hi.y - 4, 0}, {hi.x - 1, lo.y + 0.5f, 0}, {lo.x + 1, lo.y + 0.8f, 0}};
     engine::Vector2 s = ScreenOf(path[0]);
     harness->Press(s.x, s.y);
     harness->Step(3);
@@ -139,10 +137,12 @@ TEST_F(GameplayTest, TheSprayConeEndsWhereThePaintLandsEveryFrame) {
             harness->Move(s.x, s.y);
             harness->Step();
             ASSERT_TRUE(cone->GetGameObject()->ActiveInHierarchy());
-            engine::Vector3 finger = Game::Core::GameEngine::GameCamera2D()->ScreenToWorld(engine::Input::MousePosition());
+            engine::Vector3 finger = Game::Core::GameEngine::GameCamera2D()->ScreenToWorld(
+                engine::Input::MousePosition());
             engine::Vector3 paint{finger.x, finger.y + Gameplay()->CalculateTouchPositionY(finger), 0};
             engine::Vector3 tip = cone->GetTransform()->TransformPoint({0, coneHeight, 0});
-            EXPECT_LT(glm::distance(engine::Vector2(tip), engine::Vector2(paint)), 0.2f) << "leg " << leg << " step " << i;
+            EXPECT_LT(glm::distance(engine::Vector2(tip), engine::Vector2(paint)), 0.2f)
+                << "leg " << leg << " step " << i;
             ++checked;
         }
     harness->Release();
@@ -179,7 +179,8 @@ TEST_F(GameplayTest, StageBarFollowsTheMeasuredCoverageWithinAFifthOfASecond) {
     LaunchAndPin();
     Settle();
     Game::UI::GameplayViewController* view = nullptr;
-    for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::GameplayViewController>(true))
+    for (auto* v :
+         UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::GameplayViewController>(true))
         view = v;
     ASSERT_TRUE(view && view->LevelProgressBar());
     for (float visible : {0.6f, 0.25f}) {

@@ -136,10 +136,14 @@ TEST_P(LeavingMidStageTest, LeavesNothingBehind) {
 }
 
 const Leaving EVERY_WAY_OUT[] = {
-    {Phase::Pause, true},              {Phase::Pause, false},
-    {Phase::PeelBetweenStages, true},  {Phase::PeelBetweenStages, false},
-    {Phase::LastStencilWaiting, true}, {Phase::LastStencilWaiting, false},
-    {Phase::SuccessDelay, true},       {Phase::SuccessDelay, false},
+    {Phase::Pause, true},
+    {Phase::Pause, false},
+    {Phase::PeelBetweenStages, true},
+    {Phase::PeelBetweenStages, false},
+    {Phase::LastStencilWaiting, true},
+    {Phase::LastStencilWaiting, false},
+    {Phase::SuccessDelay, true},
+    {Phase::SuccessDelay, false},
 };
 std::string CaseName(const ::testing::TestParamInfo<Leaving>& info) {
     static const char* phases[] = {"Pause", "PeelBetweenStages", "LastStencilWaiting", "SuccessDelay"};

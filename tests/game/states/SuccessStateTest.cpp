@@ -40,7 +40,8 @@ protected:
     void MultipleFill(float stored, bool complete, float storedAfter, float barAfter, bool gift);
     static void UnlockAllGiftPatterns() {
         for (ExtraColorType t : EXTRA_COLOR_TYPES)
-            for (int p = 0; p < 3; ++p) PM::ExtraColor::Set_ExtraColorPatternStatus(t, p, ExtraColorPatternStatus::Unlocked);
+            for (int p = 0; p < 3; ++p)
+                PM::ExtraColor::Set_ExtraColorPatternStatus(t, p, ExtraColorPatternStatus::Unlocked);
     }
 };
 
@@ -96,14 +97,16 @@ TEST_F(SuccessTest, FullBarBringsTheGiftFreeFirstThenForACompletedAdvert) {
     const int pattern = Success()->_extraColorPatternIndexToUnlock;
     EXPECT_GE(pattern, 0);
     EXPECT_LE(pattern, 2);
-    EXPECT_EQ(PM::ExtraColor::Get_ExtraColorPatternStatus(ExtraColorType::Green, pattern), ExtraColorPatternStatus::Locked);
+    EXPECT_EQ(PM::ExtraColor::Get_ExtraColorPatternStatus(ExtraColorType::Green, pattern),
+              ExtraColorPatternStatus::Locked);
 
     // The first gift is free: no advert.
     Success()->HandleGetItButton();
     harness->Step();
     EXPECT_EQ(HeldAds::RewardedShows, 0);
     EXPECT_EQ(PM::Stats::Get_FreeGiftCount(), 1);
-    EXPECT_EQ(PM::ExtraColor::Get_ExtraColorPatternStatus(ExtraColorType::Green, pattern), ExtraColorPatternStatus::Unlocked);
+    EXPECT_EQ(PM::ExtraColor::Get_ExtraColorPatternStatus(ExtraColorType::Green, pattern),
+              ExtraColorPatternStatus::Unlocked);
     EXPECT_EQ(Data().LastUnlockedPattern.ColorType, ExtraColorType::Green);
 
     // The next full bar: the gift needs an advert; closed early grants nothing and keeps it.
@@ -204,8 +207,9 @@ TEST_F(SuccessTest, NextButtonLabelFadesInWithItsButton) {
     auto* image = SuccessView()->_nextLevelButtonImage;
     ASSERT_TRUE(label && image);
     auto shown = [](engine::ui::Graphic* g) {
-        return g->GetGameObject()->ActiveInHierarchy() ? engine::ui::CanvasGroup::Of(g->GetGameObject()).alpha * g->GetColor().a
-                                                       : 0.0f;
+        return g->GetGameObject()->ActiveInHierarchy()
+                   ? engine::ui::CanvasGroup::Of(g->GetGameObject()).alpha * g->GetColor().a
+                   : 0.0f;
     };
     int labelFrames = 0;
     for (int frame = 0; frame < 60 * 7; ++frame) {
@@ -236,7 +240,8 @@ TEST_F(SuccessTest, NextLevelGateAndWrapAfterTheLastLevel) {
         SetUp();
         Launch();
         // Interstitials may show at once and after each other.
-        std::vector<std::pair<std::string, std::string>> meta{{"interstitial_first_boot", "0"}, {"interstitial_delay", "0"}};
+        std::vector<std::pair<std::string, std::string>> meta{{"interstitial_first_boot", "0"},
+                                                              {"interstitial_delay", "0"}};
         if (c.minLevelForAd >= 0) meta.push_back({"min_level_to_show_ad", std::to_string(c.minLevelForAd)});
         ConfigureSdk(meta);
         PM::Level::Set_MaxReachedLevelIndex(172);

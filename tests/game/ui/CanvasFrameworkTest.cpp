@@ -291,11 +291,8 @@ TEST_F(Framework, ConditionalInitialTransformMatchesTheScreenAspect) {
         bool match;
     };
     const Case cases[] = {
-        {1920, 1080, 16, 9, true},
-        {2340, 1080, 16, 9, false},
-        {1080, 1920, 16, 9, false},
-        {1080, 1920, 9, 16, true},
-        {1080, 2340, 9, 19.5f, true},
+        {1920, 1080, 16, 9, true}, {2340, 1080, 16, 9, false},   {1080, 1920, 16, 9, false},
+        {1080, 1920, 9, 16, true}, {1080, 2340, 9, 19.5f, true},
     };
     GameObject* go = GameObject::Create("x");
     auto* c = go->AddComponent<UIConditionalInitialTransform>();

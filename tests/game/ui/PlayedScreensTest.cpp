@@ -54,7 +54,9 @@ engine::render::Color32 Pixel(engine::Vector2 screen) {
     return engine::render::RenderSystem::Get().Framebuffer().GetPixel32(int(screen.x), int(screen.y));
 }
 int Brightness(engine::render::Color32 c) { return c.r + c.g + c.b; }
-int Distance(engine::render::Color32 a, engine::render::Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Distance(engine::render::Color32 a, engine::render::Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 std::string Str(const Rect& r) {
     return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
            std::to_string(int(r.height)) + ")";
@@ -105,7 +107,8 @@ protected:
         return ScreenOf({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
     }
     Game::UI::SuccessViewController* SuccessView() {
-        for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
+        for (auto* v :
+             UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
             return v;
         return nullptr;
     }
@@ -145,21 +148,24 @@ TEST_F(PlayedScreensTest, NothingAFingerNeedsIsCoveredAtPhoneSizes) {
                 if (img->GetGameObject()->name == "Dim") {
                     ++dims;
                     EXPECT_TRUE(Covers(RectOf(img->GetTransform()), screen))
-                        << img->GetTransform()->Parent()->GetGameObject()->name << " " << Str(RectOf(img->GetTransform()));
+                        << img->GetTransform()->Parent()->GetGameObject()->name << " "
+                        << Str(RectOf(img->GetTransform()));
                 }
         EXPECT_GE(dims, 6);  // five popups and the gift
 
         // The stencil card is told apart from the blank canvas below its hole.
         harness->StepSeconds(0.5);
         const Rect canvas = CanvasOnScreen();
-        const engine::Color blank =
-            Game::Scene::GameplayLayout::LoadDefault().ColorOf("/Canvas/Color", engine::Color::White());
+        const engine::Color blank = Game::Scene::GameplayLayout::LoadDefault().ColorOf("/Canvas/Color",
+                                                                                       engine::Color::White());
         EXPECT_GT(Distance(Pixel({canvas.x + canvas.width * 0.2f, canvas.y + canvas.height * 0.8f}),
-                           engine::render::Color32::From(blank)), 36);
+                           engine::render::Color32::From(blank)),
+                  36);
 
         // A full stage bar shows its own tint, not the tint over a coloured sprite.
         Game::UI::GameplayViewController* gameplayView = nullptr;
-        for (auto* v : UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::GameplayViewController>(true))
+        for (auto* v :
+             UI()->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::GameplayViewController>(true))
             gameplayView = v;
         ASSERT_NE(gameplayView, nullptr);
         auto* stageBar = gameplayView->LevelProgressBar();

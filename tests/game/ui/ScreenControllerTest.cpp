@@ -45,7 +45,7 @@ TEST_F(Controller, TypedShowUsesTheMasterCanvasOfItsGroupAndChecksTheViewType) {
     s.Activate();
 
     EXPECT_NE(s.ui->Show<HomeViewController>("Home"), nullptr);
-    EXPECT_EQ(s.ui->Show<GameOverViewController>("Home"), nullptr);  // a canvas, but another view
+    EXPECT_EQ(s.ui->Show<GameOverViewController>("Home"), nullptr);      // a canvas, but another view
     EXPECT_EQ(s.ui->Show<GameOverViewController>("Settings"), nullptr);  // popups aren't screens
     EXPECT_TRUE(h.Logs().Contains("Couldn't find canvas by name: Settings", engine::LogLevel::Error));
     EXPECT_NE(s.ui->ShowPopup<GameOverViewController>("Settings"), nullptr);

@@ -71,10 +71,11 @@ TEST_P(ScreensLook, EveryCanvasShowsOnItsMasterCanvasAndIsDrawn) {
         BUI::UIMasterCanvas* master;
     };
     const Shown all[] = {
-        {"Home", ui->MasterCanvas()},           {"Gameplay", ui->MasterCanvas()},  {"Success", ui->MasterCanvas()},
-        {"GameOver", ui->MasterCanvas()},       {"LevelSelect", ui->MasterCanvas()}, {"Settings", ui->PopupsCanvas()},
-        {"RateApp", ui->PopupsCanvas()},        {"DailyReward", ui->PopupsCanvas()}, {"GDPR", ui->GDPRCanvas()},
-        {"ExtraColors", ui->ExtraColorCanvas()},
+        {"Home", ui->MasterCanvas()},        {"Gameplay", ui->MasterCanvas()},
+        {"Success", ui->MasterCanvas()},     {"GameOver", ui->MasterCanvas()},
+        {"LevelSelect", ui->MasterCanvas()}, {"Settings", ui->PopupsCanvas()},
+        {"RateApp", ui->PopupsCanvas()},     {"DailyReward", ui->PopupsCanvas()},
+        {"GDPR", ui->GDPRCanvas()},          {"ExtraColors", ui->ExtraColorCanvas()},
     };
     for (const Shown& s : all) {
         SCOPED_TRACE(s.name);

@@ -19,10 +19,10 @@
 #include "tests/tools/bake/BakeTestSupport.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using bake_test::AnyContains;
 using bake_test::Scratch;
 using bake_test::SourceDir;
+using nlohmann::json;
 
 namespace {
 
@@ -40,7 +40,9 @@ json ReadJson(const fs::path& f) {
     return json::parse(text);
 }
 
-void WriteText(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary | std::ios::trunc) << text; }
+void WriteText(const fs::path& f, const std::string& text) {
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << text;
+}
 
 class Baked : public ::testing::Test {
 protected:
@@ -97,7 +99,8 @@ TEST_F(Baked, WritesEveryLevelOfBothOrdersAndPassesItsOwnChecks) {
             files.insert(e.path().filename().string());
         EXPECT_EQ(files.size(), 173u);
         for (int i = 0; i < 173; ++i) {
-            json level = ReadJson(Options.Out / ("Game/Levels_" + std::to_string(k)) / ("Level_" + std::to_string(i) + ".json"));
+            json level = ReadJson(Options.Out / ("Game/Levels_" + std::to_string(k)) /
+                                  ("Level_" + std::to_string(i) + ".json"));
             pictures.insert(level.at("Picture").get<std::string>());
             json pic = ReadJson(Options.Out / (level.at("Picture").get<std::string>() + ".json"));
             size_t stages = pic.at("Stages").size();
@@ -105,16 +108,20 @@ TEST_F(Baked, WritesEveryLevelOfBothOrdersAndPassesItsOwnChecks) {
                 EXPECT_TRUE(stages == 2 || stages == 3) << "level " << i << " of order " << k;
                 bake::Rgba8 first;
                 ASSERT_TRUE(engine::vector::ParseColor(pic.at("Stages")[0].at("Color").get<std::string>(), first));
-                EXPECT_GE(bake::Chroma(first), 40) << "level " << i << " of order " << k << " starts with a clear colour";
+                EXPECT_GE(bake::Chroma(first), 40)
+                    << "level " << i << " of order " << k << " starts with a clear colour";
             }
             EXPECT_LE(stages, 8u);
         }
         EXPECT_EQ(pictures.size(), 173u) << "no picture twice in order " << k;
     }
     // The orders differ, and the last levels of the ramp are the hardest.
-    json a = ReadJson(Options.Out / "Game/Levels_0/Level_0.json"), b = ReadJson(Options.Out / "Game/Levels_1/Level_0.json");
+    json a = ReadJson(Options.Out / "Game/Levels_0/Level_0.json"),
+         b = ReadJson(Options.Out / "Game/Levels_1/Level_0.json");
     EXPECT_NE(a.at("Picture"), b.at("Picture"));
-    json last = ReadJson(Options.Out / (ReadJson(Options.Out / "Game/Levels_0/Level_172.json").at("Picture").get<std::string>() + ".json"));
+    json last = ReadJson(
+        Options.Out /
+        (ReadJson(Options.Out / "Game/Levels_0/Level_172.json").at("Picture").get<std::string>() + ".json"));
     EXPECT_GE(last.at("Stages").size(), 7u);
 }
 
@@ -133,9 +140,9 @@ TEST_F(Baked, TwelveFamiliesWithFourImagesOfEachKind) {
 
 TEST_F(Baked, SoundsAreSixteenBitAndLoopsJoinWithoutAJump) {
     json index = ReadJson(Options.Out / "Audio/Sounds.json");
-    for (const char* name : {"StageCompleted", "PictureCompleted", "StencilLanded", "Click", "SprayHiss", "PeelLoop", "PeelEnd",
-                             "UnstickShort", "UnstickLong", "GiftShake", "GiftOpen", "GiftSpray", "BarFill", "DailyGiftPunch",
-                             "DailyGiftOpen", "DailyGiftSpray", "Music"}) {
+    for (const char* name : {"StageCompleted", "PictureCompleted", "StencilLanded", "Click", "SprayHiss", "PeelLoop",
+                             "PeelEnd", "UnstickShort", "UnstickLong", "GiftShake", "GiftOpen", "GiftSpray", "BarFill",
+                             "DailyGiftPunch", "DailyGiftOpen", "DailyGiftSpray", "Music"}) {
         bake::Bytes wav;
         ASSERT_TRUE(bake::ReadFile(Options.Out / (std::string("Audio/") + name + ".wav"), wav)) << name;
         ASSERT_GT(wav.size(), 44u);
@@ -190,15 +197,23 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
     fs::path root = Options.Out;
     std::string pic0 = ReadJson(root / "Game/Levels_0/Level_0.json").at("Picture").get<std::string>() + ".json";
     Case cases[] = {
-        {"Game/Levels_0/Level_5.json", [](json& j) { j["NextLevelFirstStageExtraColorType"] = "Null"; }, "NextLevelFirstStageExtraColorType"},
+        {"Game/Levels_0/Level_5.json", [](json& j) { j["NextLevelFirstStageExtraColorType"] = "Null"; },
+         "NextLevelFirstStageExtraColorType"},
         {"Game/Levels_1/Level_9.json", [](json& j) { j["Index"] = 10; }, "Index does not match"},
-        {"Game/Levels_0/Level_3.json", [&](json& j) { j["Picture"] = ReadJson(root / "Game/Levels_0/Level_4.json").at("Picture"); }, "appears twice"},
+        {"Game/Levels_0/Level_3.json",
+         [&](json& j) { j["Picture"] = ReadJson(root / "Game/Levels_0/Level_4.json").at("Picture"); }, "appears twice"},
         {pic0.c_str(), [](json& j) { j["Stages"][0]["Color"] = "#02fe01"; }, "pure-green"},
-        {pic0.c_str(), [](json& j) { j["Stages"][0]["Paths"] = json::array({{{"FillRule", "nonzero"}, {"D", "M250 300h8v8h-8z"}}}); }, "fewer than 20"},
+        {pic0.c_str(),
+         [](json& j) {
+             j["Stages"][0]["Paths"] = json::array({{{"FillRule", "nonzero"}, {"D", "M250 300h8v8h-8z"}}});
+         },
+         "fewer than 20"},
         {pic0.c_str(), [](json& j) { j["Stages"][1]["Color"] = j["Stages"][0]["Color"]; }, "hardly differs"},
         {pic0.c_str(), [](json& j) { j["Stages"][0]["Paths"][0]["D"] = "M0 0L"; }, "bad path data"},
-        {pic0.c_str(), [&](json& j) { j["Stages"][1]["Color"] = engine::vector::ToHex(Surfaces.Canvas); }, "hardly shows on the canvas"},
-        {pic0.c_str(), [&](json& j) { j["Stages"][0]["Color"] = engine::vector::ToHex(Surfaces.Card); }, "hardly shows on the stencil card"},
+        {pic0.c_str(), [&](json& j) { j["Stages"][1]["Color"] = engine::vector::ToHex(Surfaces.Canvas); },
+         "hardly shows on the canvas"},
+        {pic0.c_str(), [&](json& j) { j["Stages"][0]["Color"] = engine::vector::ToHex(Surfaces.Card); },
+         "hardly shows on the stencil card"},
         {"Game/ExtraColor/Pink.json", [](json& j) { j["MiniPatterns"].erase(3); }, "MiniPatterns must hold 4"},
     };
     for (const Case& c : cases) {
@@ -217,10 +232,13 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
     ASSERT_TRUE(bake::ReadFile(pattern, png));
     engine::vector::PixelBuffer px(8, 8);
     for (size_t i = 0; i < px.Pixels.size(); i += 4) px.Pixels[i + 1] = px.Pixels[i + 3] = 255;
-    std::ofstream(pattern, std::ios::binary).write(reinterpret_cast<const char*>(bake::EncodePng(px).data()), static_cast<std::streamsize>(bake::EncodePng(px).size()));
+    std::ofstream(pattern, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bake::EncodePng(px).data()),
+               static_cast<std::streamsize>(bake::EncodePng(px).size()));
     fs::rename(root / "Game/Levels_1/Level_172.json", root / "Level_172.json");
     std::vector<std::string> errors = bake::ValidateAssets(root, Surfaces);
-    std::ofstream(pattern, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(pattern, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     fs::rename(root / "Level_172.json", root / "Game/Levels_1/Level_172.json");
     EXPECT_TRUE(AnyContains(errors, "Green/Pattern_1.png", "pure-green"));
     EXPECT_TRUE(AnyContains(errors, "Green/Pattern_1.png", "instead of 1071x1392"));
@@ -235,7 +253,8 @@ TEST(BakeInput, DamagedSvgIsRefusedNamingIt) {
     for (const auto& e : fs::directory_iterator(o.Content))
         if (e.is_regular_file()) fs::copy_file(e.path(), content / e.path().filename());
     WriteText(content / "pictures.json", R"({"pictures": [{"name": "plum", "art": "plum"}]})");
-    WriteText(art / "plum.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><path fill="#a0f" d="M2 2h30v)");
+    WriteText(art / "plum.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><path fill="#a0f" d="M2 2h30v)");
     o.Content = content;
     o.Art = art;
     o.Out = Scratch("out-damaged");
@@ -259,37 +278,48 @@ TEST(BakePictures, StagesFollowTheRules) {
     families[6].Reference = {59, 136, 195, 255};  // Blue
     struct Case {
         const char* Body;
-        int Stages;        // -1: refused
+        int Stages;  // -1: refused
         const char* Reason;
     } cases[] = {
         // two runs of colour -> two stages
         {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", 2, ""},
         // a run of two shapes of one colour stays one stage
-        {R"(<path fill="#dd2e44" d="M2 2h32v10H2z"/><path fill="#dd2e44" d="M2 12h32v10H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", 2, ""},
+        {R"(<path fill="#dd2e44" d="M2 2h32v10H2z"/><path fill="#dd2e44" d="M2 12h32v10H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)",
+         2, ""},
         // nearly the same colour next to each other reads as one stage
-        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#de2f45" d="M2 22h32v4H2z"/><path fill="#3b88c3" d="M2 26h32v8H2z"/>)", 2, ""},
+        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#de2f45" d="M2 22h32v4H2z"/><path fill="#3b88c3" d="M2 26h32v8H2z"/>)",
+         2, ""},
         // a speck of dark red joins the red stage
-        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/><circle fill="#c02a3c" cx="30" cy="5" r=".4"/>)", 2, ""},
+        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/><circle fill="#c02a3c" cx="30" cy="5" r=".4"/>)",
+         2, ""},
         // a black speck has no near colour: refused
-        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/><circle fill="#000" cx="30" cy="5" r=".4"/>)", -1, "no stage of a near colour"},
+        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/><circle fill="#000" cx="30" cy="5" r=".4"/>)",
+         -1, "no stage of a near colour"},
         // one colour only is not a level
         {R"(<path fill="#dd2e44" d="M2 2h32v32H2z"/>)", -1, "1 stages"},
         // pure green paint could never be measured as painted: moved just outside
         {R"(<path fill="#0f0" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", 2, ""},
-        {R"(<path opacity=".5" fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "semi-transparent"},
+        {R"(<path opacity=".5" fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1,
+         "semi-transparent"},
         // white beside the paint is the canvas itself: left unpainted
-        {R"(<path fill="#dd2e44" d="M2 2h32v12H2z"/><path fill="#fff" d="M2 16h32v4H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", 2, ""},
+        {R"(<path fill="#dd2e44" d="M2 2h32v12H2z"/><path fill="#fff" d="M2 16h32v4H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)",
+         2, ""},
         // white over the red would be sprayed unseen: refused
-        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#fff" d="M4 4h28v14H4z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "hardly shows on the canvas"},
+        {R"(<path fill="#dd2e44" d="M2 2h32v20H2z"/><path fill="#fff" d="M4 4h28v14H4z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)",
+         -1, "hardly shows on the canvas"},
         // a pale peach is a whisper on the canvas
-        {R"(<path fill="#f7dece" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "hardly shows on the canvas"},
+        {R"(<path fill="#f7dece" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1,
+         "hardly shows on the canvas"},
         // a light grey vanishes on the card
-        {R"(<path fill="#ccd6dd" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1, "hardly shows on the stencil card"},
+        {R"(<path fill="#ccd6dd" d="M2 2h32v20H2z"/><path fill="#3b88c3" d="M2 22h32v12H2z"/>)", -1,
+         "hardly shows on the stencil card"},
     };
     for (const Case& c : cases) {
         engine::vector::SvgDocument doc;
         std::string error;
-        ASSERT_TRUE(engine::vector::ParseSvg(std::string(R"(<svg viewBox="0 0 36 36">)") + c.Body + "</svg>", "t.svg", doc, error)) << error;
+        ASSERT_TRUE(engine::vector::ParseSvg(std::string(R"(<svg viewBox="0 0 36 36">)") + c.Body + "</svg>", "t.svg",
+                                             doc, error))
+            << error;
         bake::Picture p;
         bool ok = bake::BuildPicture(doc, "t", "t", families, rules, p, error);
         if (c.Stages < 0) {

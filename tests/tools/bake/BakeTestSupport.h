@@ -18,7 +18,8 @@ inline std::filesystem::path SourceDir() {
 
 // This process's scratch folder, removed when the process ends.
 struct ScratchRoot {
-    std::filesystem::path Path = std::filesystem::temp_directory_path() / ("stencil-bake-test-" + std::to_string(::getpid()));
+    std::filesystem::path Path = std::filesystem::temp_directory_path() /
+                                 ("stencil-bake-test-" + std::to_string(::getpid()));
     ~ScratchRoot() {
         std::error_code ec;
         std::filesystem::remove_all(Path, ec);

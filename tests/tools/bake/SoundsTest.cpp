@@ -19,10 +19,10 @@
 #include "tests/tools/bake/BakeTestSupport.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 using bake_test::AnyContains;
 using bake_test::Scratch;
 using bake_test::SourceDir;
+using nlohmann::json;
 
 namespace {
 
@@ -59,7 +59,8 @@ std::vector<float> ReadWav(const fs::path& f) {
 
 void WriteWav(const fs::path& f, const std::vector<float>& pcm) {
     bake::Bytes b = bake::EncodeWav(pcm, 1);
-    std::ofstream(f, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(f, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // The sounds of the real recipes, baked once for the tests that read them.
@@ -86,10 +87,12 @@ TEST(BakeOscillator, PartialsStayBelowTheBandLimit) {
                  {bake::WaveKind::Triangle, "triangle", 20 * std::log10(1.0 / 9)}};
     for (const Case& c : cases) {
         std::vector<float> s(44100);
-        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(bake::BandLimitedWave(c.Kind, 3000.0 * i / 44100, 3000));
+        for (size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<float>(bake::BandLimitedWave(c.Kind, 3000.0 * i / 44100, 3000));
         double fundamental = PowerDb(s, 3000);
         EXPECT_NEAR(PowerDb(s, 9000) - fundamental, c.ThirdDb, 0.5) << c.Name;
-        for (double alias : {17100.0, 11100.0}) EXPECT_LT(PowerDb(s, alias) - fundamental, -80) << c.Name << " at " << alias;
+        for (double alias : {17100.0, 11100.0})
+            EXPECT_LT(PowerDb(s, alias) - fundamental, -80) << c.Name << " at " << alias;
     }
 }
 
@@ -99,7 +102,8 @@ TEST(BakeSounds, SprayHissSitsInItsBandAndUnderTheMusic) {
     double band = NoisePowerDb(hiss, 4000);
     EXPECT_LT(NoisePowerDb(hiss, 500) - band, -20) << "rumble below the band";
     EXPECT_LT(NoisePowerDb(hiss, 16000) - band, -15) << "fizz above the band";
-    EXPECT_LT(bake::SoundLevelDb(hiss, true), bake::SoundLevelDb(music, true) - 3) << "the sound heard most stays under the music";
+    EXPECT_LT(bake::SoundLevelDb(hiss, true), bake::SoundLevelDb(music, true) - 3)
+        << "the sound heard most stays under the music";
 }
 
 // A recipe whose sound would fail the checks is a bake error naming the sound.
@@ -119,9 +123,11 @@ TEST(BakeSounds, RecipeThatFailsTheChecksStopsTheBake) {
     } cases[] = {
         {"hiss 9 dB over the music", [&](json& j) { sound(j, "SprayHiss")["level"] = 9; }, "SprayHiss: level"},
         {"music too loud to fit", [](json& j) { j["music"]["level"] = -8; }, "Music: peak"},
-        {"a half-hertz tone is a DC offset", [&](json& j) {
+        {"a half-hertz tone is a DC offset",
+         [&](json& j) {
              sound(j, "Click")["layers"] = json::array({{{"type", "tone"}, {"freq", {0.5, 0.5}}, {"decay", 0}}});
-         }, "Click: DC offset"},
+         },
+         "Click: DC offset"},
     };
     for (const Case& c : cases) {
         json spec = original;
@@ -142,16 +148,25 @@ TEST(BakeSounds, RecipeThatFailsTheChecksStopsTheBake) {
 TEST(BakeSounds, ValidationFindsDamagedSoundFiles) {
     const fs::path& root = BakedSounds();
     ASSERT_TRUE(bake::ValidateSounds(root).empty()) << bake::ValidateSounds(root).front();
-    auto scale = [](float k) { return [k](std::vector<float>& s) { for (float& v : s) v *= k; }; };
+    auto scale = [](float k) {
+        return [k](std::vector<float>& s) {
+            for (float& v : s) v *= k;
+        };
+    };
     struct Case {
         const char* Sound;
         std::function<void(std::vector<float>&)> Damage;
         const char* Expect;
     } cases[] = {
-        {"StencilLanded", [](std::vector<float>& s) { for (float& v : s) v += 0.01f; }, "DC offset"},
+        {"StencilLanded",
+         [](std::vector<float>& s) {
+             for (float& v : s) v += 0.01f;
+         },
+         "DC offset"},
         {"Click", scale(2.5f), "peak"},
         {"GiftShake", [](std::vector<float>& s) { s.resize(s.size() / 2); }, "stops without a fade out"},
-        {"DailyGiftPunch", [](std::vector<float>& s) { s.erase(s.begin(), s.begin() + 44); }, "starts without a fade in"},
+        {"DailyGiftPunch", [](std::vector<float>& s) { s.erase(s.begin(), s.begin() + 44); },
+         "starts without a fade in"},
         {"SprayHiss", scale(5.6f), "level"},
         {"GiftSpray", scale(0.1f), "level"},
     };
@@ -162,6 +177,7 @@ TEST(BakeSounds, ValidationFindsDamagedSoundFiles) {
         WriteWav(f, damaged);
         std::vector<std::string> errors = bake::ValidateSounds(root);
         WriteWav(f, pcm);
-        EXPECT_TRUE(AnyContains(errors, std::string("Audio/") + c.Sound + ":", c.Expect)) << c.Sound << ": expected " << c.Expect;
+        EXPECT_TRUE(AnyContains(errors, std::string("Audio/") + c.Sound + ":", c.Expect))
+            << c.Sound << ": expected " << c.Expect;
     }
 }

@@ -113,8 +113,8 @@ TEST_F(FolderServerTest, ServesTheWebBuildWithItsTypes) {
 
 TEST_F(FolderServerTest, RefusesEveryWayOutOfTheFolder) {
     const char* paths[] = {
-        "/../secret.txt",          "/app/../../secret.txt", "/%2e%2e/secret.txt", "/app/%2E%2E/%2e%2e/secret.txt",
-        "/..%2fsecret.txt",        "/escape/secret.txt",    "/app/..%5c..%5csecret.txt",
+        "/../secret.txt",   "/app/../../secret.txt", "/%2e%2e/secret.txt",        "/app/%2E%2E/%2e%2e/secret.txt",
+        "/..%2fsecret.txt", "/escape/secret.txt",    "/app/..%5c..%5csecret.txt",
     };
     for (const char* p : paths) {
         auto r = Get(p);
@@ -143,9 +143,14 @@ TEST(FolderServerResolve, StaysInsideTheRoot) {
         const char* inside;  // nullptr: refused
     };
     const Case cases[] = {
-        {"/a/b.json", "a/b.json"}, {"//a//./b.json", "a/b.json"}, {"/", ""},
-        {"/a/../b", nullptr},      {"/..", nullptr},              {"relative", nullptr},
-        {"/a\\..\\b", nullptr},    {"/c:/x", nullptr},
+        {"/a/b.json", "a/b.json"},
+        {"//a//./b.json", "a/b.json"},
+        {"/", ""},
+        {"/a/../b", nullptr},
+        {"/..", nullptr},
+        {"relative", nullptr},
+        {"/a\\..\\b", nullptr},
+        {"/c:/x", nullptr},
     };
     for (const auto& c : cases) {
         auto r = FolderServer::Resolve(root, c.path);

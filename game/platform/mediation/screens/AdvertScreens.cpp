@@ -51,7 +51,8 @@ ui::Text* Caption(GameObject* parent, const std::string& text, int size, engine:
 ui::Image* Art(GameObject* go, const std::string& path, engine::Vector4 border = {}) {
     auto* img = Fill(go, engine::Color::White());
     std::string error;
-    if (auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(), &error))
+    if (auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(),
+                                                              &error))
         img->SetSprite(engine::render::Sprite::Create(texture));
     if (border != engine::Vector4(0)) {
         img->SetType(ui::ImageType::Sliced);
@@ -199,7 +200,8 @@ void AdvertScreens::Update() {
     if (promo) {
         const auto& p = _sdk->CrossPromoPlacement();
         auto* r = ui::GetRect(_crossPromo);
-        r->SetAnchors({p.X / 100.0f, 1.0f - (p.Y + p.Height) / 100.0f}, {(p.X + p.Width) / 100.0f, 1.0f - p.Y / 100.0f});
+        r->SetAnchors({p.X / 100.0f, 1.0f - (p.Y + p.Height) / 100.0f},
+                      {(p.X + p.Width) / 100.0f, 1.0f - p.Y / 100.0f});
         r->SetSizeDelta({0, 0});
         r->SetAnchoredPosition({0, 0});
         r->GetTransform()->SetLocalEulerAngles({0, 0, p.Rotation});

@@ -6,8 +6,13 @@
 #include "engine/core/Math.h"
 #include "game/scene/pictures/PaintingSceneSetup.h"
 
-namespace Game::Core { class GameEngine; class LevelSpawner; }
-namespace Game::Gameplay::Background { class BackgroundCanvas; }
+namespace Game::Core {
+class GameEngine;
+class LevelSpawner;
+}  // namespace Game::Core
+namespace Game::Gameplay::Background {
+class BackgroundCanvas;
+}
 
 namespace Game::Scene::Pictures {
 

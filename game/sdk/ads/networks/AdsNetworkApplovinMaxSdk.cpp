@@ -32,7 +32,8 @@ auto AdsNetworkApplovinMaxSdk::Guarded(F f) {
 AdsNetworkApplovinMaxSdk::AdsNetworkApplovinMaxSdk() = default;
 
 AdsNetworkApplovinMaxSdk::~AdsNetworkApplovinMaxSdk() {
-    if (_graceSystem && _graceRuntime == engine::Runtime::Current() && _graceRuntime) _graceRuntime->RemoveSystem(_graceSystem);
+    if (_graceSystem && _graceRuntime == engine::Runtime::Current() && _graceRuntime)
+        _graceRuntime->RemoveSystem(_graceSystem);
 }
 
 void AdsNetworkApplovinMaxSdk::StartRewardGrace() {
@@ -44,8 +45,9 @@ void AdsNetworkApplovinMaxSdk::StartRewardGrace() {
         return;
     }
     _graceSystem = _graceRuntime->AddSystem(engine::Phase::EarlyUpdate, Guarded([this] {
-        if (engine::Time::UnscaledTimePrecise() >= _graceEndsAt) EndRewardGrace(false);
-    }));
+                                                if (engine::Time::UnscaledTimePrecise() >= _graceEndsAt)
+                                                    EndRewardGrace(false);
+                                            }));
 }
 
 void AdsNetworkApplovinMaxSdk::EndRewardGrace(bool rewarded) {
@@ -77,7 +79,6 @@ void AdsNetworkApplovinMaxSdk::SetIdForAdUnit(AdsUnits unit, const std::string& 
         default: break;  // not a unit of ours
     }
 }
-
 
 void AdsNetworkApplovinMaxSdk::Initialize() {
     Sdk().OnSdkInitializedEvent.Add(

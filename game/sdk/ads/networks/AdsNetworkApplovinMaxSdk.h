@@ -16,7 +16,10 @@ namespace vantor::Ads::Networks::ApplovinMaxSdk {
 
 enum class AdsUnits : int32_t { Interstitial = 0, Rewarded = 1, Banner = 2 };
 
-class AdsNetworkApplovinMaxSdk : public IAdsNetwork, public IHasInterstitial, public IHasRewardedVideo, public IHasBanner {
+class AdsNetworkApplovinMaxSdk : public IAdsNetwork,
+                                 public IHasInterstitial,
+                                 public IHasRewardedVideo,
+                                 public IHasBanner {
 public:
     AdsNetworkApplovinMaxSdk();
     ~AdsNetworkApplovinMaxSdk() override;
@@ -46,7 +49,8 @@ public:
 
 private:
     void OnSdkInitialized();
-    template <typename F> auto Guarded(F f);
+    template <typename F>
+    auto Guarded(F f);
 
     static inline std::string _sdkKey;
     static inline std::string _interstitialAdUnitIdentifier = "_interstitial_unit_";

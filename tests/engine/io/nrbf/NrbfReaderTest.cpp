@@ -107,13 +107,21 @@ TEST(NrbfReader, DamagedAndForeignStreamsAreRefused) {
     const Case cases[] = {
         {"empty", [] { return std::vector<uint8_t>{}; }, {}, "empty"},
         {"text file", [] { return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'}; }, {}, "header"},
-        {"wrong version", [&] { auto b = good; PutI32(b, 9, 2); return b; }, {}, "version"},
+        {"wrong version",
+         [&] {
+             auto b = good;
+             PutI32(b, 9, 2);
+             return b;
+         },
+         {},
+         "version"},
         {"input over the limit", [&] { return good; }, tiny, "exceeds the limit"},
         {"string over the limit", [&] { return good; }, shortStrings, "exceeds the limit"},
         {"too many members", [&] { return good; }, fewMembers, "member count"},
         {"too many records", [&] { return good; }, fewRecords, "too many records"},
         {"array over the element limit", [&] { return good; }, shortArrays, "elements exceeds the limit"},
-        {"a null run claims more than the array holds", [] {
+        {"a null run claims more than the array holds",
+         [] {
              Writer w;
              w.Header(1);
              w.Library(2, "L");
@@ -124,70 +132,110 @@ TEST(NrbfReader, DamagedAndForeignStreamsAreRefused) {
              w.NullMultiple(200);
              w.End();
              return w.Bytes();
-         }, {}, "null run out of range"},
-        {"string claims 2 GiB", [&] {
+         },
+         {},
+         "null run out of range"},
+        {"string claims 2 GiB",
+         [&] {
              auto b = good;
              size_t at = Find(b, "box name") - 1;  // its one-byte length
              b[at] = 0xFF;
              b.insert(b.begin() + static_cast<long>(at) + 1, {0xFF, 0xFF, 0xFF, 0x07});
              return b;
-         }, {}, ""},
-        {"array claims more items than the stream holds", [&] {
+         },
+         {},
+         ""},
+        {"array claims more items than the stream holds",
+         [&] {
              auto b = good;
              size_t at = Find(b, "Item[]") + 6 + 4;  // after the box's member types and library id
              // The array record: type, id, shape, rank, then the length.
              while (b[at] != static_cast<uint8_t>(RecordType::BinaryArray)) ++at;
              PutI32(b, at + 1 + 4 + 1 + 4, 500'000);
              return b;
-         }, {}, "longer than the stream"},
-        {"dangling reference", [&] {
+         },
+         {},
+         "longer than the stream"},
+        {"dangling reference",
+         [&] {
              auto b = good;
              // The box's Data member refers to object 4; point it at 99.
              size_t at = Find(b, "box name") + 8 + 4;  // after the string and the count
              EXPECT_EQ(b[at], static_cast<uint8_t>(RecordType::MemberReference));
              PutI32(b, at + 1, 99);
              return b;
-         }, {}, "missing object"},
-        {"bytes after the end", [&] { auto b = good; b.push_back(0); return b; }, {}, "after the end"},
-        {"no end record", [&] { auto b = good; b.pop_back(); return b; }, {}, "truncated"},
-        {"unsupported record kind", [] {
+         },
+         {},
+         "missing object"},
+        {"bytes after the end",
+         [&] {
+             auto b = good;
+             b.push_back(0);
+             return b;
+         },
+         {},
+         "after the end"},
+        {"no end record",
+         [&] {
+             auto b = good;
+             b.pop_back();
+             return b;
+         },
+         {},
+         "truncated"},
+        {"unsupported record kind",
+         [] {
              Writer w;
              w.Header(1);
              std::vector<uint8_t> b = w.Bytes();
              b.push_back(static_cast<uint8_t>(RecordType::SystemClassWithMembers));
              b.insert(b.end(), {1, 0, 0, 0, 1, 'X', 0, 0, 0, 0, 11});
              return b;
-         }, {}, "unsupported record type"},
-        {"method call record", [] {
+         },
+         {},
+         "unsupported record type"},
+        {"method call record",
+         [] {
              Writer w;
              w.Header(1);
              std::vector<uint8_t> b = w.Bytes();
              b.push_back(21);
              return b;
-         }, {}, "unsupported record type"},
+         },
+         {},
+         "unsupported record type"},
         {"id used twice", [&] { return SampleStream([](Writer& w) { w.String(3, "again"); }); }, {}, "used twice"},
-        {"unknown library", [] {
+        {"unknown library",
+         [] {
              Writer w;
              w.Header(1);
              std::vector<MemberDef> none;
              w.ClassWithMembersAndTypes(1, "Lonely", none, 9);
              w.End();
              return w.Bytes();
-         }, {}, "unknown library"},
-        {"root is a string", [] {
+         },
+         {},
+         "unknown library"},
+        {"root is a string",
+         [] {
              Writer w;
              w.Header(1);
              w.String(1, "just text");
              w.End();
              return w.Bytes();
-         }, {}, "not a class"},
-        {"class refers to unknown metadata", [] {
+         },
+         {},
+         "not a class"},
+        {"class refers to unknown metadata",
+         [] {
              Writer w;
              w.Header(1);
              w.ClassWithId(1, 42);
              w.End();
              return w.Bytes();
-         }, {}, "unknown metadata"},
+         },
+         {},
+         "unknown metadata"},
     };
     for (const auto& c : cases) {
         auto bytes = c.make();

@@ -39,7 +39,7 @@ TEST_F(FileTest, ResolveKeepsPathsInsideTheBase) {
         {"sub/../../x", nullptr},
         {"/etc/passwd", nullptr},
         {"//server/share", nullptr},
-        {"escape/x", nullptr},  // a symbolic link to a folder outside
+        {"escape/x", nullptr},         // a symbolic link to a folder outside
         {"sub/loop/x", "sub/loop/x"},  // a symbolic link that stays inside
     };
     std::filesystem::create_directory_symlink(base.parent_path(), base / "escape");
@@ -65,7 +65,7 @@ TEST_F(FileTest, WriteAtomicallyReplacesWholeFilesAndLeavesNoTemporaries) {
     std::string back;
     ASSERT_TRUE(File::ReadAll(p, back, &error)) << error;
     EXPECT_EQ(back, "second");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     int entries = 0;

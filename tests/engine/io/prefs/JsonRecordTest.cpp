@@ -11,7 +11,8 @@ namespace {
 struct Entry {
     std::string id;
     int count = 1;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("id", id);
         v("count", count);
     }
@@ -26,7 +27,8 @@ struct Record {
     std::vector<Entry> entries;
     std::map<std::string, double> weights;
     std::optional<std::string> note;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("name", name);
         v("level", level);
         v("fill", fill);
@@ -138,7 +140,8 @@ TEST(JsonRecordTest, DeepOrBloatedDocumentsAreRefusedBeforeTheyAreBuilt) {
 namespace {
 struct Texts {
     engine::io::JsonText a, b, c, d;
-    template <typename V> void Fields(V& v) {
+    template <typename V>
+    void Fields(V& v) {
         v("a", a);
         v("b", b);
         v("c", c);

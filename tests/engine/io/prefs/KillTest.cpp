@@ -23,8 +23,7 @@ namespace {
 // Runs the writer from `start`, kills it `lifetime` after its first acknowledgement (or
 // at once when afterFirstAck is false), and returns the last number it acknowledged
 // (start - 1 when none).
-int RunAndKill(const std::filesystem::path& folder, int start, std::chrono::microseconds lifetime,
-               bool afterFirstAck) {
+int RunAndKill(const std::filesystem::path& folder, int start, std::chrono::microseconds lifetime, bool afterFirstAck) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
     posix_spawn_file_actions_t actions;

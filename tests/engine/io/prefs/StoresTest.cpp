@@ -106,7 +106,7 @@ TEST_F(ProtectedPrefsTest, ValuesSurviveReopeningWithTheirTypes) {
 
 TEST_F(ProtectedPrefsTest, KeyFileIsOwnerOnly) {
     ProtectedPrefs::SetInt("i", 1);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(ProtectedPrefs::KeyFilePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(st.st_size, 32);
@@ -122,8 +122,10 @@ TEST_F(ProtectedPrefsTest, TamperedValuesReadAsDefaultAndAreLoggedOnce) {
     };
     const Case cases[] = {
         {"changed int", "UPDATE prefs SET value = 99999 WHERE key = 'coins'", "coins"},
-        {"value and mac of another key", "UPDATE prefs SET (value, mac) = (SELECT value, mac FROM prefs WHERE key = "
-                                         "'other') WHERE key = 'coins'", "coins"},
+        {"value and mac of another key",
+         "UPDATE prefs SET (value, mac) = (SELECT value, mac FROM prefs WHERE key = "
+         "'other') WHERE key = 'coins'",
+         "coins"},
         {"mac removed", "UPDATE prefs SET mac = NULL WHERE key = 'coins'", "coins"},
         {"retyped as float", "UPDATE prefs SET type = 3, value = 10.0 WHERE key = 'coins'", "coins"},
         {"int stored as text", "UPDATE prefs SET value = '10' WHERE key = 'coins'", "coins"},

@@ -20,7 +20,8 @@ class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& http = server.Http();
-        http.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        http.Get("/ok",
+                 [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");

@@ -42,8 +42,7 @@ TEST(SetupResolutionTest, TallScreensRenderAt1024PixelsHigh) {
         {1080, 2340, 472, 1024},  // 472.6 truncated
         {720, 1000, 720, 1000},   // ratio capped at 1
         {768, 1024, 768, 1024},   // exactly the limit
-        {1440, 3200, 460, 1024},
-        {1025, 1025, 1024, 1024},
+        {1440, 3200, 460, 1024},  {1025, 1025, 1024, 1024},
         {2048, 1536, 1365, 1024},  // landscape is scaled by height too
     };
     for (const Case& c : cases) {
@@ -120,7 +119,8 @@ TEST_F(GlueTest, RotateTurnsPerFrameInItsSpaceAndNotAtAllWhenStill) {
         Space space;
         Vector3 speed;
     };
-    for (const Case& c : {Case{Space::Self, {10, 0, 0}}, Case{Space::World, {10, 0, 0}}, Case{Space::Self, {0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{Space::Self, {10, 0, 0}}, Case{Space::World, {10, 0, 0}}, Case{Space::Self, {0, 0, 0}}}) {
         GameObject* go = GameObject::Create("spinner", parent->GetTransform());
         Rotate* r = go->AddComponent<Rotate>();
         r->_rotateSpeed = c.speed;

@@ -16,7 +16,7 @@ TEST(HapticsTest, CallsAreRecordedInOrder) {
     Haptics::Success();
     Haptics::Failure();
     EXPECT_EQ(Haptics::Calls(), (std::vector<HapticType>{HapticType::LightImpact, HapticType::HeavyImpact,
-                                                          HapticType::Success, HapticType::Failure}));
+                                                         HapticType::Success, HapticType::Failure}));
     engine::Log::SetStderrEnabled(false);
     engine::LogCapture log;
     Haptics::SetLogging(true);
@@ -41,7 +41,8 @@ TEST(ShareSheetTest, WritesTheImageIntoTheDataFolderAndRefusesOtherPaths) {
 
     const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0, 1, 2};
     EXPECT_TRUE(ShareSheet::ShareImage(png, "share.png"));
-    for (const char* bad : {"", "..", "../escape.png", "sub/x.png", "/tmp/x.png"}) EXPECT_FALSE(ShareSheet::ShareImage(png, bad)) << bad;
+    for (const char* bad : {"", "..", "../escape.png", "sub/x.png", "/tmp/x.png"})
+        EXPECT_FALSE(ShareSheet::ShareImage(png, bad)) << bad;
 
     std::filesystem::path expected = std::filesystem::path(dir) / "Share" / "share.png";
     EXPECT_EQ(opened, std::vector<std::filesystem::path>{expected});

@@ -39,14 +39,19 @@ protected:
             events.push_back("initialized:" + std::to_string(static_cast<int>(c.ConsentDialogState)));
         });
         sdk.OnInterstitialLoadedEvent.Add([this](const std::string&) { events.push_back("i.loaded"); });
-        sdk.OnInterstitialLoadFailedEvent.Add([this](const std::string&, int c) { events.push_back("i.loadFailed:" + std::to_string(c)); });
-        sdk.OnInterstitialAdFailedToDisplayEvent.Add([this](const std::string&, int) { events.push_back("i.displayFailed"); });
+        sdk.OnInterstitialLoadFailedEvent.Add(
+            [this](const std::string&, int c) { events.push_back("i.loadFailed:" + std::to_string(c)); });
+        sdk.OnInterstitialAdFailedToDisplayEvent.Add(
+            [this](const std::string&, int) { events.push_back("i.displayFailed"); });
         sdk.OnInterstitialHiddenEvent.Add([this](const std::string&) { events.push_back("i.hidden"); });
         sdk.OnRewardedAdLoadedEvent.Add([this](const std::string&) { events.push_back("r.loaded"); });
-        sdk.OnRewardedAdLoadFailedEvent.Add([this](const std::string&, int c) { events.push_back("r.loadFailed:" + std::to_string(c)); });
-        sdk.OnRewardedAdFailedToDisplayEvent.Add([this](const std::string&, int) { events.push_back("r.displayFailed"); });
+        sdk.OnRewardedAdLoadFailedEvent.Add(
+            [this](const std::string&, int c) { events.push_back("r.loadFailed:" + std::to_string(c)); });
+        sdk.OnRewardedAdFailedToDisplayEvent.Add(
+            [this](const std::string&, int) { events.push_back("r.displayFailed"); });
         sdk.OnRewardedAdHiddenEvent.Add([this](const std::string&) { events.push_back("r.hidden"); });
-        sdk.OnRewardedAdReceivedRewardEvent.Add([this](const std::string&, const Reward&) { events.push_back("r.reward"); });
+        sdk.OnRewardedAdReceivedRewardEvent.Add(
+            [this](const std::string&, const Reward&) { events.push_back("r.reward"); });
         sdk.OnAdvertShown.Add([this](const AdvertInfo&) { events.push_back("shown"); });
         sdk.OnAdvertClosed.Add([this](const AdvertInfo&) { events.push_back("closed"); });
     }
@@ -88,14 +93,42 @@ TEST_F(MediationSdkTest, EachOutcomeGivesItsNotifications) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"rewarded complete", AdKind::Rewarded, AdOutcome::Complete, false, {"r.loaded", "shown", "closed", "r.reward", "r.hidden"}},
-        {"rewarded, reward late", AdKind::Rewarded, AdOutcome::Complete, true, {"r.loaded", "shown", "closed", "r.hidden", "r.reward"}},
-        {"rewarded closed early", AdKind::Rewarded, AdOutcome::ClosedEarly, false, {"r.loaded", "shown", "closed", "r.hidden"}},
+        {"rewarded complete",
+         AdKind::Rewarded,
+         AdOutcome::Complete,
+         false,
+         {"r.loaded", "shown", "closed", "r.reward", "r.hidden"}},
+        {"rewarded, reward late",
+         AdKind::Rewarded,
+         AdOutcome::Complete,
+         true,
+         {"r.loaded", "shown", "closed", "r.hidden", "r.reward"}},
+        {"rewarded closed early",
+         AdKind::Rewarded,
+         AdOutcome::ClosedEarly,
+         false,
+         {"r.loaded", "shown", "closed", "r.hidden"}},
         {"rewarded no fill", AdKind::Rewarded, AdOutcome::NoFill, false, {"r.loadFailed:204", "r.displayFailed"}},
-        {"rewarded display failure", AdKind::Rewarded, AdOutcome::DisplayFailure, false, {"r.loaded", "r.displayFailed"}},
-        {"interstitial complete", AdKind::Interstitial, AdOutcome::Complete, false, {"i.loaded", "shown", "closed", "i.hidden"}},
-        {"interstitial no fill", AdKind::Interstitial, AdOutcome::NoFill, false, {"i.loadFailed:204", "i.displayFailed"}},
-        {"interstitial display failure", AdKind::Interstitial, AdOutcome::DisplayFailure, false, {"i.loaded", "i.displayFailed"}},
+        {"rewarded display failure",
+         AdKind::Rewarded,
+         AdOutcome::DisplayFailure,
+         false,
+         {"r.loaded", "r.displayFailed"}},
+        {"interstitial complete",
+         AdKind::Interstitial,
+         AdOutcome::Complete,
+         false,
+         {"i.loaded", "shown", "closed", "i.hidden"}},
+        {"interstitial no fill",
+         AdKind::Interstitial,
+         AdOutcome::NoFill,
+         false,
+         {"i.loadFailed:204", "i.displayFailed"}},
+        {"interstitial display failure",
+         AdKind::Interstitial,
+         AdOutcome::DisplayFailure,
+         false,
+         {"i.loaded", "i.displayFailed"}},
     };
     for (const auto& c : cases) {
         runtime.reset();
@@ -137,13 +170,15 @@ TEST_F(MediationSdkTest, AdvertWaitsForTheCloseButtonWhenItDoesNotCloseByItself)
         Frames(2);
         auto got = Take();
         EXPECT_EQ(got.back(), "r.hidden");
-        EXPECT_EQ(std::count(got.begin(), got.end(), "r.reward"), waitForTheEnd ? 1 : 0) << "closed at the end or early";
+        EXPECT_EQ(std::count(got.begin(), got.end(), "r.reward"), waitForTheEnd ? 1 : 0)
+            << "closed at the end or early";
     }
 }
 
 TEST_F(MediationSdkTest, SettingsFileChoosesOutcomesAndVariables) {
     auto file = dir / "mediation.json";
-    std::ofstream(file) << R"({"init_delay": 0, "consent_dialog_state": 2, "remote_variables": {"order": "1", "peel": "0"},
+    std::ofstream(file)
+        << R"({"init_delay": 0, "consent_dialog_state": 2, "remote_variables": {"order": "1", "peel": "0"},
         "interstitial": {"outcome": "no fill"}, "rewarded": {"outcome": "closed early", "show_duration": 4},
         "auto_close": false})";
     std::vector<std::string> errors;
@@ -168,7 +203,8 @@ TEST_F(MediationSdkTest, SettingsFileChoosesOutcomesAndVariables) {
     MediationSettings::FromJson(R"({"rewarded": {"outcome": "sometimes"}, "consent_dialog_state": 9})", errors);
     EXPECT_EQ(errors, (std::vector<std::string>{"consent_dialog_state", "rewarded.outcome"}));
     errors.clear();
-    auto nested = MediationSettings::FromJson(R"({"application_key": "x", "mediation": {"rewarded": {"outcome": "no fill"}}})", errors);
+    auto nested = MediationSettings::FromJson(
+        R"({"application_key": "x", "mediation": {"rewarded": {"outcome": "no fill"}}})", errors);
     EXPECT_EQ(nested.Rewarded.Outcome, AdOutcome::NoFill) << "inside the game's settings file";
     EXPECT_TRUE(errors.empty());
     MediationSettings::FromJson("not json", errors);
@@ -191,7 +227,8 @@ TEST_F(MediationSdkTest, ConsentFlagPersistsAndViewsAreRecorded) {
     EXPECT_TRUE(again.IsCrossPromoShowing());
     again.HideCrossPromo();
     EXPECT_FALSE(again.IsCrossPromoShowing());
-    EXPECT_EQ(again.Calls(), (std::vector<std::string>{"InitializeCrossPromo()", "ShowCrossPromo(2,30,35,35,0)", "HideCrossPromo()"}));
+    EXPECT_EQ(again.Calls(),
+              (std::vector<std::string>{"InitializeCrossPromo()", "ShowCrossPromo(2,30,35,35,0)", "HideCrossPromo()"}));
 }
 
 }  // namespace

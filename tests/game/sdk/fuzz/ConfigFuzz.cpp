@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::shared_ptr<Config::Configuration> config;
     if (!Config::ConfigurationParser::Parse(doc, config)) return 0;
     *facade = *config;
-    AdsNetworks::AdsNetworksSystem system(config->AdsNetworks ? *config->AdsNetworks : std::vector<Config::AdsNetworkInfo>{});
+    AdsNetworks::AdsNetworksSystem system(config->AdsNetworks ? *config->AdsNetworks
+                                                              : std::vector<Config::AdsNetworkInfo>{});
     for (const auto& type : system.SupportedAdsTypes()) {
         for (int i = 0; i < 8; ++i) {
             auto next = system.NextAdNetworkForType(type.TypeId);

@@ -17,11 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.MaxInputBytes = 1 << 20;
     engine::nrbf::Read(bytes, doc, error, limits);
     std::vector<vantor::Content::ContentAsset> assets;
-    if (vantor::Content::ContentIndexCodec::Decode(bytes, assets, error) == vantor::Content::ContentIndexCodec::Result::Ok) {
+    if (vantor::Content::ContentIndexCodec::Decode(bytes, assets, error) ==
+        vantor::Content::ContentIndexCodec::Result::Ok) {
         // What decodes must encode and decode to the same list.
         auto again = vantor::Content::ContentIndexCodec::Encode(assets);
         std::vector<vantor::Content::ContentAsset> back;
-        if (vantor::Content::ContentIndexCodec::Decode(again, back, error) != vantor::Content::ContentIndexCodec::Result::Ok ||
+        if (vantor::Content::ContentIndexCodec::Decode(again, back, error) !=
+                vantor::Content::ContentIndexCodec::Result::Ok ||
             back != assets)
             __builtin_trap();
     }
