@@ -389,9 +389,11 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 void PngFlush(png_structp) {}
 
 // Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
-// second copy to turn them over). Plain C data only across setjmp.
+// second copy to turn them over); or, with `argb`, into straight 0xAARRGGBB words top row
+// first, as the published side keeps them once premultiplied. Plain C data only across
+// setjmp.
 bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
-               std::vector<Color32>& rgba, std::string& error) {
+               std::vector<Color32>* rgba, std::vector<uint32_t>* argb, std::string& error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -427,14 +429,21 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    // B, G, R, A in memory is the word 0xAARRGGBB on the little-endian machines we build for.
+    if (argb) png_set_bgr(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     w = int(pw);
     h = int(ph);
-    rgba.assign(size_t(w) * h, Color32{});
     rows.resize(h);
-    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(h - 1 - y) * w]);
+    if (argb) {
+        argb->resize(size_t(w) * h);
+        for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*argb)[size_t(y) * w]);
+    } else {
+        rgba->assign(size_t(w) * h, Color32{});
+        for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*rgba)[size_t(h - 1 - y) * w]);
+    }
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -495,7 +504,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     bool alpha = false;
     std::vector<Color32> rows;
     std::string error;
-    if (!DecodePng(bytes, maxPixels, w, h, alpha, rows, error)) {
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, &rows, nullptr, error)) {
         if (errorOut) *errorOut = error;
         return false;
     }
@@ -508,9 +517,35 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     return true;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error, long maxPixels) {
+std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* errorOut, long maxPixels) {
     auto t = Create(1, 1);
-    if (!t->LoadImage(bytes, error, maxPixels)) return nullptr;
+    int w = 0, h = 0;
+    bool alpha = false;
+    std::string error;
+    // Decoded straight into the published buffer and premultiplied there: art is never
+    // read back, so it needs neither the CPU side's copy nor a pass turning it over.
+    std::vector<uint32_t> argb;
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, nullptr, &argb, error)) {
+        if (errorOut) *errorOut = error;
+        return nullptr;
+    }
+    bool alphaOnly = alpha;
+    for (uint32_t& p : argb) {
+        const uint32_t a = p >> 24;
+        if (alphaOnly && a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu) alphaOnly = false;
+        // The same values as Apply gives.
+        if (a == 0)
+            p = 0;
+        else if (a != 255)
+            p = Premultiply({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(a)});
+    }
+    t->_width = w;
+    t->_height = h;
+    t->_format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
+    t->_premul = std::move(argb);
+    t->WrapImage();
+    t->_alphaOnly = alphaOnly;
+    t->_version = g_version++;
     t->DropCpuSide();
     return t;
 }
