@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <time.h>
+
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,16 @@
 namespace engine::app {
 namespace {
 App* g_app = nullptr;
+
+// Taken while the executable's statics are set up, before main: the first frame's
+// figure counts the whole start-up but the dynamic loading before it.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+double ProcessorMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 }  // namespace
 
 App::App(Options options) : _options(std::move(options)) { g_app = this; }
@@ -117,6 +129,13 @@ bool App::Frame() {
     _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
     _figures.Update(_frameTimes.back());
     _backend->Present();
+    if (_frameIndex == 0 && _options.profile) {
+        // How long the player waits for a picture: start-up and the first frame, shown.
+        std::printf("profile: first frame presented after %.1f ms (processor %.1f ms)\n",
+                    std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count(),
+                    ProcessorMilliseconds());
+        std::fflush(stdout);
+    }
 
     if (!_backend->IsHeadless() && !_backend->PacesFrames()) {
         auto target = frameStart + std::chrono::duration_cast<Clock::duration>(

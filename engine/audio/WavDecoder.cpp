@@ -1,5 +1,6 @@
 #include "engine/audio/WavDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,9 +39,15 @@ float Sample(const uint8_t* p, uint16_t format, int bits) {
     }
 }
 
-}  // namespace
+// What the chunks say, checked against the bytes present.
+struct WavLayout {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    const uint8_t* data = nullptr;
+    size_t frames = 0;
+};
 
-bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning) {
+bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& error, std::string* warning) {
     const size_t n = bytes.size();
     const uint8_t* b = bytes.data();
     if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
@@ -126,6 +133,19 @@ bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error,
         error = "no audio data";
         return false;
     }
+    layout = {format, channels, bits, rate, data, frames};
+    return true;
+}
+
+}  // namespace
+
+bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning) {
+    WavLayout l;
+    if (!ReadLayout(bytes, l, error, warning)) return false;
+    const uint16_t format = l.format, channels = l.channels, bits = l.bits;
+    const uint32_t rate = l.rate;
+    const uint8_t* data = l.data;
+    const size_t frames = l.frames;
     PcmData pcm;
     pcm.channels = channels;
     pcm.sampleRate = static_cast<int>(rate);
@@ -134,6 +154,31 @@ bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error,
     for (size_t i = 0; i < frames * channels; ++i) {
         float v = Sample(data + i * step, format, bits);
         pcm.samples[i] = std::isfinite(v) ? v : 0.0f;  // one NaN would silence the whole mix
+    }
+    out = std::move(pcm);
+    return true;
+}
+
+int16_t ToInt16(float sample) {
+    const float s = std::clamp(sample, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768l, 32767l));
+}
+
+bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& error, std::string* warning) {
+    WavLayout l;
+    if (!ReadLayout(bytes, l, error, warning)) return false;
+    Pcm16Data pcm;
+    pcm.channels = l.channels;
+    pcm.sampleRate = static_cast<int>(l.rate);
+    if (l.format == FORMAT_PCM && l.bits == 16) {
+        // Little-endian samples, as this machine keeps them.
+        pcm.samples.resize(l.frames * l.channels);
+        std::memcpy(pcm.samples.data(), l.data, pcm.samples.size() * sizeof(int16_t));
+    } else {
+        PcmData floats;
+        if (!DecodeWav(bytes, floats, error, nullptr)) return false;
+        pcm.samples.resize(floats.samples.size());
+        std::transform(floats.samples.begin(), floats.samples.end(), pcm.samples.begin(), ToInt16);
     }
     out = std::move(pcm);
     return true;

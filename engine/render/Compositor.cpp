@@ -85,10 +85,14 @@ struct SubImage {
         x0 = std::max(0, int(std::floor(source.x + 1e-3f)));
         y0 = std::max(0, int(std::floor(source.y + 1e-3f)));
         if (x1 <= x0 || y1 <= y0) return;
-        uint32_t* base = pixman_image_get_data(tex.Image());
+        // The texture's own format: premultiplied colour, or the a8 coverage of a shape.
+        const pixman_format_code_t format = pixman_image_get_format(tex.Image());
+        const int bytesPerPixel = PIXMAN_FORMAT_BPP(format) / 8;
+        auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(tex.Image()));
         int stride = pixman_image_get_stride(tex.Image());
-        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0, base + size_t(y0) * (stride / 4) + x0,
-                                         stride);
+        image = pixman_image_create_bits(
+            format, x1 - x0, y1 - y0,
+            reinterpret_cast<uint32_t*>(base + size_t(y0) * stride + size_t(x0) * bytesPerPixel), stride);
         pixman_image_set_filter(
             image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // A part of a texture (a slice of a sliced image, a sprite of a sheet) continues

@@ -100,7 +100,8 @@ public:
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr,
                    long maxPixels = DOWNLOADED_MAX_PIXELS);
     // A white shape of coverage `alpha` (rows top first, `stride` bytes apart), published
-    // at once as an alpha-only texture and unreadable: no straight colour on the way.
+    // at once as an alpha-only texture and unreadable: no straight colour on the way. Its
+    // published image is the coverage itself (a8): a quarter of the bytes to write and keep.
     static std::shared_ptr<Texture2D> FromCoverage(int width, int height, const uint8_t* alpha, int stride);
     // Publishes coverage `alpha` (rows from the bottom, `stride` bytes apart, the first
     // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
@@ -117,7 +118,8 @@ public:
     bool WritePNGFile(const std::string& path, std::string* error = nullptr) const;
 
     // --- compositor side ---
-    // Premultiplied a8r8g8b8 image of the last Apply (top row first); never null.
+    // Premultiplied a8r8g8b8 image of the last Apply (top row first), or the a8 coverage
+    // of a texture made by FromCoverage; never null.
     pixman_image_t* Image() const { return _image; }
     // True when every applied pixel is white with some alpha: the texture can then be
     // drawn as a coverage mask under a solid tint, which is much cheaper.
@@ -149,6 +151,12 @@ private:
     mutable std::vector<Color32> _pixels;
     mutable bool _readable = true;
     std::vector<uint32_t> _premul;
+    // The published pixels of a coverage texture instead of _premul: one byte a pixel,
+    // rows `_coverageStride` bytes apart (pixman wants whole 32-bit words).
+    std::vector<uint8_t> _coverage;
+    int _coverageStride = 0;
+    bool IsCoverage() const { return !_coverage.empty(); }
+    uint8_t PublishedAlphaAt(int x, int row) const;
     pixman_image_t* _image = nullptr;
     bool _alphaOnly = false;
     uint64_t _uid = 0;

@@ -8,16 +8,24 @@ namespace engine::render {
 
 std::vector<RectInt> TextureCover(pixman_image_t* image) {
     const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
-    const uint32_t* px = pixman_image_get_data(image);
-    const int stride = pixman_image_get_stride(image) / 4;
+    const auto* px = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    // Premultiplied colour (alpha in the top byte of each word) or a8 coverage.
+    const bool a8 = pixman_image_get_format(image) == PIXMAN_a8;
     std::vector<RectInt> rects;
     if (w <= 0 || h <= 0 || !px) return rects;
     const int cell = std::max(2, (std::max(w, h) + 15) / 16);
     const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
     std::vector<char> any(size_t(cols) * rows, 0);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = px + size_t(y) * stride;
+        const uint8_t* bytes = px + size_t(y) * stride;
         char* cells = any.data() + size_t(y / cell) * cols;
+        if (a8) {
+            for (int x = 0; x < w; ++x)
+                if (bytes[x]) cells[x / cell] = 1;
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint32_t*>(bytes);
         for (int x = 0; x < w; ++x)
             if (row[x] >> 24) cells[x / cell] = 1;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <random>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -176,4 +178,39 @@ TEST(TextureTest, CoverageIsPublishedAsAWhiteShapeWithoutAStraightCopy) {
     EXPECT_TRUE(c->IsAlphaOnly());
     EXPECT_EQ(c->GetPixel32(0, 0), (Color32{255, 255, 255, 255}));
     EXPECT_EQ(c->GetPixel32(1, 0), (Color32{255, 255, 255, 90}));
+}
+
+// Art is decoded straight into the published buffer: it must hold what loading the same
+// PNG into a readable texture and applying it gives (premultiplied bytes, format, whether
+// it can be drawn as a tinted mask), for colour, white shapes and opaque images.
+TEST(TextureTest, ArtFromPngIsPublishedAsApplyingTheSamePngWould) {
+    struct Case {
+        const char* name;
+        TextureFormat format;
+        bool white;
+    };
+    for (const Case& k :
+         {Case{"colour with alpha", TextureFormat::RGBA8, false}, Case{"white shape", TextureFormat::RGBA8, true},
+          Case{"opaque", TextureFormat::RGB8, false}}) {
+        auto t = Texture2D::Create(7, 5, k.format);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const uint8_t a = uint8_t(x * 40 + y * 3);  // 0 (clear), partial and near opaque
+                t->SetPixel32(x, y,
+                              k.white ? Color32{255, 255, 255, a} : Color32{uint8_t(x * 30), 90, uint8_t(y * 50), a});
+            }
+        const std::vector<uint8_t> bytes = t->EncodeToPNG();
+        auto art = Texture2D::FromPNG(bytes);
+        auto loaded = Texture2D::Create(1, 1);
+        ASSERT_TRUE(art && loaded->LoadImage(bytes)) << k.name;
+        EXPECT_FALSE(art->IsReadable()) << k.name;
+        EXPECT_EQ(art->Format(), loaded->Format()) << k.name;
+        EXPECT_EQ(art->IsAlphaOnly(), loaded->IsAlphaOnly()) << k.name;
+        EXPECT_EQ(art->IsAlphaOnly(), k.white) << k.name;
+        ASSERT_EQ(art->Width(), 7);
+        ASSERT_EQ(art->Height(), 5);
+        const uint32_t* a = pixman_image_get_data(art->Image());
+        const uint32_t* b = pixman_image_get_data(loaded->Image());
+        for (int i = 0; i < 7 * 5; ++i) ASSERT_EQ(a[i], b[i]) << k.name << " pixel " << i;
+    }
 }
