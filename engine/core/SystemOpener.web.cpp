@@ -5,12 +5,14 @@
 namespace engine {
 
 bool OpenWithSystem(const std::string& target, bool) {
-    // noopener: the opened page gets no handle on the game's page.
+    // noopener: the opened page gets no handle on the game's page. The formatter reads the
+    // JavaScript as C++ (it split "!==" once, which broke the page's script): kept out of it.
+    // clang-format off
     return EM_ASM_INT(
                {
                    var target = UTF8ToString($0);
                    try {
-                       if (target.charAt(0) != = '/' && target.indexOf(':') > 0)
+                       if (target.charAt(0) !== '/' && target.indexOf(':') > 0)
                            return window.open(target, '_blank', 'noopener') ? 1 : 0;
                        var bytes = FS.readFile(target);
                        var url = URL.createObjectURL(new Blob([bytes], {
@@ -29,6 +31,7 @@ bool OpenWithSystem(const std::string& target, bool) {
                    }
                },
                target.c_str()) != 0;
+    // clang-format on
 }
 
 }  // namespace engine
