@@ -270,11 +270,20 @@ console.log('figures:');
 console.log(`  framebuffer:            ${figures.screen ? figures.screen.join('x') : '?'} pixels`);
 console.log(`  spraying frame, browser: ${figures.browserSpray}`);
 if (figures.nativeSpray) console.log(`  spraying frame, native:  ${figures.nativeSpray}`);
-if (figures.browserProcessorShare != null)
-  console.log(`  browser page thread:     ${(figures.browserProcessorShare * 100).toFixed(0)} % of its busy time on a processor`);
+const share = figures.browserProcessorShare;
+if (share != null)
+  console.log(`  browser page thread:     ${(share * 100).toFixed(0)} % of its busy time on a processor`);
 if (p50(figures.browserSpray) && p50(figures.nativeSpray)) {
-  figures.sprayRatio = p50(figures.browserSpray) / p50(figures.nativeSpray);
-  console.log(`  browser / native median: ${figures.sprayRatio.toFixed(2)}x (frame work: update + render)`);
+  // Natively the figure is processor time; the page's is the time elapsed, which the
+  // page thread's processor share turns into the processor time it had (on a quiet
+  // machine the two ratios agree).
+  const native = p50(figures.nativeSpray);
+  figures.sprayRatioElapsed = p50(figures.browserSpray) / native;
+  console.log(`  browser / native median: ${figures.sprayRatioElapsed.toFixed(2)}x (frame work: update + render; the page's elapsed)`);
+  if (share != null) {
+    figures.sprayRatio = p50(figures.browserSpray) * Math.min(1, share) / native;
+    console.log(`  browser / native median: ${figures.sprayRatio.toFixed(2)}x (processor time: ${(p50(figures.browserSpray) * Math.min(1, share)).toFixed(1)} vs ${native.toFixed(1)} ms)`);
+  }
 }
 console.log(`  first interactive frame: ${figures.firstInteractiveMs} ms (second visit ${figures.secondInteractiveMs} ms)`);
 console.log(`  first visit:  ${(figures.firstVisitBytes / 1e6).toFixed(2)} MB transferred, ${(figures.firstVisitGzipBytes / 1e6).toFixed(2)} MB gzip-compressed`);
