@@ -2,6 +2,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
+#include "engine/app/WorkClock.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ double ProcessorMilliseconds() {
 App::App(Options options) : _options(std::move(options)) { g_app = this; }
 
 App::~App() {
+    if (_profileSink >= 0) Log::RemoveSink(_profileSink);
     _runtime.reset();
     if (g_app == this) g_app = nullptr;
 }
@@ -85,6 +87,12 @@ bool App::Init(std::string& error) {
         if (key == 1) _figures.Toggle();
     });
 
+    if (!_options.profileUntil.empty()) {
+        _profileSink = Log::AddSink([this](const LogLine& line) {
+            if (_profileEnd == SIZE_MAX && line.message.find(_options.profileUntil) != std::string::npos)
+                _profileEnd = static_cast<size_t>(_frameIndex) + 1;
+        });
+    }
     if (!_options.script.empty()) {
         if (!_script.LoadFile(_options.script, error)) return false;
         _hasScript = true;
@@ -123,10 +131,10 @@ bool App::Frame() {
     }
     _lastFrameStart = frameStart;
 
-    auto workStart = Clock::now();
+    double workStart = WorkClockMs();
     _runtime->Step(dt);
     OnFrameEnd(_frameIndex);
-    _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
+    _frameTimes.push_back(WorkClockMs() - workStart);
     _figures.Update(_frameTimes.back());
     _backend->Present();
     if (_frameIndex == 0 && _options.profile) {
@@ -148,7 +156,12 @@ bool App::Frame() {
 
 void App::Finish() {
     OnShutdown();
-    if (_options.profile) std::printf("%s\n", ProfileSummary(_frameTimes).c_str());
+    if (!_options.profile) return;
+    size_t end = std::min(_profileEnd, _frameTimes.size());
+    size_t from = std::min(static_cast<size_t>(_options.profileFrom), end);
+    std::printf("%s\n", ProfileSummary({_frameTimes.begin() + static_cast<long>(from),
+                                        _frameTimes.begin() + static_cast<long>(end)})
+                            .c_str());
 }
 
 std::string App::ProfileSummary(std::vector<double> ms) {
@@ -162,7 +175,7 @@ std::string App::ProfileSummary(std::vector<double> ms) {
     for (double v : ms) sum += v;
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "profile: %zu frames, frame time ms: p50 %.3f  p90 %.3f  p99 %.3f  max %.3f  mean %.3f", ms.size(),
+                  "profile: %zu frames, frame work ms: p50 %.3f  p90 %.3f  p99 %.3f  max %.3f  mean %.3f", ms.size(),
                   pct(50), pct(90), pct(99), ms.back(), sum / static_cast<double>(ms.size()));
     return buf;
 }

@@ -388,27 +388,15 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 void PngFlush(png_structp) {}
 
-// Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
-// second copy to turn them over); or, with `argb`, into straight 0xAARRGGBB words top row
-// first, as the published side keeps them once premultiplied. Plain C data only across
-// setjmp.
-bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
-               std::vector<Color32>* rgba, std::vector<uint32_t>* argb, std::string& error) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        error = "not a PNG file";
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    PngReadState state{bytes, 0};
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        if (error.empty()) error = "bad PNG data";
-        return false;
-    }
-    png_set_read_fn(png, &state, PngRead);
+// libpng reports an error by a longjmp to the last setjmp. The functions that call setjmp
+// hold no C++ object to destroy and catch nothing: a longjmp would skip a destructor, and
+// the web build's WebAssembly exceptions and emscripten's setjmp cannot share a function.
+
+// The header, checked against the limits, and the transforms to straight RGBA (BGRA with
+// `bgr`).
+bool ReadPngHeader(png_structp png, png_infop info, PngReadState* state, long maxPixels, bool bgr, bool& hasAlpha) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, state, PngRead);
     png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
     png_read_info(png, info);
     png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
@@ -422,7 +410,7 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     // Deflate packs at most 1032 bytes into one, so a header claiming more rows than the
     // file could hold is refused before the rows are allocated.
     const double rawBytes = double(ph) * (double(png_get_rowbytes(png, info)) + 1);
-    if (rawBytes > 1032.0 * double(bytes.size())) png_error(png, "PNG image is larger than its data can hold");
+    if (rawBytes > 1032.0 * double(state->data.size())) png_error(png, "PNG image is larger than its data can hold");
     hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -430,24 +418,63 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     // B, G, R, A in memory is the word 0xAARRGGBB on the little-endian machines we build for.
-    if (argb) png_set_bgr(png);
+    if (bgr) png_set_bgr(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    w = int(pw);
-    h = int(ph);
-    rows.resize(h);
-    if (argb) {
-        argb->resize(size_t(w) * h);
-        for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*argb)[size_t(y) * w]);
-    } else {
-        rgba->assign(size_t(w) * h, Color32{});
-        for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*rgba)[size_t(h - 1 - y) * w]);
-    }
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
     return true;
+}
+
+bool ReadPngRows(png_structp png, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool WritePng(png_structp png, png_infop info, std::vector<uint8_t>* out, int width, int height, bool rgb,
+              png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, width, height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
+// second copy to turn them over); or, with `argb`, into straight 0xAARRGGBB words top row
+// first, as the published side keeps them once premultiplied.
+bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
+               std::vector<Color32>* rgba, std::vector<uint32_t>* argb, std::string& error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngReadState state{bytes, 0};
+    bool ok = ReadPngHeader(png, info, &state, maxPixels, argb != nullptr, hasAlpha);
+    if (ok) {
+        w = int(png_get_image_width(png, info));
+        h = int(png_get_image_height(png, info));
+        std::vector<png_bytep> rows(h);
+        if (argb) {
+            argb->resize(size_t(w) * h);
+            for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*argb)[size_t(y) * w]);
+        } else {
+            rgba->assign(size_t(w) * h, Color32{});
+            for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*rgba)[size_t(h - 1 - y) * w]);
+        }
+        ok = ReadPngRows(png, rows.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok && error.empty()) error = "bad PNG data";
+    return ok;
 }
 
 }  // namespace
@@ -483,19 +510,12 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool ok = WritePng(png, info, &out, _width, _height, rgb, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!ok) {
         Log::Error("EncodeToPNG failed: " + error);
         return {};
     }
-    png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, _width, _height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 
