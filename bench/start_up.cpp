@@ -23,9 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 fs::path Executable() {
@@ -138,4 +139,14 @@ BENCHMARK(BM_FirstStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The data folders this run made.
+    std::error_code ec;
+    for (const char* prefix : {"stencil-start-up-", "stencil-first-start-"})
+        fs::remove_all(fs::temp_directory_path() / (prefix + std::to_string(getpid())), ec);
+    return 0;
+}
