@@ -472,7 +472,7 @@ Screens BuildScreens(Transform* root) {
     blockCanvas->SetSortingOrder(1000);
     blockGo->AddComponent<ui::CanvasScaler>();
     GameObject* blockImage = b.Node("Overlay", blockGo->GetTransform());
-    b.Stretch(blockImage);
+    Builder::Stretch(blockImage);
     controller->_blockInputImage = blockImage->AddComponent<ui::Image>();
     controller->_blockInputImage->SetColor(engine::Color::Clear());
 
