@@ -113,6 +113,14 @@ const std::vector<RectInt>& Texture2D::Cover() const {
     return _cover;
 }
 
+const RectInt& Texture2D::OpaqueRect() const {
+    if (_opaqueVersion != _version) {
+        _opaque = TextureOpaqueRect(_image);
+        _opaqueVersion = _version;
+    }
+    return _opaque;
+}
+
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height || _premul.empty()) return 0;
     return uint8_t(_premul[size_t(_height - 1 - y) * _width + x] >> 24);
