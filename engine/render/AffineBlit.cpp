@@ -72,16 +72,32 @@ inline uint32_t LerpPixel(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, co
 
 inline uint32_t Saturate(uint32_t v) { return v > 255 ? 255 : v; }
 
+// Every channel of x times a / 255, two channels per multiply (pixman's UN8x4_MUL_UN8,
+// the same rounding as MulUn8).
+inline uint32_t MulUn8x4(uint32_t x, uint32_t a) {
+    uint32_t lo = (x & 0x00ff00ff) * a + 0x00800080;
+    lo = ((lo + ((lo >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+    uint32_t hi = ((x >> 8) & 0x00ff00ff) * a + 0x00800080;
+    hi = (hi + ((hi >> 8) & 0x00ff00ff)) & 0xff00ff00;
+    return lo | hi;
+}
+
+// Per channel x + y, each clamped to 255 (pixman's UN8x4_ADD_UN8x4).
+inline uint32_t AddUn8x4(uint32_t x, uint32_t y) {
+    auto add = [](uint32_t a, uint32_t b) {
+        uint32_t t = a + b;
+        t |= 0x01000100 - ((t >> 8) & 0x00ff00ff);
+        return t & 0x00ff00ff;
+    };
+    return add(x & 0x00ff00ff, y & 0x00ff00ff) | add((x >> 8) & 0x00ff00ff, (y >> 8) & 0x00ff00ff) << 8;
+}
+
 // s (premultiplied) over or added to d.
 inline uint32_t Blend(uint32_t s, uint32_t d, bool add) {
     const uint32_t sa = s >> 24;
-    if (!add && sa == 255) return s;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
-        out |= Saturate(add ? sc + dc : sc + MulUn8(dc, 255 - sa)) << shift;
-    }
-    return out;
+    if (add) return AddUn8x4(s, d);
+    if (sa == 255) return s;
+    return AddUn8x4(s, MulUn8x4(d, 255 - sa));
 }
 
 inline uint8_t BlendAlpha(uint32_t sa, uint32_t da, bool add) {
@@ -123,6 +139,7 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
     const int32_t ux = t.matrix[0][0], uy = t.matrix[1][0];
     const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
     const bool add = paint.add;
+    const uint32_t colour = ca << 24 | cr << 16 | cg << 8 | cb;
     for (int y = r.y; y < r.YMax(); ++y) {
         int64_t vx, vy;
         MapCentre(t, r.x, y, vx, vy);
@@ -146,14 +163,12 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
             if constexpr (KIND == Kind::Coverage) {
                 const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
                 if (!m) continue;
-                s = MulUn8(ca, m) << 24 | MulUn8(cr, m) << 16 | MulUn8(cg, m) << 8 | MulUn8(cb, m);
+                s = MulUn8x4(colour, m);
             } else {
                 if (!(tl | tr | bl | br)) continue;
                 const uint32_t p = LerpPixel(tl, tr, bl, br, w);
                 if (KIND == Kind::Alpha) {
-                    s = ca == 255 ? p
-                                  : MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, ca) << 16 |
-                                        MulUn8((p >> 8) & 0xff, ca) << 8 | MulUn8(p & 0xff, ca);
+                    s = ca == 255 ? p : MulUn8x4(p, ca);
                 } else {
                     s = MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 |
                         MulUn8((p >> 8) & 0xff, cg) << 8 | MulUn8(p & 0xff, cb);

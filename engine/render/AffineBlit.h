@@ -1,9 +1,9 @@
 #pragma once
-// A bilinear affine blit of our own for the transforms drawn in one pass (a scale or
-// angle seen for the first time: tweening buttons, growing blobs, smoke, the can):
-// pixman's general transform path fetches a scanline into a buffer and combines it
-// afterwards, about ten times an untransformed composite; this samples and blends in one
-// loop and skips what is transparent.
+// A bilinear affine blit of our own for the turned maps drawn in one pass (an angle seen
+// for the first time: the can, smoke, tweening art): pixman's general transform path
+// fetches a scanline of the whole box into a buffer and combines it afterwards; this
+// samples and blends in one loop, only where the source reaches, and skips what is
+// transparent. Plain C, so that it builds for the browser as it is.
 //
 // It gives pixman's bytes: the sample point of a destination pixel is its centre mapped
 // in 16.16 fixed point and stepped along the row as pixman steps it, the filter's

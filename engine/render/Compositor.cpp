@@ -374,10 +374,13 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     Affine2D back = Affine2D::Translate(-float(sub.x0), -float(sub.y0)) * map.Inverse();
     if (!FitsFixed(back) || !FitsFixed(back * Affine2D::Translate(float(box.x), float(box.y)))) return;
     pixman_transform_t t = PixTransform(back);
-    // pixman scales a picture bilinearly in SIMD; a coverage texture under a tint or a
-    // turned map goes through its general path, which the blit does in a fraction.
+    // A turned map goes through pixman's general path, which fetches a scanline of the
+    // whole box before combining it; the blit samples only where the source reaches.
+    // Scaled only, pixman's SIMD scalers are faster (bench_affine_blit: 1.7 times for a
+    // coverage texture); in the game, turned draws through the blit took a tenth off the
+    // median frame at 1080 x 2340, scaled coverage draws added nothing more.
     const bool turned = std::fabs(back.b) > 1e-6f || std::fabs(back.c) > 1e-6f;
-    if (cacheTransforms && tex.filterMode != FilterMode::Point && (tex.IsAlphaOnly() || turned) &&
+    if (cacheTransforms && tex.filterMode != FilterMode::Point && turned &&
         AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, {sub.image, sub.pad}, t,
                    BlitPaint(tex, tint, op)))
         return;
