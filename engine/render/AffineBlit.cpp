@@ -114,22 +114,20 @@ inline void MapCentre(const pixman_transform& t, int x, int y, int64_t& sx, int6
     }
 }
 
-// Cuts [x0, x1) to the pixels k whose sample v + (k - x0) * step lies in (lo, hi), less
-// one pixel of slack at each end for the rounding of the steps.
-inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int& x0, int& x1) {
+// Cuts [x0, x1) to the pixels k whose sample v + (k - base) * step lies in (lo, hi),
+// with a pixel of slack at each end for the rounding of the steps.
+inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int base, int& x0, int& x1) {
     if (x1 <= x0) return;
     if (step == 0) {
         if (v <= lo || v >= hi) x1 = x0;
         return;
     }
-    // k - x0 in ((lo - v) / step, (hi - v) / step), bounds swapped for a negative step.
+    // k - base in ((lo - v) / step, (hi - v) / step), bounds swapped for a negative step.
     double a = double(lo - v) / double(step), b = double(hi - v) / double(step);
     if (a > b) std::swap(a, b);
-    const double n = double(x1 - x0);
-    const int first = x0 + int(std::clamp(std::floor(a), 0.0, n));
-    const int last = x0 + int(std::clamp(std::ceil(b) + 1, 0.0, n));
-    x1 = std::min(x1, last);
-    x0 = std::max(x0, first);
+    const double from = double(x0 - base), to = double(x1 - base);
+    x0 = base + int(std::clamp(std::floor(a), from, to));
+    x1 = base + int(std::clamp(std::ceil(b) + 1, from, to));
 }
 
 template <AffineBlitPaint::Kind KIND, bool DST_A8>
@@ -147,8 +145,8 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
         // Without padding only samples whose texels reach into the source draw anything:
         // the row is cut to them (a turned sprite's box is mostly outside it).
         if (!src.pad) {
-            Reach(vx - 0x8000, ux, -0x10000, int64_t(src.width) << 16, x0, x1);
-            Reach(vy - 0x8000, uy, -0x10000, int64_t(src.height) << 16, x0, x1);
+            Reach(vx - 0x8000, ux, -0x10000, int64_t(src.width) << 16, r.x, x0, x1);
+            Reach(vy - 0x8000, uy, -0x10000, int64_t(src.height) << 16, r.x, x0, x1);
             if (x1 <= x0) continue;
             vx += int64_t(ux) * (x0 - r.x), vy += int64_t(uy) * (x0 - r.x);
         }
