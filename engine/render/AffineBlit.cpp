@@ -19,6 +19,7 @@ struct Texels {
     const uint8_t* base;
     int stride, width, height;
     bool a8, pad;
+    int originX, originY;
 
     [[gnu::always_inline]] uint32_t Read(int x, int y) const {
         const uint8_t* row = base + size_t(y) * size_t(stride);
@@ -140,7 +141,7 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
     const uint32_t colour = ca << 24 | cr << 16 | cg << 8 | cb;
     for (int y = r.y; y < r.YMax(); ++y) {
         int64_t vx, vy;
-        MapCentre(t, r.x, y, vx, vy);
+        MapCentre(t, r.x - src.originX, y - src.originY, vx, vy);
         int x0 = r.x, x1 = r.XMax();
         // Without padding only samples whose texels reach into the source draw anything:
         // the row is cut to them (a turned sprite's box is mostly outside it).
@@ -206,7 +207,9 @@ bool AffineBlit(pixman_image_t* dst, const RectInt& box, const std::vector<RectI
                      pixman_image_get_width(source.image),
                      pixman_image_get_height(source.image),
                      sf == PIXMAN_a8,
-                     source.pad};
+                     source.pad,
+                     source.originX,
+                     source.originY};
     if (src.width <= 0 || src.height <= 0 || !src.base) return true;
     uint8_t* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
     const int dstride = pixman_image_get_stride(dst);

@@ -23,6 +23,9 @@ namespace engine::render {
 struct AffineBlitSource {
     pixman_image_t* image;  // a8r8g8b8 (premultiplied) or a8, bilinear filtered
     bool pad;               // edge texels continue past the edge (else transparent there)
+    // The map takes destination pixels counted from here: a map made for a layer of the
+    // box (as pixman is given one for a tinted picture) samples where pixman does.
+    int originX = 0, originY = 0;
 };
 
 // How the sampled texels reach the destination.

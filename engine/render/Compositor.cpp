@@ -380,10 +380,17 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     // coverage texture); in the game, turned draws through the blit took a tenth off the
     // median frame at 1080 x 2340, scaled coverage draws added nothing more.
     const bool turned = std::fabs(back.b) > 1e-6f || std::fabs(back.c) > 1e-6f;
-    if (cacheTransforms && tex.filterMode != FilterMode::Point && turned &&
-        AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, {sub.image, sub.pad}, t,
-                   BlitPaint(tex, tint, op)))
-        return;
+    if (cacheTransforms && tex.filterMode != FilterMode::Point && turned) {
+        const AffineBlitPaint paint = BlitPaint(tex, tint, op);
+        AffineBlitSource src{sub.image, sub.pad};
+        pixman_transform_t mapped = t;
+        if (paint.kind == AffineBlitPaint::Kind::Component) {
+            // The map pixman is given below for the tinted layer of the box.
+            mapped = PixTransform(back * Affine2D::Translate(float(box.x), float(box.y)));
+            src.originX = box.x, src.originY = box.y;
+        }
+        if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, mapped, paint)) return;
+    }
     pixman_image_set_transform(sub.image, &t);
     if (tex.IsAlphaOnly()) {
         Solid s(tint);

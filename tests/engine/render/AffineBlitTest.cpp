@@ -86,7 +86,7 @@ void ThroughPixman(pixman_image_t* dst, const RectInt& box, pixman_image_t* src,
         pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
         pixman_image_t* m = colour(p.color[0], p.color[1], p.color[2], p.color[3]);
         pixman_image_set_component_alpha(m, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, src, m, tmp, box.x, box.y, 0, 0, 0, 0, box.width, box.height);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, m, tmp, 0, 0, 0, 0, 0, 0, box.width, box.height);
         pixman_image_composite32(op, tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
         pixman_image_unref(m);
         pixman_image_unref(tmp);
@@ -260,7 +260,11 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
         SCOPED_TRACE(k.name);
         pixman_image_t* src = Source(k.src, 48, 40);
         if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-        const pixman_transform_t t = Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
+        // A tinted picture goes through a layer of the box, whose map starts at the box.
+        const bool layer = k.kind == K::Component;
+        const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
+                                                       k.ty + k.b * box.x + k.d * box.y)
+                                           : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
         AffineBlitPaint paint;
         paint.kind = k.kind;
         paint.add = k.add;
@@ -268,7 +272,8 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
 
         pixman_image_t* ours = Backdrop(k.dst);
         pixman_image_t* theirs = Backdrop(k.dst);
-        ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, {src, k.pad}, t, paint));
+        const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0};
+        ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
         if (k.clipped) {
             std::vector<pixman_box32_t> boxes;
             for (const RectInt& r : region) boxes.push_back({r.x, r.y, r.XMax(), r.YMax()});
