@@ -126,6 +126,14 @@ const std::vector<RectInt>& Texture2D::Cover() const {
     return _cover;
 }
 
+const RectInt& Texture2D::OpaqueRect() const {
+    if (_opaqueVersion != _version) {
+        _opaque = TextureOpaqueRect(_image);
+        _opaqueVersion = _version;
+    }
+    return _opaque;
+}
+
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
     return PublishedAlphaAt(x, _height - 1 - y);

@@ -130,6 +130,9 @@ public:
     // Where the published pixels are not transparent: a few rectangles of the image
     // (TextureCover), worked out once per version.
     const std::vector<RectInt>& Cover() const;
+    // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
+    // once per version when asked for.
+    const RectInt& OpaqueRect() const;
 
     // Textures alive in the process and the bytes their pixels hold (for memory stats).
     static size_t LiveCount();
@@ -163,6 +166,8 @@ private:
     uint64_t _version = 0;
     mutable std::vector<RectInt> _cover;
     mutable uint64_t _coverVersion = ~uint64_t(0);
+    mutable RectInt _opaque;
+    mutable uint64_t _opaqueVersion = ~uint64_t(0);
 };
 
 }  // namespace engine::render

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "PixelCompare.h"
@@ -154,6 +156,53 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
         EXPECT_FALSE(stats.fullRedraw) << c.what;
         EXPECT_GT(stats.damagedPixels, 0) << c.what;
         EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+    }
+}
+
+// Where an opaque sprite covers all of a rectangle to recompose, what lies beneath is
+// not drawn there; near its edge, where the filter blends its opaque texels with its
+// half-transparent rim and cut corners, it is.
+TEST_F(DamageTest, WhatAnOpaqueSpriteHidesIsNotDrawnBeneathIt) {
+    auto stripes = Texture2D::Create(160, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 160; ++x)
+            stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
+    stripes->Apply();
+    MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    // A panel of 12 x 8 texels magnified ten times (120 x 80 pixels, -0.6..0.6 by
+    // -0.4..0.4 units): a rim of one texel at half alpha, corners cut, opaque inside. The
+    // filter blends the rim into the first 5 pixels of the opaque texels' 10 x 10 blocks.
+    auto panel = Texture2D::Create(12, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool rim = x == 0 || y == 0 || x == 11 || y == 7, corner = (x == 0 || x == 11) && (y == 0 || y == 7);
+            panel->SetPixel32(x, y, {250, 250, 250, uint8_t(corner ? 0 : rim ? 128 : 255)});
+        }
+    panel->Apply();
+    auto* sheet = MakeSprite(panel, {0, 0, 0}, "Default", 0);
+    sheet->GetTransform()->SetLocalScale({10, 10, 1});
+    auto* marker = MakeSprite(SolidTexture(8, 8, {255, 0, 0, 255}), {0, 0, 0}, "Default", -1);
+    runtime.Step(1.0 / 60);
+
+    struct Case {
+        const char* what;
+        Vector2 at;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"beneath the middle", {0.05f, 0.02f}, true},
+        {"elsewhere beneath", {-0.2f, 0.1f}, true},
+        {"where the left rim blends in", {-0.43f, 0.0f}, false},
+        {"where the bottom rim blends in", {0.0f, -0.23f}, false},
+        {"across a cut corner", {0.6f, 0.4f}, false},
+    };
+    for (const Case& c : cases) {
+        marker->GetTransform()->SetPosition({c.at.x, c.at.y, 0});
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_FALSE(stats.fullRedraw) << c.what;
+        // Hidden in its old and new places: the panel alone is drawn there (one or two
+        // rectangles), not the stripes and the marker beneath it.
+        if (c.hidden) EXPECT_LE(stats.itemsDrawn, 2) << c.what;
     }
 }
 
