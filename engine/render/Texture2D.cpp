@@ -346,8 +346,11 @@ void PngFlush(png_structp) {}
 
 // Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
 // second copy to turn them over). Plain C data only across setjmp.
-bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
-               std::vector<Color32>& rgba, std::string& error) {
+// `pixels(w, h)` gives the w x h buffer of RGBA bytes the rows go to: bottom row first, as
+// the CPU side keeps them, or top first (topFirst), as the published side does.
+template <class Buffer>
+bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha, bool topFirst,
+               Buffer&& pixels, std::string& error) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
         error = "not a PNG file";
         return false;
@@ -388,9 +391,9 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     png_read_update_info(png, info);
     w = int(pw);
     h = int(ph);
-    rgba.assign(size_t(w) * h, Color32{});
+    uint8_t* base = pixels(w, h);
     rows.resize(h);
-    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(h - 1 - y) * w]);
+    for (int y = 0; y < h; ++y) rows[y] = base + size_t(topFirst ? y : h - 1 - y) * w * 4;
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -451,7 +454,11 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     bool alpha = false;
     std::vector<Color32> rows;
     std::string error;
-    if (!DecodePng(bytes, maxPixels, w, h, alpha, rows, error)) {
+    auto buffer = [&](int width, int height) {
+        rows.assign(size_t(width) * height, Color32{});
+        return reinterpret_cast<uint8_t*>(rows.data());
+    };
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, false, buffer, error)) {
         if (errorOut) *errorOut = error;
         return false;
     }
@@ -464,9 +471,72 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     return true;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error, long maxPixels) {
+void Texture2D::PremultiplyInPlace() {
+    // The bytes of each pixel are straight R, G, B, A; they become the compositor's
+    // premultiplied 0xAARRGGBB, by the same rules as Apply.
+    bool alphaOnly = _format == TextureFormat::RGBA8;
+    for (uint32_t& word : _premul) {
+        Color32 c;
+        std::memcpy(&c, &word, sizeof c);
+        if (alphaOnly && c.a != 0 && (c.r != 255 || c.g != 255 || c.b != 255)) alphaOnly = false;
+        if (c.a == 0)
+            word = 0;
+        else if (c.a == 255)
+            word = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        else
+            word = Premultiply(c);
+    }
+    _alphaOnly = alphaOnly;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPremultiplied(int width, int height, std::vector<uint32_t> pixels) {
     auto t = Create(1, 1);
-    if (!t->LoadImage(bytes, error, maxPixels)) return nullptr;
+    if (!SizeOk(width, height) || pixels.size() != size_t(width) * height) {
+        Log::Error("Texture2D: bad premultiplied image of " + std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    t->_width = width;
+    t->_height = height;
+    t->_format = TextureFormat::RGBA8;
+    t->_premul = std::move(pixels);
+    bool alphaOnly = true;
+    for (uint32_t p : t->_premul) {
+        const uint32_t a = p >> 24;
+        if (a != 0 && p != a * 0x01010101u) {
+            alphaOnly = false;
+            break;
+        }
+    }
+    t->_alphaOnly = alphaOnly;
+    t->WrapImage();
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* errorOut, long maxPixels) {
+    // Decoded straight into the published buffer and premultiplied there: a picture's
+    // sheet never has two copies of its pixels, not even while it loads.
+    auto t = Create(1, 1);
+    int w = 0, h = 0;
+    bool alpha = false;
+    std::vector<uint32_t> pixels;
+    std::string error;
+    auto buffer = [&](int width, int height) {
+        pixels.assign(size_t(width) * height, 0);
+        return reinterpret_cast<uint8_t*>(pixels.data());
+    };
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, true, buffer, error)) {
+        if (errorOut) *errorOut = error;
+        return nullptr;
+    }
+    t->_width = w;
+    t->_height = h;
+    t->_format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
+    t->_premul = std::move(pixels);
+    t->PremultiplyInPlace();
+    t->WrapImage();
+    t->_version = g_version++;
     t->DropCpuSide();
     return t;
 }
