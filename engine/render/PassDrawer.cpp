@@ -162,13 +162,15 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
         if (cached >= 0) {
             bool live = false;
             for (size_t k = pass.runLive[cached]; k < j && !live; ++k) live = es[k].bounds.Overlaps(r);
+            // The kept layer holds only its area; pixels past it read as transparent.
+            const RunLayer& kept = *pass.runs[cached];
             if (!live) {
-                layer = pixman_image_ref(pass.runs[cached]->image);
-                lx = r.x, ly = r.y;
+                layer = pixman_image_ref(kept.image);
+                lx = r.x - kept.area.x, ly = r.y - kept.area.y;
             } else {
                 layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
-                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0, 0,
-                                         r.width, r.height);
+                pixman_image_composite32(PIXMAN_OP_SRC, kept.image, nullptr, layer, r.x - kept.area.x,
+                                         r.y - kept.area.y, 0, 0, 0, 0, r.width, r.height);
                 for (size_t k = pass.runLive[cached]; k < j; ++k)
                     if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
             }
