@@ -30,19 +30,18 @@ std::shared_ptr<Texture2D> PassDrawer::CutoffTexture(const Sprite& sprite, float
     // Coverage ramps steeply through the cutoff (half-way at the cutoff) rather than
     // jumping, so that a shape's anti-aliased rim keeps some of its smoothness.
     float c = cutoff, width = 0.1f;
-    auto out = Texture2D::Create(tex.Width(), tex.Height());
-    std::vector<Color32> px(size_t(tex.Width()) * tex.Height());
+    const int w = tex.Width(), h = tex.Height();
+    std::vector<uint8_t> coverage(size_t(w) * h);
     uint8_t lut[256];
     for (int a = 0; a < 256; ++a) {
         float v = c <= 0.004f ? (a > 0 ? 1.0f : 0.0f) : math::Clamp01((a / 255.0f - c) / width + 0.5f);
         lut[a] = uint8_t(std::lround(v * 255));
     }
-    // Alpha from the published pixels, so that an unreadable mask stays so.
-    for (int y = 0; y < tex.Height(); ++y)
-        for (int x = 0; x < tex.Width(); ++x)
-            px[size_t(y) * tex.Width() + x] = {255, 255, 255, lut[tex.GetPublishedAlpha(x, y)]};
-    out->SetPixels32(px);
-    out->Apply(true);
+    // Alpha from the published pixels, so that an unreadable mask stays so; published as
+    // a white shape straight from its coverage (rows top first), no straight colour copy.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) coverage[size_t(h - 1 - y) * w + x] = lut[tex.GetPublishedAlpha(x, y)];
+    auto out = Texture2D::FromCoverage(w, h, coverage.data(), w);
     std::erase_if(_cutoffCache, [](const auto& kv) { return kv.second.source.expired(); });
     _cutoffCache[key] = {tex.Version(), out, sprite.GetTexture()};
     return out;
@@ -216,13 +215,15 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
         if (cached >= 0) {
             bool live = false;
             for (size_t k = pass.runLive[cached]; k < j && !live; ++k) live = es[k].bounds.Overlaps(r);
+            // The kept layer holds only its area; pixels past it read as transparent.
+            const RunLayer& kept = *pass.runs[cached];
             if (!live) {
-                layer = pixman_image_ref(pass.runs[cached]->image);
-                lx = r.x, ly = r.y;
+                layer = pixman_image_ref(kept.image);
+                lx = r.x - kept.area.x, ly = r.y - kept.area.y;
             } else {
                 layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
-                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0, 0,
-                                         r.width, r.height);
+                pixman_image_composite32(PIXMAN_OP_SRC, kept.image, nullptr, layer, r.x - kept.area.x,
+                                         r.y - kept.area.y, 0, 0, 0, 0, r.width, r.height);
                 for (size_t k = pass.runLive[cached]; k < j; ++k)
                     if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
             }

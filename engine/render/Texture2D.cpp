@@ -545,6 +545,31 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     return true;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromPremultiplied(int width, int height, std::vector<uint32_t> pixels) {
+    auto t = Create(1, 1);
+    if (!SizeOk(width, height) || pixels.size() != size_t(width) * height) {
+        Log::Error("Texture2D: bad premultiplied image of " + std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    t->_width = width;
+    t->_height = height;
+    t->_format = TextureFormat::RGBA8;
+    t->_premul = std::move(pixels);
+    bool alphaOnly = true;
+    for (uint32_t p : t->_premul) {
+        const uint32_t a = p >> 24;
+        if (a != 0 && p != a * 0x01010101u) {
+            alphaOnly = false;
+            break;
+        }
+    }
+    t->_alphaOnly = alphaOnly;
+    t->WrapImage();
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* errorOut, long maxPixels) {
     auto t = Create(1, 1);
     int w = 0, h = 0;

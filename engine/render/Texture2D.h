@@ -107,6 +107,9 @@ public:
     // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
     // the texture becomes an unreadable white shape, as FromCoverage makes.
     void PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride);
+    // Premultiplied 0xAARRGGBB pixels, rows top first (a render target's), taken over as
+    // the published side of an unreadable texture: no copy and no straight colour.
+    static std::shared_ptr<Texture2D> FromPremultiplied(int width, int height, std::vector<uint32_t> pixels);
     // Art to draw: these come back unreadable (see Apply).
     static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                               long maxPixels = DOWNLOADED_MAX_PIXELS);

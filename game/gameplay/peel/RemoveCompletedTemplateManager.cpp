@@ -23,12 +23,13 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
                                                      const engine::render::Texture2D& front, engine::Color paper) {
     using engine::render::Color32;
     const int w = back.Width(), h = back.Height();
-    auto out = engine::render::Texture2D::Create(w, h);
     const Color32 pc = Color32::From(paper);
-    std::vector<Color32> px(size_t(w) * h);
+    // Premultiplied as they are made (published rows run top first): the image is built
+    // in its one buffer.
+    std::vector<uint32_t> px(size_t(w) * h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const size_t dst = size_t(h - 1 - y) * w + x;
+            const size_t dst = size_t(y) * w + x;
             // Pixel reads keep the photographs at one copy of their pixels.
             const Color32 b = back.GetPixel32(x, y);
             float pa = pc.a / 255.0f * (front.GetPublishedAlpha(x, y) / 255.0f);
@@ -38,13 +39,15 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
             auto mix = [&](uint8_t bc, uint8_t pcc) {
                 return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
             };
-            px[dst] = {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
+            const Color32 c{mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
+            px[dst] = c.a == 0     ? 0
+                      : c.a == 255 ? 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b
+                                   : engine::render::Premultiply(c);
         }
-    out->SetPixels32(px);
+    auto out = engine::render::Texture2D::FromPremultiplied(w, h, std::move(px));
     // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
     // and the paper's back has no fine detail to lose.
     out->filterMode = engine::render::FilterMode::Point;
-    out->Apply(true);
     return out;
 }
 
@@ -95,7 +98,8 @@ engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Ve
     }
 
     _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
-    _screenShotPart = engine::render::Texture2D::CopyOf(*_screenShot);
+    // The front photograph is drawn as taken: shared, not copied.
+    _screenShotPart = _screenShot;
     _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
     auto frontPhoto = _screenShotPart;
 

@@ -96,6 +96,47 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
     EXPECT_LE(System().LastStats().damagedPixels, 2 * 40 * 40);
 }
 
+// A long masked run keeps only the part of the screen its masks cover; put down again
+// where something above it changed (with and without blobs still live on top), that part
+// must land exactly where the run is.
+TEST_F(DamageTest, AKeptRunLayerHoldsOnlyItsMasksAreaAndLinesUp) {
+    SpriteMask* mask = MakeMask(DiscTexture(30), {0.35f, 0.45f, 0});
+    mask->SetCustomRangeActive(true);
+    mask->SetBackRange("Picture", 0);
+    mask->SetFrontRange("PaintMask", 0);
+    auto blob = DiscTexture(9);
+    auto addBlob = [&](float x, float y, Color c) {
+        auto* b = MakeSprite(blob, {x, y, 0}, "PaintMask");
+        b->SetColor(c);
+        b->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    };
+    for (int i = 0; i < 12; ++i)
+        addBlob(0.2f + 0.03f * float(i), 0.3f + 0.025f * float(i), Color(0.9f, 0.1f * float(i % 4), 0.2f, 1));
+    // Translucent, above the run: the run shows through where it passes.
+    auto* glass = MakeSprite(SolidTexture(24, 24, {40, 200, 90, 255}), {0.1f, 0.2f, 0}, "Template_RemoveAnim");
+    glass->SetColor(Color(1, 1, 1, 0.5f));
+    runtime.Step(1.0 / 60);
+    runtime.Step(1.0 / 60);
+    const RectInt inMask{115 - 32, 200 - 145 - 32, 64, 64};  // raster, y down
+    auto region = [&](const std::vector<uint32_t>& px) {
+        std::vector<uint32_t> out;
+        for (int y = inMask.y; y < inMask.YMax(); ++y)
+            for (int x = inMask.x; x < inMask.XMax(); ++x) out.push_back(px[size_t(y) * 160 + x]);
+        return out;
+    };
+    for (int step = 0; step < 6; ++step) {
+        glass->GetTransform()->SetPosition({0.2f + 0.05f * float(step), 0.35f + 0.04f * float(step), 0});
+        if (step == 3) addBlob(0.3f, 0.5f, Color(0.1f, 0.3f, 1, 1));  // live on top for a frame
+        runtime.Step(1.0 / 60);
+        auto incremental = region(Snapshot());
+        System().cacheLayers = false;
+        System().InvalidateAll();
+        runtime.Step(1.0 / 60);
+        System().cacheLayers = true;
+        EXPECT_TRUE(NearlySame(incremental, region(Snapshot()))) << step;
+    }
+}
+
 // A renderer of several items (particles, bands of an image) that keeps its place in the
 // order damages only the items that changed, not its whole box; a thing that changed in
 // place damages its pixels once, a large sprite only where its texture draws; merged

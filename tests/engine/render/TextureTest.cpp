@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+
+#include <pixman.h>
 
 using namespace engine;
 using namespace engine::render;
@@ -30,6 +33,55 @@ TEST(TextureTest, PngRoundTripKeepsEveryByte) {
             ASSERT_EQ(back->GetPixels32()[i], want) << i;  // colour under alpha 0 included
         }
     }
+}
+
+// Art is decoded straight into the published side; it must publish what decoding to the
+// CPU side and applying does, pixel for pixel, with the same white-shape flag.
+TEST(TextureTest, ArtDecodedStraightToThePublishedSideMatchesTheReadablePath) {
+    std::mt19937 rng(11);
+    struct Case {
+        TextureFormat format;
+        bool white;
+    };
+    for (Case c :
+         {Case{TextureFormat::RGBA8, false}, Case{TextureFormat::RGB8, false}, Case{TextureFormat::RGBA8, true}}) {
+        auto t = Texture2D::Create(29, 17, c.format);
+        std::vector<Color32> px(29 * 17);
+        for (auto& p : px) {
+            const uint8_t a = rng() % 3 == 0 ? 0 : (rng() % 2 ? 255 : uint8_t(rng()));
+            p = c.white ? Color32{255, 255, 255, a} : Color32{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), a};
+        }
+        ASSERT_TRUE(t->SetPixels32(px));
+        const auto png = t->EncodeToPNG();
+        auto readable = Texture2D::Create(1, 1);
+        ASSERT_TRUE(readable->LoadImage(png));
+        auto art = Texture2D::FromPNG(png);
+        ASSERT_TRUE(art);
+        EXPECT_FALSE(art->IsReadable());
+        EXPECT_EQ(art->Format(), c.format);
+        EXPECT_EQ(art->IsAlphaOnly(), readable->IsAlphaOnly());
+        EXPECT_EQ(art->IsAlphaOnly(), c.white);
+        const uint32_t* a = reinterpret_cast<const uint32_t*>(pixman_image_get_data(art->Image()));
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(pixman_image_get_data(readable->Image()));
+        for (size_t i = 0; i < px.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
+    }
+}
+
+// A photograph takes over its render target's pixels: the same picture, one copy of it.
+TEST(TextureTest, ARenderTargetHandsItsPixelsToAPhotograph) {
+    auto target = RenderTexture::Create(6, 4);
+    target->Clear({10, 20, 30, 255});
+    target->Data()[1] = 0x80808080u;  // top row: a translucent white pixel
+    auto photo = target->MoveToTexture();
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->Width(), 6);
+    EXPECT_EQ(photo->Height(), 4);
+    EXPECT_FALSE(photo->IsReadable());
+    EXPECT_FALSE(photo->IsAlphaOnly());
+    EXPECT_EQ(photo->GetPixel32(0, 0), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(photo->GetPixel32(1, 3), Unpremultiply(0x80808080u));
+    EXPECT_EQ(target->Width(), 1);
+    EXPECT_EQ(target->PixelPremultiplied(0, 0), 0u);
 }
 
 TEST(TextureTest, RowZeroIsTheBottomRowOfTheImage) {
