@@ -56,13 +56,16 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Every object of the web build: C++ exceptions caught as natively (the JSON and MS-NRBF
-# readers report malformed input through them); the Coroutines TS header is used on
+# readers report malformed input through them) with WebAssembly's own exceptions, which
+# cost nothing until one is thrown (emscripten's JavaScript catching wraps every call
+# that may throw in a call out to JavaScript); the Coroutines TS header is used on
 # purpose (engine/core/Coroutine.h); a routine resuming another is a tail call (clang's
-# symmetric transfer), which WebAssembly has as a feature of its own (every current
-# browser).
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call
+# symmetric transfer), which WebAssembly has as a feature of its own; 128-bit SIMD for
+# what the compiler can vectorise (the libraries' recipes use it too). All three are in
+# every current browser.
+add_compile_options(-fwasm-exceptions -mtail-call -msimd128
                     $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
-add_link_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call -msimd128)
 # emcc predefines "unix", a name the code uses; the standard library's missing
 # floating-point charconv comes from a compatibility header.
 add_compile_options(-Uunix

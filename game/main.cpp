@@ -16,10 +16,16 @@ int main(int argc, char** argv) {
     engine::app::RegisterSdlWindowBackend("Stencil");
 
     std::string error;
-    engine::app::App app(*options);
-    if (!app.Init(error)) {
+    // On the heap, deleted once Run returns: in the browser Run hands the frames to the
+    // page and unwinds this stack instead of returning (WebAssembly exceptions run the
+    // destructors on the way), and the app has to outlive it.
+    auto* app = new engine::app::App(*options);
+    if (!app->Init(error)) {
         std::fprintf(stderr, "stencil: %s\n", error.c_str());
+        delete app;
         return 1;
     }
-    return app.Run("Main");
+    const int code = app->Run("Main");
+    delete app;
+    return code;
 }

@@ -1,5 +1,5 @@
 # cairo with FreeType (no fontconfig: the game loads its fonts from its resources), and
-# without locks: the page has one thread.
+# without locks: the page has one thread. Vectorised with WebAssembly SIMD, as pixman.
 SRC_PKG=cairo VERSION_FROM=libcairo2-dev DEPS=(zlib libpng freetype pixman)
 build_recipe() {
   # Debian's patches to configure.ac are about its own build (maintainer mode, perf
@@ -16,6 +16,6 @@ build_recipe() {
     --disable-gl --disable-glesv2 --disable-glesv3 --disable-egl --disable-glx --disable-wgl \
     --disable-quartz --disable-win32 --disable-script --disable-ps --disable-pdf --disable-svg \
     --disable-interpreter --disable-trace --disable-gobject --disable-valgrind --disable-symbol-lookup \
-    --disable-full-testing --enable-pthread=no CFLAGS="$CFLAGS -DCAIRO_NO_MUTEX=1"
+    --disable-full-testing --enable-pthread=no CFLAGS="$CFLAGS -msimd128 -DCAIRO_NO_MUTEX=1"
   emmake make -C src -j"$JOBS" install
 }
