@@ -10,7 +10,7 @@ bool OpenWithSystem(const std::string& target, bool) {
                {
                    var target = UTF8ToString($0);
                    try {
-                       if (target.charAt(0) != = '/' && target.indexOf(':') > 0)
+                       if (target.charAt(0) != '/' && target.indexOf(':') > 0)
                            return window.open(target, '_blank', 'noopener') ? 1 : 0;
                        var bytes = FS.readFile(target);
                        var url = URL.createObjectURL(new Blob([bytes], {
