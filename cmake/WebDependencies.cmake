@@ -59,8 +59,11 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # readers report malformed input through them); the Coroutines TS header is used on
 # purpose (engine/core/Coroutine.h); a routine resuming another is a tail call (clang's
 # symmetric transfer), which WebAssembly has as a feature of its own (every current
-# browser).
-add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call
+# browser). Only those required tail calls, though: this clang also turns ordinary calls
+# in tail position into tail calls, and one that hands on a struct by value (a
+# std::string_view, copied into the caller's stack frame) leaves the callee reading a
+# frame that is already gone (the three keys of a stored date read as the first one).
+add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call -fno-optimize-sibling-calls
                     $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0 -mtail-call)
 # emcc predefines "unix", a name the code uses; the standard library's missing
