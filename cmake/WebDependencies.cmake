@@ -60,10 +60,13 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # cost nothing until one is thrown (emscripten's JavaScript catching wraps every call
 # that may throw in a call out to JavaScript); the Coroutines TS header is used on
 # purpose (engine/core/Coroutine.h); a routine resuming another is a tail call (clang's
-# symmetric transfer), which WebAssembly has as a feature of its own; 128-bit SIMD for
-# what the compiler can vectorise (the libraries' recipes use it too). All three are in
-# every current browser.
-add_compile_options(-fwasm-exceptions -mtail-call -msimd128
+# symmetric transfer), which WebAssembly has as a feature of its own. Only those required
+# tail calls, though: this clang also turns ordinary calls in tail position into tail
+# calls, and one that hands on a struct by value (a std::string_view, copied into the
+# caller's stack frame) leaves the callee reading a frame that is already gone (the three
+# keys of a stored date read as the first one). 128-bit SIMD for what the compiler can
+# vectorise (the libraries' recipes use it too). All of these are in every current browser.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls -msimd128
                     $<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 add_link_options(-fwasm-exceptions -mtail-call -msimd128)
 # emcc predefines "unix", a name the code uses; the standard library's missing

@@ -145,6 +145,8 @@ void GameEngine::Initialize() {
         PrefsManager::FirstBoot::Set_FirstBootDate(today.Day(), today.Month(), today.Year());
         PrefsManager::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
     }
+    // As read back from the store: the retention milestones count the days from it.
+    engine::Log::Info("First played on " + PrefsManager::FirstBoot::Get_FirstBootDate().ToString().substr(0, 10));
 
     SetLevelsManager(std::make_shared<::Game::Core::LevelsManager>());
 

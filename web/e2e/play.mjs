@@ -29,14 +29,22 @@ function check(ok, what) {
 }
 
 // --- the services server over the build (one origin) ------------------------------
+// Its log has a line per request ("GET /path 200 bytes"): what the server sent, also to
+// the service worker, whose own requests the page's network events don't show.
+const served = [];
 function startServer() {
   return new Promise((resolve, reject) => {
     const server = spawn(args.server || 'build/stencil_devserver', ['--host', '127.0.0.1', SITE], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let buffered = '';
+    let buffered = '', started = false;
     server.stdout.on('data', (d) => {
       buffered += d;
-      const first = buffered.split('\n')[0];
-      if (first.startsWith('http://') && buffered.includes('\n')) resolve({ server, base: first.trim() });
+      const lines = buffered.split('\n');
+      buffered = lines.pop();
+      for (const line of lines) {
+        if (!started && line.startsWith('http://')) { started = true; resolve({ server, base: line.trim() }); continue; }
+        const m = /^GET (\S+) (\d+) (\d+)/.exec(line);
+        if (m) served.push({ path: m[1], status: Number(m[2]), bytes: Number(m[3]) });
+      }
     });
     server.on('exit', (code) => reject(new Error('devserver exited ' + code)));
     setTimeout(() => reject(new Error('devserver did not start')), 10000);
@@ -135,11 +143,14 @@ async function countBytes(page) {
   await cdp.send('Network.enable');
   const tally = { bytes: 0, requests: 0, fromWorker: 0, files: new Set() };
   const served = new Map();
+  // Only requests to the server: the screenshots' checks read data: addresses.
   cdp.on('Network.responseReceived', (e) => {
+    if (!e.response.url.startsWith('http')) return;
     served.set(e.requestId, e.response.fromServiceWorker || e.response.fromDiskCache);
-    if (e.response.url.startsWith('http')) tally.files.add(new URL(e.response.url).pathname);
+    tally.files.add(new URL(e.response.url).pathname);
   });
   cdp.on('Network.loadingFinished', (e) => {
+    if (!served.has(e.requestId)) return;
     tally.requests++;
     if (served.get(e.requestId)) tally.fromWorker++;
     else tally.bytes += e.encodedDataLength;
@@ -167,6 +178,7 @@ try {
   check(level, 'the first visit starts level 0 (GameplayState)');
   if (!level) throw new Error('no first level; log:\n' + log.map((l) => l.text).join('\n'));
   figures.firstInteractiveMs = level.t - opened;
+  figures.servedUntilInteractive = served.length;
   const screen = log.find((l) => /^\[info\] Screen \d+x\d+/.test(l.text) || /Screen \d+x\d+ for a page/.test(l.text));
   figures.screen = screen ? screen.text.match(/(\d+)x(\d+)/).slice(1).map(Number) : null;
   await sleep(3000);  // the first stencil pins itself onto the canvas
@@ -208,8 +220,21 @@ try {
   const saved = await page.evaluate(() => FS.readdir('/data').filter((f) => f !== '.' && f !== '..'));
   figures.dataFiles = saved;
   await sleep(1000);  // the last copy to IndexedDB
+
+  // The resources fetched after the start are all there by now, in /assets as the game
+  // reads them (a byte-exact copy of the site's file).
+  const later = async () => page.evaluate(() => Object.assign({}, Module.later));
+  let fetched = await later();
+  for (let i = 0; i < 300 && fetched.pending > 0; i++) { await sleep(200); fetched = await later(); }
+  figures.laterFirstVisit = fetched;
+  const sample = 'Game/ExtraColor/Red/Pattern_3.png';
+  const same = await page.evaluate((p) => FS.readFile('/assets/' + p).length, sample) === statSync(join(SITE, 'later', sample)).size;
+  check(fetched.pending === 0 && fetched.fetched > 0 && same,
+        `the resources fetched after the start arrived (${fetched.fetched} files, ${fetched.pending} pending; ${sample} ${same ? 'complete' : 'wrong'})`);
   figures.firstVisitBytes = bytes.bytes;
   figures.firstVisitFiles = [...bytes.files];
+  figures.servedFirstVisit = served.length;
+  const firstBoot = log.find((l) => /First played on/.test(l.text));
 
   // Second visit: a reload continues where the player left (the home screen, no longer
   // the first run's level 0), with the build from the service worker's cache.
@@ -222,8 +247,24 @@ try {
   figures.secondInteractiveMs = home ? home.t - reopened : null;
   await sleep(2500);
   await shot(page, '06-after-reload');
+  fetched = await later();
+  for (let i = 0; i < 300 && fetched.pending > 0; i++) { await sleep(200); fetched = await later(); }
+  figures.laterSecondVisit = fetched;
+  check(fetched.pending === 0 && fetched.fetched === 0 && fetched.fromCache > 0,
+        `after a reload the resources fetched after the start come from the page's cache (${fetched.fromCache} files, ${fetched.fetched} from the network)`);
   figures.secondVisitBytes = bytes.bytes;
   figures.secondVisitFromWorker = bytes.fromWorker;
+  figures.servedSecondVisit = served.length;
+
+  // The first-boot date is stored on the first visit and read back on both (a fault of the
+  // web build's compiler once read its three keys as the first one: "25-25-25").
+  const readBack = log.slice(before).find((l) => /First played on/.test(l.text));
+  const today = await page.evaluate(() => { const d = new Date(); return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' + String(d.getDate()).padStart(2, '0'); });
+  const dateOf = (l) => (l ? (l.text.match(/First played on (\S+)/) || [])[1] : null);
+  const badDate = log.filter((l) => /PrefsManager: stored date/.test(l.text));
+  check(dateOf(firstBoot) === today && dateOf(readBack) === today && badDate.length === 0,
+        `the first-boot date reads back as today (${dateOf(firstBoot)}, after a reload ${dateOf(readBack)}, today ${today})` +
+        (badDate.length ? ': ' + badDate[0].text : ''));
   const errors = log.filter((l) => /pageerror|Aborted|RuntimeError/.test(l.text));
   check(errors.length === 0, 'no script errors' + (errors.length ? ': ' + errors.map((e) => e.text).join(' | ') : ''));
 } finally {
@@ -240,6 +281,22 @@ for (const f of figures.firstVisitFiles || []) {
   try { if (statSync(path).isFile()) gz += gzipSync(readFileSync(path), { level: 9 }).length; } catch { /* not a file */ }
 }
 figures.firstVisitGzipBytes = gz;
+// What the server sent, and its gzip size file by file as a compressing server would send
+// it: up to the first interactive frame, the whole first visit (with the resources
+// fetched after the start and the service worker's own copies), the second visit.
+function tally(from, to) {
+  let bytes = 0, gzip = 0, requests = 0;
+  for (const r of served.slice(from, to)) {
+    requests++;
+    bytes += r.bytes;
+    const path = join(SITE, r.path.replace(/\?.*$/, '').replace(/\/$/, '/index.html').replace(/^\//, ''));
+    try { gzip += r.status === 200 && statSync(path).isFile() ? gzipSync(readFileSync(path), { level: 9 }).length : r.bytes; } catch { gzip += r.bytes; }
+  }
+  return { requests, bytes, gzip };
+}
+figures.servedToInteractive = tally(0, figures.servedUntilInteractive);
+figures.servedOnFirstVisit = tally(0, figures.servedFirstVisit);
+figures.servedOnSecondVisit = tally(figures.servedFirstVisit, figures.servedSecondVisit);
 
 // The native build at the same framebuffer size, spraying the same way.
 if (args.native && figures.screen) {
@@ -288,6 +345,10 @@ if (p50(figures.browserSpray) && p50(figures.nativeSpray)) {
 console.log(`  first interactive frame: ${figures.firstInteractiveMs} ms (second visit ${figures.secondInteractiveMs} ms)`);
 console.log(`  first visit:  ${(figures.firstVisitBytes / 1e6).toFixed(2)} MB transferred, ${(figures.firstVisitGzipBytes / 1e6).toFixed(2)} MB gzip-compressed`);
 console.log(`  second visit: ${(figures.secondVisitBytes / 1e3).toFixed(1)} kB transferred (${figures.secondVisitFromWorker} responses from the service worker)`);
+const mb = (t) => t ? `${(t.bytes / 1e6).toFixed(2)} MB sent, ${(t.gzip / 1e6).toFixed(2)} MB as gzip, ${t.requests} requests` : '?';
+console.log(`  server, to the first interactive frame: ${mb(figures.servedToInteractive)}`);
+console.log(`  server, whole first visit:              ${mb(figures.servedOnFirstVisit)}`);
+console.log(`  server, second visit:                   ${mb(figures.servedOnSecondVisit)}`);
 console.log(`  data folder:  ${(figures.dataFiles || []).join(', ')}`);
 writeFileSync(join(OUT, 'figures.json'), JSON.stringify(figures, null, 2));
 console.log(`${passes} passed, ${failures} failed`);

@@ -29,11 +29,20 @@ std::shared_ptr<engine::render::Sprite> ExtraColor::Get(Kind kind, int index) co
     }
     const Slot& slot = _images[static_cast<size_t>(kind)][static_cast<size_t>(index)];
     if (!slot.Tried) {
-        slot.Tried = true;
         std::filesystem::path file = engine::Resources::Resolve(slot.Path + ".png");
         std::string error;
         std::shared_ptr<engine::render::Texture2D> texture;
         if (!file.empty()) texture = engine::render::Texture2D::LoadPNGFile(file.string(), &error);
+        std::error_code ec;
+        if (!texture && !file.empty() && !std::filesystem::exists(file, ec)) {
+            // Not there (yet): the web build fetches the large images after the start. It
+            // is looked for again when asked for again; the line is written once.
+            if (!slot.ReportedMissing)
+                engine::Log::Warning("Extra colour image " + slot.Path + " is not there (yet); shown without it");
+            slot.ReportedMissing = true;
+            return nullptr;
+        }
+        slot.Tried = true;
         if (texture)
             slot.Sprite = engine::render::Sprite::Create(texture);
         else

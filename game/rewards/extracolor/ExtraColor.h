@@ -24,7 +24,9 @@ public:
     ExtraColorType Type = ExtraColorType::Null;
 
     // Element `index` of Patterns, SprayPatterns or MiniPatterns; null (with an error
-    // line) for an index outside 0-3 or an image that is missing or damaged.
+    // line) for an index outside 0-3 or an image that is missing or damaged. A missing
+    // image is looked for again at the next call (the web build fetches the large ones
+    // after the start).
     std::shared_ptr<engine::render::Sprite> Get(Kind kind, int index) const;
     std::shared_ptr<engine::render::Sprite> Pattern(int index) const { return Get(Kind::Pattern, index); }
     std::shared_ptr<engine::render::Sprite> SprayPattern(int index) const { return Get(Kind::SprayPattern, index); }
@@ -45,7 +47,8 @@ private:
     struct Slot {
         std::string Path;
         mutable std::shared_ptr<engine::render::Sprite> Sprite;
-        mutable bool Tried = false;
+        mutable bool Tried = false;            // loaded or found damaged: not looked at again
+        mutable bool ReportedMissing = false;  // absent so far (logged once; looked for again)
     };
     std::array<std::array<Slot, PATTERNS_COUNT>, 3> _images;
 };

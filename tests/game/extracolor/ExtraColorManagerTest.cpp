@@ -181,3 +181,26 @@ TEST_F(ExtraColorTest, MissingOrDamagedAssetsGiveNothingAndSayWhy) {
     EXPECT_TRUE(log.Contains("Extra colour image Game/ExtraColor/Red/Mini_2 could not be loaded"));
     EXPECT_TRUE(log.Contains("has no pattern 4"));
 }
+
+// The web build fetches the full patterns after the start: one asked for before it has
+// arrived gives nothing (said once), and the same asset has it once it arrived.
+TEST_F(ExtraColorTest, AnImageThatArrivesLaterIsFoundWhenAskedAgain) {
+    reward_test::WriteExtraColorAsset(Assets(), "Red");
+    const fs::path file = Assets() / "Game/ExtraColor/Red/Pattern_2.png";
+    const fs::path aside = Assets() / "Pattern_2.png.aside";
+    fs::rename(file, aside);
+
+    auto red = Manager().GetExtraColor(ExtraColorType::Red);
+    ASSERT_TRUE(red);
+    engine::LogCapture log;
+    EXPECT_FALSE(red->Pattern(2));
+    EXPECT_FALSE(red->Pattern(2));
+    EXPECT_TRUE(log.Contains("Extra colour image Game/ExtraColor/Red/Pattern_2 is not there (yet)"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    fs::rename(aside, file);
+    auto pattern = red->Pattern(2);
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(red->Pattern(2), pattern);  // decoded once
+}
