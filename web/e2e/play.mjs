@@ -319,7 +319,7 @@ if (args.native && figures.screen) {
     '--profile-until', 'Stage 1 of', ...(args.assets ? ['--assets', args.assets] : [])],
     { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   rmSync(data, { recursive: true, force: true });
-  figures.nativeSpray = (out.match(/profile: .*/) || [''])[0];
+  figures.nativeSpray = (out.match(/profile: (\d+ frames|no frames).*/) || [''])[0];
 }
 
 const p50 = (s) => { const m = /p50 ([\d.]+)/.exec(s || ''); return m ? Number(m[1]) : null; };
