@@ -121,6 +121,14 @@ const RectInt& Texture2D::OpaqueRect() const {
     return _opaque;
 }
 
+bool Texture2D::RowsUniform() const {
+    if (_rowsVersion != _version) {
+        _rowsUniform = TextureRowsUniform(_image);
+        _rowsVersion = _version;
+    }
+    return _rowsUniform;
+}
+
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height || _premul.empty()) return 0;
     return uint8_t(_premul[size_t(_height - 1 - y) * _width + x] >> 24);
