@@ -30,6 +30,15 @@ protected:
         EXPECT_TRUE(NearlySame(incremental, Snapshot())) << what;
         return stats;
     }
+    // A screen of stripes at the back, so that what is drawn over it shows its edges.
+    void StripesBeneath() {
+        auto stripes = Texture2D::Create(160, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 160; ++x)
+                stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
+        stripes->Apply();
+        MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    }
     void SetUp() override {
         Screen::SetSize(160, 200);
         cam = MakeCamera(160, 200);
@@ -163,12 +172,7 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
 // between its old and new edges: only the strips its edges crossed are recomposed. Any
 // other sprite slid damages its old and new boxes.
 TEST_F(DamageTest, ASlidWashDamagesOnlyWhereItsEdgesCrossed) {
-    auto stripes = Texture2D::Create(160, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 160; ++x)
-            stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
-    stripes->Apply();
-    MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    StripesBeneath();
     // 8 x 100 texels drawn 5 times as wide (40 x 100 pixels), half transparent at the top.
     auto wash = Texture2D::Create(8, 100);
     for (int y = 0; y < 100; ++y)
@@ -204,12 +208,7 @@ TEST_F(DamageTest, ASlidWashDamagesOnlyWhereItsEdgesCrossed) {
 // not drawn there; near its edge, where the filter blends its opaque texels with its
 // half-transparent rim and cut corners, it is.
 TEST_F(DamageTest, WhatAnOpaqueSpriteHidesIsNotDrawnBeneathIt) {
-    auto stripes = Texture2D::Create(160, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 160; ++x)
-            stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
-    stripes->Apply();
-    MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    StripesBeneath();
     // A panel of 12 x 8 texels magnified ten times (120 x 80 pixels, -0.6..0.6 by
     // -0.4..0.4 units): a rim of one texel at half alpha, corners cut, opaque inside. The
     // filter blends the rim into the first 5 pixels of the opaque texels' 10 x 10 blocks.
