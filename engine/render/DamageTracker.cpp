@@ -3,6 +3,8 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <tuple>
 
 #include "engine/render/Camera.h"
@@ -49,6 +51,21 @@ void AddThing(DamageRegion& region, const Item& thing) {
 // items that kept its place in the order, only the items that changed.
 template <typename Item>
 void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
+    if constexpr (requires { cur.slide; }) {
+        // Slid sideways, a sprite whose rows are each one colour looks the same between
+        // its old and new edges: only the strips its edges crossed change (its soft edges
+        // reach a texel in, the boxes' rounding a pixel).
+        const RectInt& a = prev.bounds;
+        const RectInt& b = cur.bounds;
+        if (cur.slide != 0 && cur.slide == prev.slide && a.y == b.y && a.height == b.height &&
+            std::abs(a.width - b.width) <= 2) {
+            const int reach = int(std::ceil(cur.texelWidth)) + 2;
+            region.Add({std::min(a.x, b.x) - reach, a.y, std::abs(a.x - b.x) + 2 * reach, a.height});
+            region.Add(
+                {std::min(a.XMax(), b.XMax()) - reach, a.y, std::abs(a.XMax() - b.XMax()) + 2 * reach, a.height});
+            return;
+        }
+    }
     if constexpr (requires { cur.itemRecords; }) {
         if (cur.place == prev.place && !cur.itemRecords.empty() && !prev.itemRecords.empty()) {
             DiffItems(cur.itemRecords, prev.itemRecords, region);

@@ -51,6 +51,8 @@ struct DamageRecord {
     uint64_t place = 0;
     std::vector<ItemRecord> itemRecords;
     std::vector<RectInt> cover;
+    uint64_t slide = 0;
+    float texelWidth = 0;
 };
 
 // A pass as of its last frame.
@@ -70,6 +72,8 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.place = cur[k].place;
             r.itemRecords = cur[k].itemRecords;
             r.cover = cur[k].cover;
+            r.slide = cur[k].slide;
+            r.texelWidth = cur[k].texelWidth;
         }
     }
 }

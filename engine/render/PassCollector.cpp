@@ -59,6 +59,23 @@ void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds
     if (out.empty()) out.push_back({});
 }
 
+// The look of a single upright sprite of a texture whose rows are each one colour, but
+// for its horizontal place (see PassEntry::slide). Computed after the entry's place.
+void SlideOf(const DrawItem& it, const Affine2D& toRaster, PassEntry& e) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.clip >= 0 || !it.clipPolygon.empty() ||
+        it.source.width <= 0 || it.source.height <= 0)
+        return;
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
+    if (std::fabs(map.b) > 1e-6f || std::fabs(map.c) > 1e-6f || !tex.RowsUniform()) return;
+    uint64_t h = Mix(Mix(e.place, tex.Uid()), tex.Version());
+    for (float f : {it.source.x, it.source.y, it.source.width, it.source.height, map.a, map.d, map.ty, it.color.r,
+                    it.color.g, it.color.b, it.color.a})
+        h = MixF(h, f);
+    e.slide = h | 1;
+    e.texelWidth = std::fabs(map.a);
+}
+
 }  // namespace
 
 RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
@@ -140,6 +157,7 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
         if (items.Items().size() == 1 && b.Area() >= coverMin) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
+        if (items.Items().size() == 1) SlideOf(items.Items()[0], pass.toRaster, e);
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
             if (found != setByPos.end()) {

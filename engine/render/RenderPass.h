@@ -41,6 +41,11 @@ struct PassEntry {
     std::vector<ItemRecord> itemRecords;  // renderers of several items only
     // Large single sprites: where within `bounds` they draw (their texture's cover).
     std::vector<RectInt> cover;
+    // A single sprite of a texture whose rows are each one colour, drawn upright: all
+    // that makes its look but its horizontal place (0 for any other), and the width of a
+    // texel on the target. Slid sideways, it changes only near its edges.
+    uint64_t slide = 0;
+    float texelWidth = 0;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };

@@ -134,6 +134,14 @@ const RectInt& Texture2D::OpaqueRect() const {
     return _opaque;
 }
 
+bool Texture2D::RowsUniform() const {
+    if (_rowsVersion != _version) {
+        _rowsUniform = TextureRowsUniform(_image);
+        _rowsVersion = _version;
+    }
+    return _rowsUniform;
+}
+
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
     return PublishedAlphaAt(x, _height - 1 - y);

@@ -136,6 +136,8 @@ public:
     // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
     // once per version when asked for.
     const RectInt& OpaqueRect() const;
+    // Every row one colour (TextureRowsUniform), worked out once per version when asked for.
+    bool RowsUniform() const;
 
     // Textures alive in the process and the bytes their pixels hold (for memory stats).
     static size_t LiveCount();
@@ -171,6 +173,8 @@ private:
     mutable uint64_t _coverVersion = ~uint64_t(0);
     mutable RectInt _opaque;
     mutable uint64_t _opaqueVersion = ~uint64_t(0);
+    mutable bool _rowsUniform = false;
+    mutable uint64_t _rowsVersion = ~uint64_t(0);
 };
 
 }  // namespace engine::render

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::render {
 
@@ -73,6 +74,20 @@ std::vector<RectInt> TextureCover(pixman_image_t* image) {
         k = RectInt{k.x * cell, k.y * cell, k.width * cell, k.height * cell}.Intersect({0, 0, w, h});
     }
     return rects;
+}
+
+bool TextureRowsUniform(pixman_image_t* image) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    const int bytes = PIXMAN_FORMAT_BPP(pixman_image_get_format(image)) / 8;
+    if (w <= 0 || h <= 0 || !base || bytes <= 0) return false;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = base + size_t(y) * stride;
+        for (int x = 1; x < w; ++x)
+            if (std::memcmp(row, row + size_t(x) * bytes, size_t(bytes)) != 0) return false;
+    }
+    return true;
 }
 
 RectInt TextureOpaqueRect(pixman_image_t* image) {

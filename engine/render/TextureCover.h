@@ -18,4 +18,8 @@ std::vector<RectInt> TextureCover(pixman_image_t* image);
 // Empty when the centre is not opaque. What a sprite of it covers hides what is beneath.
 RectInt TextureOpaqueRect(pixman_image_t* image);
 
+// True when every row of the image is one colour (a vertical wash): such a sprite slid
+// sideways changes nothing between its old and new edges.
+bool TextureRowsUniform(pixman_image_t* image);
+
 }  // namespace engine::render

@@ -30,6 +30,15 @@ protected:
         EXPECT_TRUE(NearlySame(incremental, Snapshot())) << what;
         return stats;
     }
+    // A screen of stripes at the back, so that what is drawn over it shows its edges.
+    void StripesBeneath() {
+        auto stripes = Texture2D::Create(160, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 160; ++x)
+                stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
+        stripes->Apply();
+        MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    }
     void SetUp() override {
         Screen::SetSize(160, 200);
         cam = MakeCamera(160, 200);
@@ -200,16 +209,47 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
     }
 }
 
+// A sprite whose rows are each one colour (a vertical wash) slid sideways looks the same
+// between its old and new edges: only the strips its edges crossed are recomposed. Any
+// other sprite slid damages its old and new boxes.
+TEST_F(DamageTest, ASlidWashDamagesOnlyWhereItsEdgesCrossed) {
+    StripesBeneath();
+    // 8 x 100 texels drawn 5 times as wide (40 x 100 pixels), half transparent at the top.
+    auto wash = Texture2D::Create(8, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 8; ++x)
+            wash->SetPixel32(x, y, {uint8_t(2 * y), 90, uint8_t(250 - 2 * y), uint8_t(y < 50 ? 128 : 255)});
+    wash->Apply();
+    auto* slid = MakeSprite(wash, {-0.3f, 0, 0}, "Default", 0);
+    slid->GetTransform()->SetLocalScale({5, 1, 1});
+    auto checker = Texture2D::Create(8, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 8; ++x)
+            checker->SetPixel32(x, y, (x + y / 4) % 2 ? Color32{0, 0, 0, 255} : Color32{255, 255, 255, 255});
+    checker->Apply();
+    auto* other = MakeSprite(checker, {0.4f, 0, 0}, "Default", 1);
+    other->GetTransform()->SetLocalScale({5, 1, 1});
+    runtime.Step(1.0 / 60);
+
+    for (float dx : {0.034f, 0.05f, -0.121f}) {
+        Vector3 p = slid->GetTransform()->Position();
+        slid->GetTransform()->SetPosition({p.x + dx, p.y, 0});
+        RenderStats stats = StepAndCompare("wash slid");
+        // Two strips, each the move plus a texel (5 pixels) and two pixels either side,
+        // 102 rows high; the boxes are 42 x 102 each.
+        const long strip = long(std::ceil(std::fabs(dx) * 100)) + 2 * 7;
+        EXPECT_LE(stats.damagedPixels, 2 * strip * 102) << dx;
+    }
+    other->GetTransform()->SetPosition({0.43f, 0, 0});
+    RenderStats stats = StepAndCompare("checker slid");
+    EXPECT_GE(stats.damagedPixels, 42 * 102) << "a sprite whose rows differ along them damages its boxes";
+}
+
 // Where an opaque sprite covers all of a rectangle to recompose, what lies beneath is
 // not drawn there; near its edge, where the filter blends its opaque texels with its
 // half-transparent rim and cut corners, it is.
 TEST_F(DamageTest, WhatAnOpaqueSpriteHidesIsNotDrawnBeneathIt) {
-    auto stripes = Texture2D::Create(160, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 160; ++x)
-            stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
-    stripes->Apply();
-    MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    StripesBeneath();
     // A panel of 12 x 8 texels magnified ten times (120 x 80 pixels, -0.6..0.6 by
     // -0.4..0.4 units): a rim of one texel at half alpha, corners cut, opaque inside. The
     // filter blends the rim into the first 5 pixels of the opaque texels' 10 x 10 blocks.
