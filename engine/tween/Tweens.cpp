@@ -56,12 +56,11 @@ Tween Path(Transform* tr, std::function<void()> capture, std::function<void(cons
 
 // Punches and shakes of a vector property of a transform: start + offset.
 Tween VectorPath(Transform* tr, Vector3 (Transform::*get)() const, void (Transform::*set)(const Vector3&),
-                 std::vector<Vector3> offsets, std::vector<float> durations) {
+                 std::vector<Vector3> offsets, const std::vector<float>& durations) {
     auto start = std::make_shared<Vector3>(0.0f);
     return Path(
         tr, [tr, get, start] { *start = (tr->*get)(); },
-        [tr, set, start](const Vector3& offset) { (tr->*set)(*start + offset); }, std::move(offsets),
-        std::move(durations));
+        [tr, set, start](const Vector3& offset) { (tr->*set)(*start + offset); }, std::move(offsets), durations);
 }
 
 }  // namespace
@@ -139,8 +138,7 @@ Tween PunchPosition(Transform* t, const Vector3& punch, float s, int vibrato, fl
     std::vector<Vector3> offsets;
     std::vector<float> durations;
     PathTween::PunchShape(punch, s, vibrato, elasticity, offsets, durations);
-    return VectorPath(t, &Transform::LocalPosition, &Transform::SetLocalPosition, std::move(offsets),
-                      std::move(durations));
+    return VectorPath(t, &Transform::LocalPosition, &Transform::SetLocalPosition, std::move(offsets), durations);
 }
 
 Tween PunchScale(Transform* t, const Vector3& punch, float s, int vibrato, float elasticity) {
@@ -148,7 +146,7 @@ Tween PunchScale(Transform* t, const Vector3& punch, float s, int vibrato, float
     std::vector<Vector3> offsets;
     std::vector<float> durations;
     PathTween::PunchShape(punch, s, vibrato, elasticity, offsets, durations);
-    return VectorPath(t, &Transform::LocalScale, &Transform::SetLocalScale, std::move(offsets), std::move(durations));
+    return VectorPath(t, &Transform::LocalScale, &Transform::SetLocalScale, std::move(offsets), durations);
 }
 
 Tween PunchRotation(Transform* t, const Vector3& punch, float s, int vibrato, float elasticity) {
@@ -163,7 +161,7 @@ Tween PunchRotation(Transform* t, const Vector3& punch, float s, int vibrato, fl
             // A zero offset writes the start rotation itself, so the punch ends exactly there.
             t->SetLocalRotation(offset == Vector3(0) ? *start : *start * math::Euler(offset));
         },
-        std::move(offsets), std::move(durations));
+        std::move(offsets), durations);
 }
 
 Tween ShakePosition(Transform* t, float s, const Vector3& strength, int vibrato, float randomness, bool fadeOut) {
@@ -171,8 +169,7 @@ Tween ShakePosition(Transform* t, float s, const Vector3& strength, int vibrato,
     std::vector<Vector3> offsets;
     std::vector<float> durations;
     PathTween::ShakeShape(strength, s, vibrato, randomness, fadeOut, offsets, durations);
-    return VectorPath(t, &Transform::LocalPosition, &Transform::SetLocalPosition, std::move(offsets),
-                      std::move(durations))
+    return VectorPath(t, &Transform::LocalPosition, &Transform::SetLocalPosition, std::move(offsets), durations)
         .SetEase(Ease::OutQuad);
 }
 

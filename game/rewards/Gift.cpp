@@ -163,8 +163,8 @@ void Gift::HideButton(engine::ui::RectTransform* button) {
     });
 }
 
-void Gift::OnGetItButton(std::function<void()> onComplete) {
-    GiftOpenAnimation(std::move(onComplete));
+void Gift::OnGetItButton(const std::function<void()>& onComplete) {
+    GiftOpenAnimation(onComplete);
     HideButton(_getItButton);
     HideButton(_noThanksButton);
 }

@@ -54,7 +54,7 @@ public:
 
     void Prepare();
     void ShowGift(std::shared_ptr<engine::render::Sprite> sprayPattern);
-    void OnGetItButton(std::function<void()> onComplete);
+    void OnGetItButton(const std::function<void()>& onComplete);
     void OnNoThanksButton();
     void SetBackgroundActive(bool value);
 

@@ -181,7 +181,7 @@ void BakeArt(OutputFolder& out, const std::filesystem::path& content) {
     ArtPalette P(spec.at("palette"));
     json index = json::object();
     auto emit = [&](const std::string& name, int w, int h, const std::function<void(VectorCanvas&)>& draw,
-                    std::vector<int> slice = {}) {
+                    const std::vector<int>& slice = {}) {
         VectorCanvas c(w, h);
         draw(c);
         out.WritePng(name + ".png", c.Pixels());

@@ -170,7 +170,8 @@ TEST_F(SpineTest, TheSceneRegistersTheFourStatesByName) {
     WriteLevel(0, 0, "Game/Pictures/first");
     PrefsManager::FirstBoot::Set_FirstBoot();
     Launch();
-    Engine()->GameData()->CurrentLevel = Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
+    Game::Core::GameEngine::GameData()->CurrentLevel =
+        Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
     EXPECT_EQ(CurrentStateName(), "HomeState");
     EXPECT_NE(States()->GetGameState<Game::Core::HomeState>(), nullptr);
     EXPECT_EQ(States()->GetGameState(typeid(GameStateBase)), nullptr);

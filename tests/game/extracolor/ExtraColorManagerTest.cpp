@@ -19,7 +19,6 @@
 
 namespace fs = std::filesystem;
 using engine::io::ProtectedPrefs;
-using Game::Rewards::ExtraColor;
 using Game::Rewards::ExtraColorManager;
 using EC = PrefsManager::ExtraColor;
 

@@ -214,9 +214,11 @@ int LastStageDenominator(const PictureData& d) {
     while (pc->CanGoNextTemplate()) {
         // Paint the stage, then end it as the gameplay state does: the finished stage
         // shows in its colour under the next stencil.
-        for (int i = 0; i < 40; ++i)
-            s.pooler->SpawnFromPool("PaintMask", {float(i % 8) - 3.5f, float(i / 8) * 1.4f - 3.0f, 0},
+        for (int i = 0; i < 40; ++i) {
+            const int column = i % 8, row = i / 8;  // five rows of eight
+            s.pooler->SpawnFromPool("PaintMask", {float(column) - 3.5f, float(row) * 1.4f - 3.0f, 0},
                                     Quaternion(1, 0, 0, 0));
+        }
         s.H().StepSeconds(0.4);
         pc->EnableFinishedTemplate();
         pc->FadePictureVisual();

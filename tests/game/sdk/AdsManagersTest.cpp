@@ -43,7 +43,7 @@ protected:
         AdsManager::AdapterRegistry() = {[] { return std::make_shared<FakeAdapter>(); }};
     }
     // A parsed configuration naming `network` for both ad types, with this metadata.
-    void Configure(const std::string& network, std::vector<std::pair<std::string, std::string>> meta = {},
+    void Configure(const std::string& network, const std::vector<std::pair<std::string, std::string>>& meta = {},
                    bool withInterstitial = true) {
         Config::DownloadConfigResult r;
         r.Success = true;
@@ -53,7 +53,7 @@ protected:
         if (withInterstitial) j.networks->push_back({"1", "1", network, "interstitial", "1"});
         j.networks->push_back({"1", "2", network, "video", "1"});
         j.meta.emplace();
-        for (auto& [k, v] : meta) j.meta->push_back({k, v});
+        for (const auto& [k, v] : meta) j.meta->push_back({k, v});
         Vantor::OnDownloadConfigCompleted(r);
     }
     struct Outcome {

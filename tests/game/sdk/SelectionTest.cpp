@@ -16,19 +16,20 @@ const std::string PREFIX = "<color=white>vantor</color>: ";
 class SelectionTest : public sdktest::SdkTest {
 protected:
     // Puts a configuration with this metadata in place (the behaviours read it).
-    void Metadata(std::vector<std::pair<std::string, std::string>> entries) {
+    void Metadata(const std::vector<std::pair<std::string, std::string>>& entries) {
         Config::DownloadConfigResult r;
         r.Success = true;
         r.ConfigurationJson.config_ts = r.ConfigurationJson.adn_ts = r.ConfigurationJson.cdn_ts =
             r.ConfigurationJson.meta_ts = "1";
         r.ConfigurationJson.meta.emplace();
-        for (auto& [k, v] : entries) r.ConfigurationJson.meta->push_back({k, v});
+        for (const auto& [k, v] : entries) r.ConfigurationJson.meta->push_back({k, v});
         Vantor::OnDownloadConfigCompleted(r);
     }
-    static std::vector<AdsNetworkInfo> Weights(std::vector<std::pair<std::string, double>> nets, int typeId = 1) {
+    static std::vector<AdsNetworkInfo> Weights(const std::vector<std::pair<std::string, double>>& nets,
+                                               int typeId = 1) {
         std::vector<AdsNetworkInfo> out;
         int id = 1;
-        for (auto& [name, w] : nets) out.emplace_back(id++, typeId, name, "interstitial", w);
+        for (const auto& [name, w] : nets) out.emplace_back(id++, typeId, name, "interstitial", w);
         return out;
     }
     static std::vector<std::string> Answers(AdsNetworksSystem& s, int n) {

@@ -8,7 +8,6 @@
 #include "game/ui/screens/GameplayViewController.h"
 
 using namespace flow_test;
-using Game::Core::GameplayState;
 
 namespace {
 

@@ -74,8 +74,8 @@ TEST_F(WebRequestTest, ReportsOutcomesWithStatusErrorAndBody) {
 }
 
 TEST_F(WebRequestTest, RefusesWhatIsNotAWebAddressAndUnreachableHosts) {
-    for (std::string url : {std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"),
-                            std::string("http://127.0.0.1:1/nothing-listens")}) {
+    for (const std::string& url : {std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x"),
+                                   std::string("http://127.0.0.1:1/nothing-listens")}) {
         auto req = WebRequest::Get(url);
         RunUntilDone(req);
         ASSERT_TRUE(req->IsDone()) << url;
@@ -86,8 +86,8 @@ TEST_F(WebRequestTest, RefusesWhatIsNotAWebAddressAndUnreachableHosts) {
 }
 
 TEST_F(WebRequestTest, ReservedInvalidNamesFailAtOnceWithoutALookUp) {
-    for (std::string url : {std::string("https://config.stencil.invalid/key/config.json"),
-                            std::string("http://INVALID./x"), std::string("https://a.b.Invalid:8443/y")}) {
+    for (const std::string& url : {std::string("https://config.stencil.invalid/key/config.json"),
+                                   std::string("http://INVALID./x"), std::string("https://a.b.Invalid:8443/y")}) {
         auto req = WebRequest::Get(url);
         EXPECT_TRUE(req->IsDone()) << url;  // decided before any frame or name look-up
         EXPECT_EQ(req->Result(), WebResult::ConnectionError) << url;
