@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FrameTrace.h"
+
 namespace engine {
 namespace {
 
@@ -41,6 +43,7 @@ float Sample(const uint8_t* p, uint16_t format, int bits) {
 }  // namespace
 
 bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning) {
+    FrameTrace::Scope mark("WAV decode");
     const size_t n = bytes.size();
     const uint8_t* b = bytes.data();
     if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {

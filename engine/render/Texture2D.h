@@ -36,6 +36,8 @@ struct Color32 {
 uint32_t Premultiply(Color32 c);
 Color32 Unpremultiply(uint32_t argb);
 
+class RenderTexture;
+
 class Texture2D {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA8);
@@ -106,6 +108,11 @@ public:
     // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
     // the texture becomes an unreadable white shape, as FromCoverage makes.
     void PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride);
+    // The pixels of a render target (a camera's photograph) as an unreadable texture:
+    // the bytes that ReadPixels of the whole target and Apply(true) publish, in one pass
+    // and without a blank image published first.
+    static std::shared_ptr<Texture2D> FromRenderTarget(const RenderTexture& source,
+                                                       TextureFormat format = TextureFormat::RGBA8);
     // Art to draw: these come back unreadable (see Apply).
     static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                               long maxPixels = DOWNLOADED_MAX_PIXELS);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEngine.h"
@@ -22,6 +23,7 @@ namespace {
 std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Texture2D& back,
                                                      const engine::render::Texture2D& front, engine::Color paper) {
     using engine::render::Color32;
+    engine::FrameTrace::Scope mark("peel back image");
     const int w = back.Width(), h = back.Height();
     auto out = engine::render::Texture2D::Create(w, h);
     const Color32 pc = Color32::From(paper);
@@ -31,7 +33,17 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
             const size_t dst = size_t(h - 1 - y) * w + x;
             // Pixel reads keep the photographs at one copy of their pixels.
             const Color32 b = back.GetPixel32(x, y);
+            // Most of the sheet is opaque or a hole: those two come out as the back and
+            // as the paper, the same bytes the blend below gives them.
+            if (b.a == 255) {
+                px[dst] = b;
+                continue;
+            }
             float pa = pc.a / 255.0f * (front.GetPublishedAlpha(x, y) / 255.0f);
+            if (b.a == 0) {
+                if (pa > 0) px[dst] = {pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)};
+                continue;
+            }
             float ba = b.a / 255.0f;
             float a = ba + pa * (1 - ba);
             if (a <= 0) continue;
@@ -94,23 +106,27 @@ engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Ve
         cam->SetOrthographicSize(cameraSize);
     }
 
-    _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
-    _screenShotPart = engine::render::Texture2D::CopyOf(*_screenShot);
-    _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
-    auto frontPhoto = _screenShotPart;
+    {
+        engine::FrameTrace::Scope mark("peel photographs");
+        _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
+        _screenShotPart = engine::render::Texture2D::CopyOf(*_screenShot);
+        _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
+        auto frontPhoto = _screenShotPart;
 
-    _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
-    _screenShotPart = BackImage(*_screenShot, *frontPhoto, _backPaperColor);
-    _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
+        _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
+        _screenShotPart = BackImage(*_screenShot, *frontPhoto, _backPaperColor);
+        _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
 
-    front->SetEnabled(false);
-    back->SetEnabled(false);
+        front->SetEnabled(false);
+        back->SetEnabled(false);
 
-    CreateCurlEffect();
+        CreateCurlEffect();
+    }
     co_await engine::NextFrame();
 }
 
 void RemoveCompletedTemplateManager::CreateCurlEffect() {
+    engine::FrameTrace::Scope mark("peel effect built");
     Background::BackgroundCanvas* canvas = Canvas();
     if (!canvas || !_curlEffectController) {
         engine::Log::Error("RemoveCompletedTemplateManager: no canvas or peel effect template");

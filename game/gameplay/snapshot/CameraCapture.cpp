@@ -10,11 +10,9 @@ std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera&
     auto target = RenderTexture::Create(width, height, 24);
     camera.SetTargetTexture(target);
     camera.Render();
-    RenderTexture::SetActive(target.get());
-    auto texture = Texture2D::Create(width, height, TextureFormat::RGBA8);
-    texture->ReadPixels({0, 0, width, height}, 0, 0);
-    // Photographs are drawn, saved or copied, never edited: one copy of the pixels.
-    texture->Apply(true);
+    // Photographs are drawn, saved or copied, never edited: one copy of the pixels,
+    // published straight from the target.
+    auto texture = Texture2D::FromRenderTarget(*target, TextureFormat::RGBA8);
     camera.SetTargetTexture(nullptr);
     RenderTexture::SetActive(nullptr);
     return texture;
