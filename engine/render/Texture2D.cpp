@@ -212,7 +212,14 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     Color32 clear = format == TextureFormat::RGB8 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
     _pixels.assign(size_t(width) * height, clear);
     _readable = true;
-    Apply();
+    // What Apply would publish for a blank image, without its pass over every pixel (a
+    // photograph or a picture's layer is made blank first, then filled).
+    if (!_image || _premul.size() != _pixels.size() || pixman_image_get_width(_image) != _width) AllocateImage();
+    const uint32_t published = clear.a == 0 ? 0u : 0xFF000000u;
+    std::fill(_premul.begin(), _premul.end(), published);
+    _alphaOnly = format == TextureFormat::RGBA8;
+    _version = g_version++;
+    Account();
     return true;
 }
 

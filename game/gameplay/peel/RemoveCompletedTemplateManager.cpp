@@ -28,29 +28,50 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
     auto out = engine::render::Texture2D::Create(w, h);
     const Color32 pc = Color32::From(paper);
     std::vector<Color32> px(size_t(w) * h);
+    // Both photographs are read as published (top row first), which keeps them at one
+    // copy of their pixels; the output's rows run the other way, hence the mirror.
+    const auto backPixels = back.PublishedPixels();
+    const auto frontPixels = front.PublishedPixels();
+    const bool sameSize = frontPixels.size() == px.size();
+    if (backPixels.size() != px.size()) return out;
+    uint32_t lastBack = 0;
+    uint8_t lastFrontAlpha = 0;
+    Color32 lastBlend{};  // the blend of lastBack over the paper at lastFrontAlpha
+    bool haveLast = false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const size_t dst = size_t(h - 1 - y) * w + x;
-            // Pixel reads keep the photographs at one copy of their pixels.
-            const Color32 b = back.GetPixel32(x, y);
+            const size_t dst = size_t(h - 1 - y) * w + x;  // (x, y) in the photographs, top first
+            const uint32_t p = backPixels[dst];
             // Most of the sheet is opaque or a hole: those two come out as the back and
             // as the paper, the same bytes the blend below gives them.
-            if (b.a == 255) {
-                px[dst] = b;
+            if ((p >> 24) == 255) {
+                px[dst] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
                 continue;
             }
-            float pa = pc.a / 255.0f * (front.GetPublishedAlpha(x, y) / 255.0f);
-            if (b.a == 0) {
+            const uint8_t frontAlpha = sameSize ? uint8_t(frontPixels[dst] >> 24) : front.GetPublishedAlpha(x, y);
+            float pa = pc.a / 255.0f * (frontAlpha / 255.0f);
+            if ((p >> 24) == 0) {
                 if (pa > 0) px[dst] = {pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)};
                 continue;
             }
+            // The back is mostly one translucent tint: the blend of the pixel before is
+            // often this one's too.
+            if (haveLast && p == lastBack && frontAlpha == lastFrontAlpha) {
+                px[dst] = lastBlend;
+                continue;
+            }
+            const Color32 b = engine::render::Unpremultiply(p);
             float ba = b.a / 255.0f;
             float a = ba + pa * (1 - ba);
-            if (a <= 0) continue;
-            auto mix = [&](uint8_t bc, uint8_t pcc) {
-                return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
-            };
-            px[dst] = {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
+            Color32 blend{};
+            if (a > 0) {
+                auto mix = [&](uint8_t bc, uint8_t pcc) {
+                    return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
+                };
+                blend = {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
+            }
+            px[dst] = blend;
+            lastBack = p, lastFrontAlpha = frontAlpha, lastBlend = blend, haveLast = true;
         }
     out->SetPixels32(px);
     // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
