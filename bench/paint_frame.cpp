@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/render/RenderSystem.h"
+#include "game/gameplay/picture/SortingLayers.h"
 #include "game/scene/pictures/PaintingDemo.h"
 #include "game/scene/pictures/PictureTemplates.h"
 
@@ -34,8 +35,10 @@ using Game::Scene::Pictures::PaintingDemo;
 using Game::Scene::Pictures::PictureData;
 using Game::Scene::Pictures::PictureTemplates;
 
+// The baked content and the game's sorting layers, as the game has them before its scene.
 void UseBakedAssets() {
     if (auto dir = FindBakedAssets(); !dir.empty()) Resources::SetRoot(dir);
+    Game::Gameplay::Picture::SortingLayers::Register();
 }
 
 // A pinned stencil with `blobs` grown blobs sprayed through its hole.

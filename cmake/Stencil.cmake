@@ -41,13 +41,16 @@ function(stencil_module)
   stencil_warnings(${M_NAME})
 endfunction()
 
-# stencil_test(NAME tests_engine_core DEPS ... LABELS ...): every .cpp in the folder
-# becomes one GoogleTest binary; each of its test cases is its own ctest (so that ctest -j
-# spreads them over the cores), labelled with LABELS and with the binary's name
-# (scripts/test -L tests_game_menus runs one binary's cases).
+# stencil_test(NAME tests_engine_core DEPS ... LABELS ... [COST N]): every .cpp in the
+# folder becomes one GoogleTest binary; each of its test cases is its own ctest (so that
+# ctest -j spreads them over the cores), labelled with LABELS and with the binary's name
+# (scripts/test -L tests_game_menus runs one binary's cases). COST, for binaries of slow
+# cases (the scene played in-process): ctest -j starts cases of a higher cost first when
+# it has no timings of its own yet (a fresh build folder, as in CI), so that a long case
+# does not start last and hold up the end of the run.
 include(GoogleTest)
 function(stencil_test)
-  cmake_parse_arguments(T "" "NAME" "DEPS;LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;COST" "DEPS;LABELS;SOURCES" ${ARGN})
   if(T_SOURCES)
     set(_srcs ${T_SOURCES})
   else()
@@ -78,6 +81,12 @@ function(stencil_test)
     "    LABELS \"${_labels}\"\n"
     "    ENVIRONMENT \"${_env}\")\n"
     "endif()\n")
+  if(T_COST)
+    file(APPEND ${_props}
+      "if(${T_NAME}_CASES)\n"
+      "  set_tests_properties(\${${T_NAME}_CASES} PROPERTIES COST ${T_COST})\n"
+      "endif()\n")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props})
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
+#include "engine/app/WorkClock.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include <cstdio>
 #include <thread>
 
+#include <time.h>
+
 #include "engine/core/Application.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,11 +24,22 @@
 namespace engine::app {
 namespace {
 App* g_app = nullptr;
+
+// Taken while the executable's statics are set up, before main: the first frame's
+// figure counts the whole start-up but the dynamic loading before it.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+
+double ProcessorMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 }  // namespace
 
 App::App(Options options) : _options(std::move(options)) { g_app = this; }
 
 App::~App() {
+    if (_profileSink >= 0) Log::RemoveSink(_profileSink);
     _runtime.reset();
     if (g_app == this) g_app = nullptr;
 }
@@ -37,6 +52,7 @@ void App::RequestExit(int code) {
 }
 
 bool App::Init(std::string& error) {
+    HeapPolicy::KeepLargeBuffersApart();
     LogLevel level;
     if (Log::ParseLevel(_options.logLevel, level)) Log::SetMinimumLevel(level);
     if (_options.seed) Random::InitState(*_options.seed);
@@ -73,6 +89,12 @@ bool App::Init(std::string& error) {
         if (key == 1) _figures.Toggle();
     });
 
+    if (!_options.profileUntil.empty()) {
+        _profileSink = Log::AddSink([this](const LogLine& line) {
+            if (_profileEnd == SIZE_MAX && line.message.find(_options.profileUntil) != std::string::npos)
+                _profileEnd = static_cast<size_t>(_frameIndex) + 1;
+        });
+    }
     if (!_options.script.empty()) {
         if (!_script.LoadFile(_options.script, error)) return false;
         _hasScript = true;
@@ -111,12 +133,19 @@ bool App::Frame() {
     }
     _lastFrameStart = frameStart;
 
-    auto workStart = Clock::now();
+    double workStart = WorkClockMs();
     _runtime->Step(dt);
     OnFrameEnd(_frameIndex);
-    _frameTimes.push_back(std::chrono::duration<double, std::milli>(Clock::now() - workStart).count());
+    _frameTimes.push_back(WorkClockMs() - workStart);
     _figures.Update(_frameTimes.back());
     _backend->Present();
+    if (_frameIndex == 0 && _options.profile) {
+        // How long the player waits for a picture: start-up and the first frame, shown.
+        std::printf("profile: first frame presented after %.1f ms (processor %.1f ms)\n",
+                    std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count(),
+                    ProcessorMilliseconds());
+        std::fflush(stdout);
+    }
 
     if (!_backend->IsHeadless() && !_backend->PacesFrames()) {
         auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
@@ -129,7 +158,12 @@ bool App::Frame() {
 
 void App::Finish() {
     OnShutdown();
-    if (_options.profile) std::printf("%s\n", ProfileSummary(_frameTimes).c_str());
+    if (!_options.profile) return;
+    size_t end = std::min(_profileEnd, _frameTimes.size());
+    size_t from = std::min(static_cast<size_t>(_options.profileFrom), end);
+    std::printf("%s\n", ProfileSummary({_frameTimes.begin() + static_cast<long>(from),
+                                        _frameTimes.begin() + static_cast<long>(end)})
+                            .c_str());
 }
 
 std::string App::ProfileSummary(std::vector<double> ms) {
@@ -143,7 +177,7 @@ std::string App::ProfileSummary(std::vector<double> ms) {
     for (double v : ms) sum += v;
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "profile: %zu frames, frame time ms: p50 %.3f  p90 %.3f  p99 %.3f  max %.3f  mean %.3f", ms.size(),
+                  "profile: %zu frames, frame work ms: p50 %.3f  p90 %.3f  p99 %.3f  max %.3f  mean %.3f", ms.size(),
                   pct(50), pct(90), pct(99), ms.back(), sum / static_cast<double>(ms.size()));
     return buf;
 }

@@ -2,6 +2,7 @@
 // The main loop: options, backend, runtime, scripted input, profiling. The game
 // registers its scenes and calls Run with the name of the first one.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     // Set by anyone to end the run with this exit code after the current frame.
     void RequestExit(int code);
 
-    // Frame work times in milliseconds, one per frame (for --profile).
+    // The processor time of each frame's work (Step and OnFrameEnd: update and render,
+    // not Present nor the wait for the next frame) in milliseconds (for --profile).
     const std::vector<double>& FrameTimes() const { return _frameTimes; }
     static std::string ProfileSummary(std::vector<double> frameMs);
 
@@ -60,6 +62,8 @@ private:
     double _fixedDt = 0;
     Clock::time_point _lastFrameStart;
     std::vector<double> _frameTimes;
+    size_t _profileEnd = SIZE_MAX;  // one past the frame that logged --profile-until's text
+    int _profileSink = -1;
     int _exitCode = 0;
     bool _exitRequested = false;
 };

@@ -29,10 +29,10 @@ std::vector<OptionSpec>& Added() {
     return added;
 }
 
-const char* const ENGINE_OPTIONS[] = {"--headless", "--size",   "--frames",    "--at-frame", "--every",
-                                      "--fixed-dt", "--seed",   "--data-dir",  "--script",   "--screenshot",
-                                      "--settings", "--assets", "--log-level", "--profile",  "--render-scale",
-                                      "--help",     "-h"};
+const char* const ENGINE_OPTIONS[] = {
+    "--headless",     "--size",         "--frames",        "--at-frame", "--every",  "--fixed-dt",  "--seed",
+    "--data-dir",     "--script",       "--screenshot",    "--settings", "--assets", "--log-level", "--profile",
+    "--render-scale", "--profile-from", "--profile-until", "--help",     "-h"};
 
 }  // namespace
 
@@ -63,7 +63,9 @@ std::string Usage() {
         "  --settings FILE       build settings override\n"
         "  --assets DIR          resource folder (default: the baked assets)\n"
         "  --log-level L         info, warning, error or none\n"
-        "  --profile             print frame time percentiles at exit\n"
+        "  --profile             print percentiles of the frames' work (processor time) at exit\n"
+        "  --profile-from N      ... over the frames from frame N\n"
+        "  --profile-until TEXT  ... up to the first frame that logs a line containing TEXT\n"
         "  --render-scale S      in the browser: most framebuffer pixels per CSS pixel\n";
     for (const OptionSpec& o : Added()) {
         std::string left = "  " + o.name + (o.value.empty() ? "" : " " + o.value);
@@ -104,14 +106,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
                 error = "bad --size '" + v + "' (expected WxH)";
                 return std::nullopt;
             }
-        } else if (a == "--frames" || a == "--at-frame" || a == "--every") {
+        } else if (a == "--profile-until") {
+            if (!need(i, a, o.profileUntil)) return std::nullopt;
+        } else if (a == "--frames" || a == "--at-frame" || a == "--every" || a == "--profile-from") {
             if (!need(i, a, v)) return std::nullopt;
             long n;
             if (!ParseNumber(v, n) || n < 0) {
                 error = "bad " + a + " '" + v + "'";
                 return std::nullopt;
             }
-            (a == "--frames" ? o.frames : a == "--at-frame" ? o.atFrame : o.every) = n;
+            (a == "--frames" ? o.frames : a == "--at-frame" ? o.atFrame : a == "--every" ? o.every : o.profileFrom) = n;
         } else if (a == "--fixed-dt") {
             if (!need(i, a, v)) return std::nullopt;
             if (!ParseDouble(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1) {

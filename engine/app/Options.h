@@ -22,6 +22,8 @@ struct Options {
     std::string settings;                      // --settings FILE
     std::string logLevel = "info";             // --log-level info|warning|error|none
     bool profile = false;                      // --profile
+    long profileFrom = 0;                      // --profile-from N: the profile's first frame
+    std::string profileUntil;                  // --profile-until TEXT: its last, the frame logging TEXT
     std::string assets;                        // --assets DIR (resource root)
     double renderScale = 0;                    // --render-scale S: most framebuffer pixels per CSS pixel (browser)
     std::vector<std::string> extra;            // options nobody declared, kept in order with their values

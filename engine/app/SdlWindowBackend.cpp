@@ -57,7 +57,17 @@ bool SdlWindowBackend::Init(const Options& options, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifndef __EMSCRIPTEN__
+    // Every frame is drawn on the CPU already: presenting it through the window system's
+    // shared memory costs a copy, where setting up a GPU renderer (or SDL's GPU-backed
+    // window surface) first costs a third of a second under a software GL and more than a
+    // frame on most drivers, before the player sees anything. SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose another. (The browser
+    // keeps its canvas's accelerated renderer, paced by the page's animation frames.)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+#endif
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     if (!_renderer) {
         error = SDL_GetError();

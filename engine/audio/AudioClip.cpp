@@ -12,16 +12,20 @@ namespace engine {
 AudioClip::AudioClip(std::string name, PcmData pcm)
     : _name(std::move(name)), _channels(pcm.channels), _sampleRate(pcm.sampleRate), _frames(pcm.Frames()) {
     _samples.resize(pcm.samples.size());
-    for (size_t i = 0; i < _samples.size(); ++i) {
-        const float s = std::clamp(pcm.samples[i], -1.0f, 1.0f);
-        _samples[i] = static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768l, 32767l));
-    }
+    std::transform(pcm.samples.begin(), pcm.samples.end(), _samples.begin(), ToInt16);
 }
 
+AudioClip::AudioClip(std::string name, Pcm16Data pcm)
+    : _name(std::move(name)),
+      _channels(pcm.channels),
+      _sampleRate(pcm.sampleRate),
+      _frames(pcm.channels > 0 ? static_cast<int>(pcm.samples.size() / pcm.channels) : 0),
+      _samples(std::move(pcm.samples)) {}
+
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes) {
-    PcmData pcm;
+    Pcm16Data pcm;
     std::string error, warning;
-    if (!DecodeWav(bytes, pcm, error, &warning)) {
+    if (!DecodeWav16(bytes, pcm, error, &warning)) {
         Log::Error("Audio clip " + name + " could not be decoded: " + error);
         return nullptr;
     }

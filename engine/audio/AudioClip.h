@@ -15,6 +15,7 @@ namespace engine {
 class AudioClip {
 public:
     AudioClip(std::string name, PcmData pcm);
+    AudioClip(std::string name, Pcm16Data pcm);
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }

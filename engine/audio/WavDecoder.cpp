@@ -1,5 +1,6 @@
 #include "engine/audio/WavDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,10 +41,15 @@ float Sample(const uint8_t* p, uint16_t format, int bits) {
     }
 }
 
-}  // namespace
+// What the chunks say, checked against the bytes present.
+struct WavLayout {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    const uint8_t* data = nullptr;
+    size_t frames = 0;
+};
 
-bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning) {
-    FrameTrace::Scope mark("WAV decode");
+bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& error, std::string* warning) {
     const size_t n = bytes.size();
     const uint8_t* b = bytes.data();
     if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
@@ -129,14 +135,53 @@ bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error,
         error = "no audio data";
         return false;
     }
+    layout = {format, channels, bits, rate, data, frames};
+    return true;
+}
+
+PcmData FloatSamples(const WavLayout& l) {
     PcmData pcm;
-    pcm.channels = channels;
-    pcm.sampleRate = static_cast<int>(rate);
-    pcm.samples.resize(frames * channels);
-    const size_t step = bits / 8;
-    for (size_t i = 0; i < frames * channels; ++i) {
-        float v = Sample(data + i * step, format, bits);
+    pcm.channels = l.channels;
+    pcm.sampleRate = static_cast<int>(l.rate);
+    pcm.samples.resize(l.frames * l.channels);
+    const size_t step = l.bits / 8;
+    for (size_t i = 0; i < l.frames * l.channels; ++i) {
+        float v = Sample(l.data + i * step, l.format, l.bits);
         pcm.samples[i] = std::isfinite(v) ? v : 0.0f;  // one NaN would silence the whole mix
+    }
+    return pcm;
+}
+
+}  // namespace
+
+bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning) {
+    FrameTrace::Scope mark("WAV decode");
+    WavLayout l;
+    if (!ReadLayout(bytes, l, error, warning)) return false;
+    out = FloatSamples(l);
+    return true;
+}
+
+int16_t ToInt16(float sample) {
+    const float s = std::clamp(sample, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::clamp(std::lround(s * 32768.0f), -32768l, 32767l));
+}
+
+bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& error, std::string* warning) {
+    FrameTrace::Scope mark("WAV decode");
+    WavLayout l;
+    if (!ReadLayout(bytes, l, error, warning)) return false;
+    Pcm16Data pcm;
+    pcm.channels = l.channels;
+    pcm.sampleRate = static_cast<int>(l.rate);
+    if (l.format == FORMAT_PCM && l.bits == 16) {
+        // Little-endian samples, as this machine keeps them.
+        pcm.samples.resize(l.frames * l.channels);
+        std::memcpy(pcm.samples.data(), l.data, pcm.samples.size() * sizeof(int16_t));
+    } else {
+        const PcmData floats = FloatSamples(l);
+        pcm.samples.resize(floats.samples.size());
+        std::transform(floats.samples.begin(), floats.samples.end(), pcm.samples.begin(), ToInt16);
     }
     out = std::move(pcm);
     return true;

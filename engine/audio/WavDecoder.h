@@ -20,4 +20,17 @@ struct PcmData {
 // noted in warning (streaming writers leave the size unset).
 bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning = nullptr);
 
+// The same checks, with the samples as 16-bit values (what clips keep): 16-bit PCM, the
+// art's own layout, is copied as it is, without a float for every sample on the way;
+// other layouts are decoded as above and rounded by ToInt16.
+struct Pcm16Data {
+    int channels = 0;
+    int sampleRate = 0;
+    std::vector<int16_t> samples;  // interleaved
+};
+bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& error, std::string* warning = nullptr);
+
+// A sample of -1..1 (clamped) as a 16-bit value; a 16-bit one comes back unchanged.
+int16_t ToInt16(float sample);
+
 }  // namespace engine

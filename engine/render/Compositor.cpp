@@ -2,6 +2,8 @@
 
 #include <pixman.h>
 
+#include "engine/render/AffineBlit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -79,23 +81,28 @@ bool IsIntegerTranslation(const Affine2D& m) {
 struct SubImage {
     pixman_image_t* image = nullptr;
     int x0 = 0, y0 = 0;
+    bool pad = false;
     SubImage(const Texture2D& tex, const Rect& source) {
         int x1 = std::min(tex.Width(), int(std::ceil(source.XMax() - 1e-3f)));
         int y1 = std::min(tex.Height(), int(std::ceil(source.YMax() - 1e-3f)));
         x0 = std::max(0, int(std::floor(source.x + 1e-3f)));
         y0 = std::max(0, int(std::floor(source.y + 1e-3f)));
         if (x1 <= x0 || y1 <= y0) return;
-        uint32_t* base = pixman_image_get_data(tex.Image());
+        // The texture's own format: premultiplied colour, or the a8 coverage of a shape.
+        const pixman_format_code_t format = pixman_image_get_format(tex.Image());
+        const int bytesPerPixel = PIXMAN_FORMAT_BPP(format) / 8;
+        auto* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(tex.Image()));
         int stride = pixman_image_get_stride(tex.Image());
-        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0, base + size_t(y0) * (stride / 4) + x0,
-                                         stride);
+        image = pixman_image_create_bits(
+            format, x1 - x0, y1 - y0,
+            reinterpret_cast<uint32_t*>(base + size_t(y0) * stride + size_t(x0) * bytesPerPixel), stride);
         pixman_image_set_filter(
             image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // A part of a texture (a slice of a sliced image, a sprite of a sheet) continues
         // its own edge texels past its edge: pieces drawn side by side then meet without
         // a see-through seam where each covers part of a pixel.
-        if (x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height())
-            pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+        pad = x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height();
+        if (pad) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
     }
     ~SubImage() {
         if (image) pixman_image_unref(image);
@@ -347,6 +354,23 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     return raw;
 }
 
+namespace {
+
+// What DrawDirect's pixman path below does, for the affine blit.
+AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op) {
+    AffineBlitPaint p;
+    p.add = op == BlendOp::Add;
+    const pixman_color_t c = PixColor(tex.IsAlphaOnly() || !IsAlphaTint(tint) ? tint : Color(1, 1, 1, tint.a));
+    p.color[0] = uint8_t(c.alpha >> 8), p.color[1] = uint8_t(c.red >> 8);
+    p.color[2] = uint8_t(c.green >> 8), p.color[3] = uint8_t(c.blue >> 8);
+    p.kind = tex.IsAlphaOnly()   ? AffineBlitPaint::Kind::Coverage
+             : IsAlphaTint(tint) ? AffineBlitPaint::Kind::Alpha
+                                 : AffineBlitPaint::Kind::Component;
+    return p;
+}
+
+}  // namespace
+
 void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
                             const Affine2D& map, const Color& tint, BlendOp op) {
     SubImage sub(tex, source);
@@ -354,6 +378,23 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     Affine2D back = Affine2D::Translate(-float(sub.x0), -float(sub.y0)) * map.Inverse();
     if (!FitsFixed(back) || !FitsFixed(back * Affine2D::Translate(float(box.x), float(box.y)))) return;
     pixman_transform_t t = PixTransform(back);
+    // A turned map goes through pixman's general path, which fetches a scanline of the
+    // whole box before combining it; the blit samples only where the source reaches.
+    // Scaled only, pixman's SIMD scalers are faster (bench_affine_blit: 1.7 times for a
+    // coverage texture); in the game, turned draws through the blit took a tenth off the
+    // median frame at 1080 x 2340, scaled coverage draws added nothing more.
+    const bool turned = std::fabs(back.b) > 1e-6f || std::fabs(back.c) > 1e-6f;
+    if (cacheTransforms && tex.filterMode != FilterMode::Point && turned) {
+        const AffineBlitPaint paint = BlitPaint(tex, tint, op);
+        AffineBlitSource src{sub.image, sub.pad};
+        pixman_transform_t mapped = t;
+        if (paint.kind == AffineBlitPaint::Kind::Component) {
+            // The map pixman is given below for the tinted layer of the box.
+            mapped = PixTransform(back * Affine2D::Translate(float(box.x), float(box.y)));
+            src.originX = box.x, src.originY = box.y;
+        }
+        if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, mapped, paint)) return;
+    }
     pixman_image_set_transform(sub.image, &t);
     if (tex.IsAlphaOnly()) {
         Solid s(tint);
@@ -445,8 +486,13 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS && dst != clippedTarget) {
-            BlitCoverage(dst, placed, px, py, e->image, tint, op);
+        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+            if (dst != clippedTarget) {
+                BlitCoverage(dst, placed, px, py, e->image, tint, op);
+            } else {
+                for (const RectInt& c : clipRects)
+                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e->image, tint, op);
+            }
             return;
         }
         pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,

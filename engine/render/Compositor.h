@@ -71,6 +71,8 @@ public:
     // An image with a clip region set: what is drawn into it goes through pixman, which
     // honours the region (the plain loop for small copies would not).
     const pixman_image_t* clippedTarget = nullptr;
+    // That region's rectangles (disjoint), for what is drawn without pixman.
+    std::vector<RectInt> clipRects;
     // Draws counted since the last ResetCounters (for stats and benchmarks).
     int drawCount = 0;
     int cacheMisses = 0;

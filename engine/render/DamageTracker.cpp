@@ -212,9 +212,15 @@ struct Region {
 
 long DamageRegion::Area() const { return Region(_fine, _target).Area(); }
 
-long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect) const {
+long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect, std::vector<RectInt>* boxes) const {
     Region region(_fine, rect);
     pixman_image_set_clip_region32(image, &region.r);
+    if (boxes) {
+        int n = 0;
+        const pixman_box32_t* b = pixman_region32_rectangles(&region.r, &n);
+        boxes->clear();
+        for (int i = 0; i < n; ++i) boxes->push_back({b[i].x1, b[i].y1, b[i].x2 - b[i].x1, b[i].y2 - b[i].y1});
+    }
     return region.Area();
 }
 

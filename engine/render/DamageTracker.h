@@ -32,8 +32,9 @@ public:
     // overlaps it), or the whole target when the damage covers more than `fullShare` of it.
     std::vector<RectInt> Merged(float fullShare) const;
     // Limits drawing into `image` to the damage within `rect` (pixman clips what it
-    // composites there) and returns the area left; Unclip lifts it.
-    long Clip(pixman_image_t* image, const RectInt& rect) const;
+    // composites there) and returns the area left; Unclip lifts it. `boxes` gets the
+    // region's disjoint rectangles.
+    long Clip(pixman_image_t* image, const RectInt& rect, std::vector<RectInt>* boxes = nullptr) const;
     static void Unclip(pixman_image_t* image);
 
 private:

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ItemMaps.h"
 #include "engine/render/PassCollector.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/RunLayers.h"
 #include "engine/render/Signature.h"
 
@@ -29,19 +30,18 @@ std::shared_ptr<Texture2D> PassDrawer::CutoffTexture(const Sprite& sprite, float
     // Coverage ramps steeply through the cutoff (half-way at the cutoff) rather than
     // jumping, so that a shape's anti-aliased rim keeps some of its smoothness.
     float c = cutoff, width = 0.1f;
-    auto out = Texture2D::Create(tex.Width(), tex.Height());
-    std::vector<Color32> px(size_t(tex.Width()) * tex.Height());
+    const int w = tex.Width(), h = tex.Height();
+    std::vector<uint8_t> coverage(size_t(w) * h);
     uint8_t lut[256];
     for (int a = 0; a < 256; ++a) {
         float v = c <= 0.004f ? (a > 0 ? 1.0f : 0.0f) : math::Clamp01((a / 255.0f - c) / width + 0.5f);
         lut[a] = uint8_t(std::lround(v * 255));
     }
-    // Alpha from the published pixels, so that an unreadable mask stays so.
-    for (int y = 0; y < tex.Height(); ++y)
-        for (int x = 0; x < tex.Width(); ++x)
-            px[size_t(y) * tex.Width() + x] = {255, 255, 255, lut[tex.GetPublishedAlpha(x, y)]};
-    out->SetPixels32(px);
-    out->Apply(true);
+    // Alpha from the published pixels, so that an unreadable mask stays so; published as
+    // a white shape straight from its coverage (rows top first), no straight colour copy.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) coverage[size_t(h - 1 - y) * w + x] = lut[tex.GetPublishedAlpha(x, y)];
+    auto out = Texture2D::FromCoverage(w, h, coverage.data(), w);
     std::erase_if(_cutoffCache, [](const auto& kv) { return kv.second.source.expired(); });
     _cutoffCache[key] = {tex.Version(), out, sprite.GetTexture()};
     return out;
@@ -104,7 +104,60 @@ void PassDrawer::DrawCoverage(const RenderPass& pass, const std::vector<int>& ma
     }
 }
 
+namespace {
+
+// The destination pixels where `entry`'s single sprite is sure to be opaque, or empty.
+RectInt OpaquePixels(const RenderPass& pass, const PassEntry& entry) {
+    const auto& items = entry.items->Items();
+    if (items.size() != 1) return {};
+    const DrawItem& it = items[0];
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.color.a < 1 || !it.clipPolygon.empty() ||
+        it.source.width <= 0 || it.source.height <= 0)
+        return {};
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = pass.toRaster * it.transform * ImageToUnit(tex, it.source);
+    if (std::fabs(map.b) > 1e-6f || std::fabs(map.c) > 1e-6f) return {};
+    // Texels wholly inside the source rectangle and opaque; the filter blends a texel
+    // with its neighbours up to half a texel beyond its centre.
+    const Rect src = SourceRaster(tex, it.source);
+    const RectInt inner{int(std::ceil(src.x - 1e-3f)), int(std::ceil(src.y - 1e-3f)), 0, 0};
+    const RectInt texels = RectInt{inner.x, inner.y, int(std::floor(src.XMax() + 1e-3f)) - inner.x,
+                                   int(std::floor(src.YMax() + 1e-3f)) - inner.y}
+                               .Intersect(tex.OpaqueRect());
+    if (texels.Empty()) return {};
+    const Rect m = map.MapRect(
+        Rect(float(texels.x) + 0.5f, float(texels.y) + 0.5f, float(texels.width) - 1, float(texels.height) - 1));
+    // One pixel less on each side: a cached copy is placed at a whole pixel and its scale
+    // is quantised to half a pixel at its edge.
+    const int x0 = int(std::ceil(m.x)) + 1, y0 = int(std::ceil(m.y)) + 1;
+    const int x1 = int(std::floor(m.XMax())) - 1, y1 = int(std::floor(m.YMax())) - 1;
+    RectInt r{x0, y0, x1 - x0, y1 - y0};
+    if (r.Empty()) return {};
+    if (it.clip >= 0 && it.clip < int(entry.items->ClipRects().size()))
+        r = r.Intersect(ClipRaster(pass.toRaster, entry.items->ClipRects()[it.clip]));
+    return r;
+}
+
+}  // namespace
+
+size_t PassDrawer::Occluder(const RenderPass& pass, const RectInt& rect) {
+    for (size_t k = pass.entries.size(); k-- > 0;) {
+        const PassEntry& e = pass.entries[k];
+        if (e.bounds.Intersect(rect) != rect) continue;
+        const bool direct = e.interaction == SpriteMaskInteraction::None ||
+                            (e.interaction == SpriteMaskInteraction::VisibleOutsideMask &&
+                             pass.maskSets[e.maskSet].empty());
+        if (!direct || (k < pass.runOf.size() && pass.runOf[k] >= 0)) continue;
+        if (OpaquePixels(pass, e).Intersect(rect) == rect) return k;
+    }
+    return NONE;
+}
+
 void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
+    if (const size_t from = Occluder(pass, rect); from != NONE) {
+        DrawEntries(pass, dst, rect, from, pass.entries.size());
+        return;
+    }
     Camera& cam = *pass.camera;
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         // The screen shows the clear colour whatever its alpha, as a display would.
@@ -162,13 +215,15 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
         if (cached >= 0) {
             bool live = false;
             for (size_t k = pass.runLive[cached]; k < j && !live; ++k) live = es[k].bounds.Overlaps(r);
+            // The kept layer holds only its area; pixels past it read as transparent.
+            const RunLayer& kept = *pass.runs[cached];
             if (!live) {
-                layer = pixman_image_ref(pass.runs[cached]->image);
-                lx = r.x, ly = r.y;
+                layer = pixman_image_ref(kept.image);
+                lx = r.x - kept.area.x, ly = r.y - kept.area.y;
             } else {
                 layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
-                pixman_image_composite32(PIXMAN_OP_SRC, pass.runs[cached]->image, nullptr, layer, r.x, r.y, 0, 0, 0, 0,
-                                         r.width, r.height);
+                pixman_image_composite32(PIXMAN_OP_SRC, kept.image, nullptr, layer, r.x - kept.area.x,
+                                         r.y - kept.area.y, 0, 0, 0, 0, r.width, r.height);
                 for (size_t k = pass.runLive[cached]; k < j; ++k)
                     if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
             }

@@ -21,8 +21,13 @@ public:
         : _compositor(compositor), _text(text), _stats(stats) {}
 
     // Clears `rect` as the camera asks (or to transparent black with clearBlack) and
-    // draws every entry over it.
+    // draws every entry over it; from the last entry that hides all of `rect` when one
+    // does (nothing beneath it shows, the clear neither).
     void DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack);
+    // The last entry of the pass whose opaque pixels cover all of `rect` (a plain sprite,
+    // not in a kept layer, its texture opaque there and drawn upright), or NONE.
+    static constexpr size_t NONE = ~size_t(0);
+    static size_t Occluder(const RenderPass& pass, const RectInt& rect);
     // Entries [begin, end) of the pass, within rect, without clearing.
     void DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin, size_t end);
     // `origin` is the destination raster position of dst's pixel (0, 0).

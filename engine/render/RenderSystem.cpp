@@ -202,16 +202,17 @@ void RenderSystem::RenderFrame() {
     for (const RectInt& r : rects) {
         // Inside a drawn rectangle only the damage itself is composited.
         long area = r.Area();
-        const bool clip = !full && (area = damage.Clip(fb, r)) < r.Area();
+        const bool clip = !full && (area = damage.Clip(fb, r, &_compositor.clipRects)) < r.Area();
         if (!clip) DamageRegion::Unclip(fb);
         _compositor.clippedTarget = clip ? fb : nullptr;
         _stats.damagedPixels += area;
         if (passes.empty()) Compositor::Fill(_framebuffer->Image(), r, Color::Black());
-        bool first = true;
-        for (const RenderPass& p : passes) {
-            _drawer.DrawPass(p, _framebuffer->Image(), r, first);
-            first = false;
-        }
+        // Cameras beneath one whose sprite hides all of the rectangle are not drawn there.
+        size_t firstPass = 0;
+        for (size_t k = passes.size(); k-- > 1 && firstPass == 0;)
+            if (PassDrawer::Occluder(passes[k], r) != PassDrawer::NONE) firstPass = k;
+        for (size_t k = firstPass; k < passes.size(); ++k)
+            _drawer.DrawPass(passes[k], _framebuffer->Image(), r, k == 0);
         for (auto& o : overlays) _drawer.DrawList(o->List(), overlayRaster, _framebuffer->Image(), r, {0, 0});
         if (clip) DamageRegion::Unclip(fb);
     }

@@ -66,6 +66,16 @@ std::shared_ptr<Texture2D> RenderTexture::ToTexture(TextureFormat format) const 
     return t;
 }
 
+std::shared_ptr<Texture2D> RenderTexture::MoveToTexture() {
+    const int w = _width, h = _height;
+    if (_image) pixman_image_unref(_image);
+    _image = nullptr;
+    std::vector<uint32_t> pixels = std::move(_pixels);
+    _width = _height = 1;
+    Allocate();
+    return Texture2D::FromPremultiplied(w, h, std::move(pixels));
+}
+
 std::vector<uint8_t> RenderTexture::EncodeToPNG() const { return ToTexture()->EncodeToPNG(); }
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits) {

@@ -38,6 +38,9 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
     // A texture holding a copy of the content.
     std::shared_ptr<Texture2D> ToTexture(TextureFormat format = TextureFormat::RGBA8) const;
+    // The content handed over to an unreadable texture without a copy (a photograph);
+    // this target is left 1 x 1 and transparent.
+    std::shared_ptr<Texture2D> MoveToTexture();
 
     pixman_image_t* Image() const { return _image; }
     uint32_t* Data() { return _pixels.data(); }

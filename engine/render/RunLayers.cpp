@@ -15,6 +15,15 @@ RunLayer::~RunLayer() {
     if (image) pixman_image_unref(image);
 }
 
+RectInt RunLayers::KeptArea(const RenderPass& pass, const PassEntry& first, const RectInt& target) {
+    if (first.interaction != SpriteMaskInteraction::VisibleInsideMask) return target;
+    // Outside the masks' bounds (already a pixel wider than what they cover) the run
+    // never shows.
+    RectInt area;
+    for (int m : pass.maskSets[first.maskSet]) area = area.Union(pass.masks[m].bounds);
+    return area.Intersect(target);
+}
+
 void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, float fullShare, bool enabled) {
     const auto& es = pass.entries;
     pass.runOf.assign(es.size(), -1);
@@ -42,14 +51,19 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
             i = j;
             continue;
         }
-        bool fresh = !layer || layer->width != pass.width || layer->height != pass.height;
+        const RectInt area = KeptArea(pass, e, target);
+        bool fresh = !layer || layer->width != pass.width || layer->height != pass.height ||
+                     layer->area.Intersect(area) != area;
         if (fresh) {
             layer = std::make_unique<RunLayer>();
             layer->width = pass.width;
             layer->height = pass.height;
-            layer->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, std::max(1, pass.width), std::max(1, pass.height),
+            layer->area = area;
+            layer->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, std::max(1, area.width), std::max(1, area.height),
                                                     nullptr, 0);
         }
+        const RectInt kept = layer->area;
+        const Vector2Int origin{kept.x, kept.y};
         layer->lastFrame = frame;
         const size_t n = j - i;
         size_t f = 0;
@@ -62,17 +76,20 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
                 // Settled members changed or went: take them out where they were.
                 DamageRegion damage(target);
                 for (size_t k = f; k < layer->settled; ++k) damage.Add(rec[k].bounds);
-                for (const RectInt& r : damage.Merged(fullShare)) {
-                    Compositor::Fill(layer->image, r, Color::Clear());
+                for (const RectInt& merged : damage.Merged(fullShare)) {
+                    const RectInt r = merged.Intersect(kept);
+                    if (r.Empty()) continue;
+                    Compositor::Fill(layer->image, {r.x - kept.x, r.y - kept.y, r.width, r.height}, Color::Clear());
                     for (size_t k = i; k < i + f; ++k)
                         if (es[k].bounds.Overlaps(r))
-                            drawer.DrawList(*es[k].items, pass.toRaster, layer->image, r, {0, 0});
+                            drawer.DrawList(*es[k].items, pass.toRaster, layer->image, r, origin);
                 }
                 layer->settled = f;
             }
         }
         for (size_t k = layer->settled; k < f; ++k)
-            drawer.DrawList(*es[i + k].items, pass.toRaster, layer->image, target, {0, 0});
+            if (es[i + k].bounds.Overlaps(kept))
+                drawer.DrawList(*es[i + k].items, pass.toRaster, layer->image, kept, origin);
         layer->settled = f;
         Remember(es.data() + i, j - i, layer->members);
         int index = int(pass.runs.size());

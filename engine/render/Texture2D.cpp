@@ -59,8 +59,8 @@ Color32 Unpremultiply(uint32_t p) {
 namespace {
 
 // Premultiply and Unpremultiply for one channel, as tables indexed [alpha][value]: whole
-// images (a camera's photograph read back, then published) cost a look-up a channel
-// instead of a division, with the very same bytes.
+// images (a target read back by ReadPixels, then applied; a texture made readable) cost
+// a look-up a channel instead of a division, with the very same bytes.
 struct ChannelTables {
     uint8_t premultiply[256][256];
     uint8_t unpremultiply[256][256];
@@ -109,7 +109,7 @@ size_t Texture2D::LiveCount() { return g_liveCount; }
 size_t Texture2D::LiveBytes() { return g_liveBytes; }
 
 void Texture2D::Account() const {
-    size_t now = _pixels.capacity() * sizeof(Color32) + _premul.capacity() * sizeof(uint32_t);
+    size_t now = _pixels.capacity() * sizeof(Color32) + _premul.capacity() * sizeof(uint32_t) + _coverage.capacity();
     g_liveBytes += now;
     g_liveBytes -= _accounted;
     _accounted = now;
@@ -121,6 +121,8 @@ std::shared_ptr<Texture2D> Texture2D::CopyOf(const Texture2D& other) {
     if (!other._readable) {
         // Copy the published side as it is: reading the source would double it for good.
         t->_premul = other._premul;
+        t->_coverage = other._coverage;
+        t->_coverageStride = other._coverageStride;
         t->WrapImage();
         t->_alphaOnly = other._alphaOnly;
         t->_version = g_version++;
@@ -135,6 +137,17 @@ std::shared_ptr<Texture2D> Texture2D::CopyOf(const Texture2D& other) {
 void Texture2D::MakeReadable() const {
     if (_readable) return;
     _pixels.resize(size_t(_width) * _height);
+    if (IsCoverage()) {
+        // White with the coverage, as the premultiplied white shape would come back.
+        for (int y = 0; y < _height; ++y) {
+            const uint8_t* row = &_coverage[size_t(_height - 1 - y) * _coverageStride];
+            Color32* out = &_pixels[size_t(y) * _width];
+            for (int x = 0; x < _width; ++x) out[x] = row[x] ? Color32{255, 255, 255, row[x]} : Color32{};
+        }
+        _readable = true;
+        Account();
+        return;
+    }
     const ChannelTables& tables = Tables();
     for (int y = 0; y < _height; ++y) {
         const uint32_t* row = &_premul[size_t(_height - 1 - y) * _width];
@@ -153,9 +166,23 @@ const std::vector<RectInt>& Texture2D::Cover() const {
     return _cover;
 }
 
+const RectInt& Texture2D::OpaqueRect() const {
+    if (_opaqueVersion != _version) {
+        _opaque = TextureOpaqueRect(_image);
+        _opaqueVersion = _version;
+    }
+    return _opaque;
+}
+
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _width || y >= _height || _premul.empty()) return 0;
-    return uint8_t(_premul[size_t(_height - 1 - y) * _width + x] >> 24);
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    return PublishedAlphaAt(x, _height - 1 - y);
+}
+
+uint8_t Texture2D::PublishedAlphaAt(int x, int row) const {
+    if (IsCoverage()) return _coverage[size_t(row) * _coverageStride + x];
+    if (_premul.empty()) return 0;
+    return uint8_t(_premul[size_t(row) * _width + x] >> 24);
 }
 
 std::shared_ptr<Texture2D> Texture2D::Downscaled(const Texture2D& src, int width, int height) {
@@ -172,13 +199,13 @@ std::shared_ptr<Texture2D> Texture2D::Downscaled(const Texture2D& src, int width
         const double y0 = y * sy, y1 = (y + 1) * sy;
         for (int iy = int(y0); iy < std::min(src._height, int(std::ceil(y1))); ++iy) {
             const double wy = std::min(y1, iy + 1.0) - std::max(y0, double(iy));
-            const uint32_t* row = &src._premul[size_t(iy) * src._width];
+            const uint32_t* row = src.IsCoverage() ? nullptr : &src._premul[size_t(iy) * src._width];
             for (int x = 0; x < width; ++x) {
                 const double x0 = x * sx, x1 = (x + 1) * sx;
                 double* a = &acc[size_t(x) * 4];
                 for (int ix = int(x0); ix < std::min(src._width, int(std::ceil(x1))); ++ix) {
                     const double w = wy * (std::min(x1, ix + 1.0) - std::max(x0, double(ix)));
-                    const uint32_t p = row[ix];
+                    const uint32_t p = row ? row[ix] : uint32_t(src.PublishedAlphaAt(ix, iy)) * 0x01010101u;
                     a[0] += w * (p >> 24);
                     a[1] += w * ((p >> 16) & 255);
                     a[2] += w * ((p >> 8) & 255);
@@ -226,6 +253,10 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
     // One pixel of an unreadable texture is read from the published side, leaving it so.
+    if (!_readable && IsCoverage()) {
+        const uint8_t a = PublishedAlphaAt(x, _height - 1 - y);
+        return a ? Color32{255, 255, 255, a} : Color32{};
+    }
     if (!_readable) return UnpremultiplyByTable(_premul[size_t(_height - 1 - y) * _width + x], Tables());
     return _pixels[size_t(y) * _width + x];
 }
@@ -288,13 +319,19 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
 }
 
 void Texture2D::AllocateImage() {
+    std::vector<uint8_t>().swap(_coverage);
+    _coverageStride = 0;
     _premul.assign(size_t(_width) * _height, 0);
     WrapImage();
 }
 
 void Texture2D::WrapImage() {
     if (_image) pixman_image_unref(_image);
-    _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, _premul.data(), _width * 4);
+    if (IsCoverage())
+        _image = pixman_image_create_bits(PIXMAN_a8, _width, _height, reinterpret_cast<uint32_t*>(_coverage.data()),
+                                          _coverageStride);
+    else
+        _image = pixman_image_create_bits(PIXMAN_a8r8g8b8, _width, _height, _premul.data(), _width * 4);
 }
 
 void Texture2D::Apply(bool makeNoLongerReadable) {
@@ -335,14 +372,21 @@ std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const 
     t->_width = width;
     t->_height = height;
     t->_format = TextureFormat::RGBA8;
-    // Both run top first. Appended row by row: no zeroes written first (a large shape
-    // spends as much on those as on its pixels).
     std::vector<uint32_t>().swap(t->_premul);
-    t->_premul.reserve(size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = alpha + size_t(y) * stride;
-        std::transform(src, src + width, std::back_inserter(t->_premul),
-                       [](uint8_t a) { return uint32_t(a) * 0x01010101u; });
+    // Both run top first: one copy when the rows are laid out alike (a cairo a8 surface's
+    // are), else row by row. Appended: no zeroes written first.
+    t->_coverageStride = (width + 3) & ~3;
+    const size_t bytes = size_t(t->_coverageStride) * height;
+    t->_coverage.clear();
+    t->_coverage.reserve(bytes);
+    if (stride == t->_coverageStride) {
+        t->_coverage.insert(t->_coverage.end(), alpha, alpha + bytes);
+    } else {
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = alpha + size_t(y) * stride;
+            t->_coverage.insert(t->_coverage.end(), src, src + width);
+            t->_coverage.resize(size_t(y + 1) * t->_coverageStride, 0);
+        }
     }
     t->WrapImage();
     t->_alphaOnly = true;
@@ -351,46 +395,17 @@ std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const 
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromRenderTarget(const RenderTexture& source, TextureFormat format) {
-    auto t = Create(1, 1, format);
-    const int w = source.Width(), h = source.Height();
-    if (!SizeOk(w, h)) {
-        Log::Error("Texture2D: bad size " + std::to_string(w) + "x" + std::to_string(h));
-        return t;
-    }
-    t->_width = w;
-    t->_height = h;
-    // Both keep their rows top first. Each pixel goes to straight colour and back, as
-    // through the CPU side, so that the rounding is the same.
-    const ChannelTables& tables = Tables();
-    const bool opaque = format == TextureFormat::RGB8;
-    bool alphaOnly = !opaque;
-    const uint32_t* in = source.Data();
-    const size_t n = size_t(w) * h;
-    std::vector<uint32_t>().swap(t->_premul);
-    t->_premul.resize(n);
-    uint32_t* out = t->_premul.data();
-    for (size_t i = 0; i < n; ++i) {
-        Color32 c = UnpremultiplyByTable(in[i], tables);
-        if (opaque) c.a = 255;
-        if (c.a == 0) {
-            out[i] = 0;
-            continue;
-        }
-        if (alphaOnly && (c.r != 255 || c.g != 255 || c.b != 255)) alphaOnly = false;
-        out[i] = c.a == 255 ? 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b
-                            : PremultiplyByTable(c, tables);
-    }
-    t->WrapImage();
-    t->_alphaOnly = alphaOnly;
-    t->_version = g_version++;
-    t->DropCpuSide();
-    return t;
-}
-
 void Texture2D::PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride) {
     const RectInt r = rect.Intersect({0, 0, _width, _height});
     if (_readable) DropCpuSide();
+    if (IsCoverage()) {
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const uint8_t* src = alpha + size_t(y - rect.y) * stride + (r.x - rect.x);
+            std::copy(src, src + r.width, &_coverage[size_t(_height - 1 - y) * _coverageStride + r.x]);
+        }
+        _version = g_version++;
+        return;
+    }
     if (!_alphaOnly) {
         // Other colours than white: the rest becomes its coverage in white.
         for (uint32_t& p : _premul) p = (p >> 24) * 0x01010101u;
@@ -440,25 +455,15 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
 }
 void PngFlush(png_structp) {}
 
-// Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
-// second copy to turn them over). Plain C data only across setjmp.
-bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
-               std::vector<Color32>& rgba, std::string& error) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        error = "not a PNG file";
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    PngReadState state{bytes, 0};
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        if (error.empty()) error = "bad PNG data";
-        return false;
-    }
-    png_set_read_fn(png, &state, PngRead);
+// libpng reports an error by a longjmp to the last setjmp. The functions that call setjmp
+// hold no C++ object to destroy and catch nothing: a longjmp would skip a destructor, and
+// the web build's WebAssembly exceptions and emscripten's setjmp cannot share a function.
+
+// The header, checked against the limits, and the transforms to straight RGBA (BGRA with
+// `bgr`).
+bool ReadPngHeader(png_structp png, png_infop info, PngReadState* state, long maxPixels, bool bgr, bool& hasAlpha) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, state, PngRead);
     png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
     png_read_info(png, info);
     png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
@@ -472,25 +477,74 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     // Deflate packs at most 1032 bytes into one, so a header claiming more rows than the
     // file could hold is refused before the rows are allocated.
     const double rawBytes = double(ph) * (double(png_get_rowbytes(png, info)) + 1);
-    if (rawBytes > 1032.0 * double(bytes.size())) png_error(png, "PNG image is larger than its data can hold");
+    if (rawBytes > 1032.0 * double(state->data.size())) png_error(png, "PNG image is larger than its data can hold");
     hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    // B, G, R, A in memory is the word 0xAARRGGBB on the little-endian machines we build for.
+    if (bgr) png_set_bgr(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    w = int(pw);
-    h = int(ph);
-    rgba.assign(size_t(w) * h, Color32{});
-    rows.resize(h);
-    for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&rgba[size_t(h - 1 - y) * w]);
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
     return true;
+}
+
+bool ReadPngRows(png_structp png, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool WritePng(png_structp png, png_infop info, std::vector<uint8_t>* out, int width, int height, bool rgb,
+              png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_write_fn(png, out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, width, height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    // One row filter (Sub): libpng's trying all five on every row tripled the encoding
+    // time for a few % of size.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+// Decodes into straight RGBA rows, the bottom row first as the CPU side keeps them (no
+// second copy to turn them over); or, with `argb`, into straight 0xAARRGGBB words top row
+// first, as the published side keeps them once premultiplied.
+bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
+               std::vector<Color32>* rgba, std::vector<uint32_t>* argb, std::string& error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngReadState state{bytes, 0};
+    bool ok = ReadPngHeader(png, info, &state, maxPixels, argb != nullptr, hasAlpha);
+    if (ok) {
+        w = int(png_get_image_width(png, info));
+        h = int(png_get_image_height(png, info));
+        std::vector<png_bytep> rows(h);
+        if (argb) {
+            argb->resize(size_t(w) * h);
+            for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*argb)[size_t(y) * w]);
+        } else {
+            rgba->assign(size_t(w) * h, Color32{});
+            for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*rgba)[size_t(h - 1 - y) * w]);
+        }
+        ok = ReadPngRows(png, rows.data());
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok && error.empty()) error = "bad PNG data";
+    return ok;
 }
 
 }  // namespace
@@ -527,20 +581,12 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    const bool ok = WritePng(png, info, &out, _width, _height, rgb, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!ok) {
         Log::Error("EncodeToPNG failed: " + error);
         return {};
     }
-    png_set_write_fn(png, &out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, _width, _height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return out;
 }
 
@@ -550,7 +596,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     bool alpha = false;
     std::vector<Color32> rows;
     std::string error;
-    if (!DecodePng(bytes, maxPixels, w, h, alpha, rows, error)) {
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, &rows, nullptr, error)) {
         if (errorOut) *errorOut = error;
         return false;
     }
@@ -563,9 +609,60 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
     return true;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* error, long maxPixels) {
+std::shared_ptr<Texture2D> Texture2D::FromPremultiplied(int width, int height, std::vector<uint32_t> pixels) {
     auto t = Create(1, 1);
-    if (!t->LoadImage(bytes, error, maxPixels)) return nullptr;
+    if (!SizeOk(width, height) || pixels.size() != size_t(width) * height) {
+        Log::Error("Texture2D: bad premultiplied image of " + std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    t->_width = width;
+    t->_height = height;
+    t->_format = TextureFormat::RGBA8;
+    t->_premul = std::move(pixels);
+    bool alphaOnly = true;
+    for (uint32_t p : t->_premul) {
+        const uint32_t a = p >> 24;
+        if (a != 0 && p != a * 0x01010101u) {
+            alphaOnly = false;
+            break;
+        }
+    }
+    t->_alphaOnly = alphaOnly;
+    t->WrapImage();
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, std::string* errorOut, long maxPixels) {
+    auto t = Create(1, 1);
+    int w = 0, h = 0;
+    bool alpha = false;
+    std::string error;
+    // Decoded straight into the published buffer and premultiplied there: art is never
+    // read back, so it needs neither the CPU side's copy nor a pass turning it over.
+    std::vector<uint32_t> argb;
+    if (!DecodePng(bytes, maxPixels, w, h, alpha, nullptr, &argb, error)) {
+        if (errorOut) *errorOut = error;
+        return nullptr;
+    }
+    bool alphaOnly = alpha;
+    for (uint32_t& p : argb) {
+        const uint32_t a = p >> 24;
+        if (alphaOnly && a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu) alphaOnly = false;
+        // The same values as Apply gives.
+        if (a == 0)
+            p = 0;
+        else if (a != 255)
+            p = Premultiply({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(a)});
+    }
+    t->_width = w;
+    t->_height = h;
+    t->_format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
+    t->_premul = std::move(argb);
+    t->WrapImage();
+    t->_alphaOnly = alphaOnly;
+    t->_version = g_version++;
     t->DropCpuSide();
     return t;
 }

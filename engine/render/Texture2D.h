@@ -36,8 +36,6 @@ struct Color32 {
 uint32_t Premultiply(Color32 c);
 Color32 Unpremultiply(uint32_t argb);
 
-class RenderTexture;
-
 class Texture2D {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA8);
@@ -88,7 +86,7 @@ public:
     // it keeps an unreadable texture unreadable). Out of range reads 0.
     uint8_t GetPublishedAlpha(int x, int y) const;
     // The published pixels (premultiplied 0xAARRGGBB, top row first), for whole-image
-    // passes over a texture kept unreadable.
+    // passes over a texture kept unreadable; empty for a coverage texture (its a8 image).
     std::span<const uint32_t> PublishedPixels() const { return _premul; }
 
     // Pixel budgets a PNG's header is checked against before anything is allocated. PNG
@@ -105,17 +103,16 @@ public:
     bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr,
                    long maxPixels = DOWNLOADED_MAX_PIXELS);
     // A white shape of coverage `alpha` (rows top first, `stride` bytes apart), published
-    // at once as an alpha-only texture and unreadable: no straight colour on the way.
+    // at once as an alpha-only texture and unreadable: no straight colour on the way. Its
+    // published image is the coverage itself (a8): a quarter of the bytes to write and keep.
     static std::shared_ptr<Texture2D> FromCoverage(int width, int height, const uint8_t* alpha, int stride);
     // Publishes coverage `alpha` (rows from the bottom, `stride` bytes apart, the first
     // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
     // the texture becomes an unreadable white shape, as FromCoverage makes.
     void PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride);
-    // The pixels of a render target (a camera's photograph) as an unreadable texture:
-    // the bytes that ReadPixels of the whole target and Apply(true) publish, in one pass
-    // and without a blank image published first.
-    static std::shared_ptr<Texture2D> FromRenderTarget(const RenderTexture& source,
-                                                       TextureFormat format = TextureFormat::RGBA8);
+    // Premultiplied 0xAARRGGBB pixels, rows top first (a render target's), taken over as
+    // the published side of an unreadable texture: no copy and no straight colour.
+    static std::shared_ptr<Texture2D> FromPremultiplied(int width, int height, std::vector<uint32_t> pixels);
     // Art to draw: these come back unreadable (see Apply).
     static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                               long maxPixels = DOWNLOADED_MAX_PIXELS);
@@ -127,7 +124,8 @@ public:
     bool WritePNGFile(const std::string& path, std::string* error = nullptr) const;
 
     // --- compositor side ---
-    // Premultiplied a8r8g8b8 image of the last Apply (top row first); never null.
+    // Premultiplied a8r8g8b8 image of the last Apply (top row first), or the a8 coverage
+    // of a texture made by FromCoverage; never null.
     pixman_image_t* Image() const { return _image; }
     // True when every applied pixel is white with some alpha: the texture can then be
     // drawn as a coverage mask under a solid tint, which is much cheaper.
@@ -138,6 +136,9 @@ public:
     // Where the published pixels are not transparent: a few rectangles of the image
     // (TextureCover), worked out once per version.
     const std::vector<RectInt>& Cover() const;
+    // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
+    // once per version when asked for.
+    const RectInt& OpaqueRect() const;
 
     // Textures alive in the process and the bytes their pixels hold (for memory stats).
     static size_t LiveCount();
@@ -159,12 +160,20 @@ private:
     mutable std::vector<Color32> _pixels;
     mutable bool _readable = true;
     std::vector<uint32_t> _premul;
+    // The published pixels of a coverage texture instead of _premul: one byte a pixel,
+    // rows `_coverageStride` bytes apart (pixman wants whole 32-bit words).
+    std::vector<uint8_t> _coverage;
+    int _coverageStride = 0;
+    bool IsCoverage() const { return !_coverage.empty(); }
+    uint8_t PublishedAlphaAt(int x, int row) const;
     pixman_image_t* _image = nullptr;
     bool _alphaOnly = false;
     uint64_t _uid = 0;
     uint64_t _version = 0;
     mutable std::vector<RectInt> _cover;
     mutable uint64_t _coverVersion = ~uint64_t(0);
+    mutable RectInt _opaque;
+    mutable uint64_t _opaqueVersion = ~uint64_t(0);
 };
 
 }  // namespace engine::render

@@ -8,16 +8,24 @@ namespace engine::render {
 
 std::vector<RectInt> TextureCover(pixman_image_t* image) {
     const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
-    const uint32_t* px = pixman_image_get_data(image);
-    const int stride = pixman_image_get_stride(image) / 4;
+    const auto* px = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    // Premultiplied colour (alpha in the top byte of each word) or a8 coverage.
+    const bool a8 = pixman_image_get_format(image) == PIXMAN_a8;
     std::vector<RectInt> rects;
     if (w <= 0 || h <= 0 || !px) return rects;
     const int cell = std::max(2, (std::max(w, h) + 15) / 16);
     const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
     std::vector<char> any(size_t(cols) * rows, 0);
     for (int y = 0; y < h; ++y) {
-        const uint32_t* row = px + size_t(y) * stride;
+        const uint8_t* bytes = px + size_t(y) * stride;
         char* cells = any.data() + size_t(y / cell) * cols;
+        if (a8) {
+            for (int x = 0; x < w; ++x)
+                if (bytes[x]) cells[x / cell] = 1;
+            continue;
+        }
+        const auto* row = reinterpret_cast<const uint32_t*>(bytes);
         for (int x = 0; x < w; ++x)
             if (row[x] >> 24) cells[x / cell] = 1;
     }
@@ -65,6 +73,66 @@ std::vector<RectInt> TextureCover(pixman_image_t* image) {
         k = RectInt{k.x * cell, k.y * cell, k.width * cell, k.height * cell}.Intersect({0, 0, w, h});
     }
     return rects;
+}
+
+RectInt TextureOpaqueRect(pixman_image_t* image) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    const pixman_format_code_t format = pixman_image_get_format(image);
+    if (w <= 0 || h <= 0 || !base || (format != PIXMAN_a8r8g8b8 && format != PIXMAN_a8)) return {};
+    auto opaque = [&](int x, int y) {
+        const uint8_t* row = base + size_t(y) * stride;
+        return format == PIXMAN_a8 ? row[x] == 255 : (reinterpret_cast<const uint32_t*>(row)[x] >> 24) == 255;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (!opaque(cx, cy)) return {};
+    // The opaque run of the centre row, then rows above and below while they are opaque
+    // over the part of the run kept so far (narrowed to their own run through the centre
+    // column); the largest rectangle seen on the way wins.
+    auto runThrough = [&](int y, int& x0, int& x1) {
+        if (!opaque(cx, y)) return false;
+        int l = cx, r = cx + 1;
+        while (l > x0 && opaque(l - 1, y)) --l;
+        while (r < x1 && opaque(r, y)) ++r;
+        x0 = l, x1 = r;
+        return true;
+    };
+    int x0 = 0, x1 = w;
+    runThrough(cy, x0, x1);
+    RectInt best{x0, cy, x1 - x0, 1};
+    int top = cy, tx0 = x0, tx1 = x1;
+    // Upwards first, keeping the narrowest run.
+    std::vector<std::pair<int, std::pair<int, int>>> ups{{cy, {x0, x1}}};
+    while (top > 0) {
+        int l = tx0, r = tx1;
+        if (!runThrough(top - 1, l, r)) break;
+        --top, tx0 = l, tx1 = r;
+        ups.push_back({top, {tx0, tx1}});
+    }
+    // For nine heights of the upward part (from the centre row to its top), go down as
+    // far as the run allows: a handful of candidates, each a pass over the texels.
+    const size_t STEPS = 8;
+    for (size_t s = 0; s <= STEPS; ++s) {
+        const size_t i = s * (ups.size() - 1) / STEPS;
+        if (s > 0 && i == (s - 1) * (ups.size() - 1) / STEPS) continue;
+        int l = ups[i].second.first, r = ups[i].second.second;
+        int bottom = cy + 1;
+        while (bottom < h) {
+            int bl = l, br = r;
+            if (!runThrough(bottom, bl, br)) break;
+            if (bl != l || br != r) {
+                // Narrower below: what the rectangle has so far is a candidate.
+                const RectInt k{l, ups[i].first, r - l, bottom - ups[i].first};
+                if (k.Area() > best.Area()) best = k;
+                l = bl, r = br;
+            }
+            ++bottom;
+        }
+        const RectInt k{l, ups[i].first, r - l, bottom - ups[i].first};
+        if (k.Area() > best.Area()) best = k;
+    }
+    return best;
 }
 
 }  // namespace engine::render

@@ -13,4 +13,9 @@ namespace engine::render {
 
 std::vector<RectInt> TextureCover(pixman_image_t* image);
 
+// A rectangle of the image (x right, y down, texels) where every texel is opaque, grown
+// from the centre: all of a background, a panel without the rows of its rounded corners.
+// Empty when the centre is not opaque. What a sprite of it covers hides what is beneath.
+RectInt TextureOpaqueRect(pixman_image_t* image);
+
 }  // namespace engine::render

@@ -181,7 +181,7 @@ void Gift::OnNoThanksButton() {
     HideBackground();
 }
 
-void Gift::GiftOpenAnimation(std::function<void()> onComplete) {
+void Gift::GiftOpenAnimation(const std::function<void()>& onComplete) {
     if (!_giftRectTransform) {
         if (onComplete) onComplete();
         return;

@@ -63,7 +63,7 @@ public:
     void ShowBackground();
     void HideBackground();
     void ShowGiftAnimation();
-    void GiftOpenAnimation(std::function<void()> onComplete);
+    void GiftOpenAnimation(const std::function<void()>& onComplete);
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, float volume);
 
 protected:

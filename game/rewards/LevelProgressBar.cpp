@@ -19,7 +19,7 @@ void LevelProgressBar::ForceValue(float value) {
 }
 
 void LevelProgressBar::Show(float startFill, float targetFill, std::shared_ptr<engine::render::Sprite> pattern,
-                            std::function<void()> onComplete) {
+                            const std::function<void()>& onComplete) {
     if (_gift) _gift->SetBackgroundActive(true);
     if (_fillBarAudioSource) _fillBarAudioSource->Play();
     Gift* gift = _gift;

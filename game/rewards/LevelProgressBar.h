@@ -30,7 +30,7 @@ public:
     // Full bar: the gift takes over (onComplete is not called); otherwise the gift's
     // background goes off and onComplete runs once the fill has ended.
     void Show(float startFill, float targetFill, std::shared_ptr<engine::render::Sprite> pattern,
-              std::function<void()> onComplete);
+              const std::function<void()>& onComplete);
     void Animate(float startF, float endF, std::function<void()> onComplete, std::function<void()> onFullFill);
 
 private:

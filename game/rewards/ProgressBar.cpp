@@ -32,7 +32,7 @@ void ProgressBar::ForceValue(float value) {
     if (_bottomShadowFill) _bottomShadowFill->SetFillAmount(value);
 }
 
-void ProgressBar::FullFill(std::function<void()> onComplete) {
+void ProgressBar::FullFill(const std::function<void()>& onComplete) {
     KillFills();
     if (_bottomShadowFill) Tweens::FillAmount(_bottomShadowFill, 1.0f, FILL_DURATION).SetEase(Ease::InOutQuad);
     if (!_fill) {

@@ -24,7 +24,7 @@ public:
     void UpdateFill(float value);
     void ForceValue(float value);
     // Fills to 1, punches the bar, then calls onComplete.
-    void FullFill(std::function<void()> onComplete);
+    void FullFill(const std::function<void()>& onComplete);
     void SetStageText(int stageNumber, int totalStages);
     void SetColor(const engine::Color& color);
 

@@ -13,10 +13,18 @@
 namespace bake {
 
 bool ReadFile(const std::filesystem::path& file, Bytes& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // One read of the whole file (a byte-wise copy through stream iterators was a tenth
+    // of a validation).
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
 }
 
 bool ReadText(const std::filesystem::path& file, std::string& out) {

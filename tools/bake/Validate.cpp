@@ -27,24 +27,6 @@ bool Load(const fs::path& root, const std::string& rel, json& out, std::vector<s
     return true;
 }
 
-void CheckImage(const fs::path& root, const std::string& rel, int w, int h, std::vector<std::string>& errors) {
-    Bytes b;
-    engine::vector::PixelBuffer px;
-    std::string why;
-    if (!ReadFile(root / rel, b)) return errors.push_back(rel + ": missing");
-    if (!DecodePng(b, px, why)) return errors.push_back(rel + ": " + why);
-    if (w > 0 && (px.Width != w || px.Height != h))
-        errors.push_back(rel + ": " + std::to_string(px.Width) + "x" + std::to_string(px.Height) + " instead of " +
-                         std::to_string(w) + "x" + std::to_string(h));
-    for (size_t i = 0; i < px.Pixels.size(); i += 4) {
-        // Compare the colour as it would show composited opaque.
-        if (px.Pixels[i + 3] == 255 && InPureGreenTolerance({px.Pixels[i], px.Pixels[i + 1], px.Pixels[i + 2], 255})) {
-            errors.push_back(rel + ": pixel " + std::to_string(i / 4) + " lies in the pure-green tolerance");
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 std::vector<std::string> ValidateSounds(const fs::path& root) {
@@ -72,7 +54,42 @@ std::vector<std::string> ValidateSounds(const fs::path& root) {
     return errors;
 }
 
+void AssetValidator::CheckImage(const fs::path& root, const std::string& rel, int w, int h,
+                                std::vector<std::string>& errors) {
+    Bytes b;
+    if (!ReadFile(root / rel, b)) return errors.push_back(rel + ": missing");
+    const std::string key = Sha256Hex(b) + " " + std::to_string(w) + "x" + std::to_string(h);
+    auto known = _imageFaults.find(key);
+    if (known == _imageFaults.end()) {
+        std::vector<std::string> faults;
+        engine::vector::PixelBuffer px;
+        std::string why;
+        if (!DecodePng(b, px, why)) {
+            faults.push_back(why);
+        } else {
+            if (w > 0 && (px.Width != w || px.Height != h))
+                faults.push_back(std::to_string(px.Width) + "x" + std::to_string(px.Height) + " instead of " +
+                                 std::to_string(w) + "x" + std::to_string(h));
+            for (size_t i = 0; i < px.Pixels.size(); i += 4) {
+                // Compare the colour as it would show composited opaque.
+                if (px.Pixels[i + 3] == 255 &&
+                    InPureGreenTolerance({px.Pixels[i], px.Pixels[i + 1], px.Pixels[i + 2], 255})) {
+                    faults.push_back("pixel " + std::to_string(i / 4) + " lies in the pure-green tolerance");
+                    break;
+                }
+            }
+        }
+        known = _imageFaults.emplace(key, std::move(faults)).first;
+    }
+    for (const std::string& f : known->second) errors.push_back(rel + ": " + f);
+}
+
 std::vector<std::string> ValidateAssets(const fs::path& root, const PaintSurfaces& surfaces) {
+    return AssetValidator(surfaces).Validate(root);
+}
+
+std::vector<std::string> AssetValidator::Validate(const fs::path& root) {
+    const PaintSurfaces& surfaces = _surfaces;
     std::vector<std::string> errors;
     const int COUNT = 173;
     for (int k = 0; k < 2; ++k) {

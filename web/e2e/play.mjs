@@ -172,13 +172,23 @@ try {
   await sleep(3000);  // the first stencil pins itself onto the canvas
   const start = await shot(page, '01-first-level');
 
-  // Spray until the first stage ends; the spraying frames are measured meanwhile.
+  // Spray until the first stage ends; the spraying frames are measured meanwhile. The
+  // page has no processor clock: its figure is the time elapsed over each frame's work,
+  // and the page thread's processor time over its busy time shows how much of that the
+  // system gave to other programs (1 is none).
+  const metrics = await page.createCDPSession();
+  await metrics.send('Performance.enable');
+  const busy = async () => Object.fromEntries((await metrics.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const busyBefore = await busy();
   await page.evaluate(() => Module._stencil_profile_mark());
   await sprayPass(page);
   await shot(page, '02-first-pass');
   let stage = await waitForLog(/Stage 1 of (\d+) done/, 120000, 0, () => sprayPass(page));
   const sprayProfile = await page.evaluate(() => UTF8ToString(Module._stencil_profile_since_mark()));
   figures.browserSpray = sprayProfile;
+  const busyAfter = await busy();
+  const task = busyAfter.TaskDuration - busyBefore.TaskDuration, cpu = busyAfter.ThreadTime - busyBefore.ThreadTime;
+  figures.browserProcessorShare = task > 0 && cpu >= 0 ? cpu / task : null;
   check(stage, 'spraying ends the first stage');
   if (!stage) throw new Error('the first stage did not end');
   const painted = await shot(page, '03-first-stage-done');
@@ -246,9 +256,11 @@ if (args.native && figures.screen) {
   const script = join(OUT, 'native-spray.txt');
   writeFileSync(script, lines.join('\n') + '\n');
   const data = mkdtempSync(join(tmpdir(), 'stencil-native-'));
+  // The same frames as the page's marks: from the first touch to the end of stage 1.
   const out = execFileSync(args.native, ['--headless', '--size', `${w}x${h}`, '--frames', String(Math.round(t * 60)),
-    '--script', script, '--data-dir', data, '--profile', '--log-level', 'none',
-    ...(args.assets ? ['--assets', args.assets] : [])], { encoding: 'utf8' });
+    '--script', script, '--data-dir', data, '--profile', '--profile-from', String(Math.round(3.5 * 60)),
+    '--profile-until', 'Stage 1 of', ...(args.assets ? ['--assets', args.assets] : [])],
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   rmSync(data, { recursive: true, force: true });
   figures.nativeSpray = (out.match(/profile: .*/) || [''])[0];
 }
@@ -258,8 +270,21 @@ console.log('figures:');
 console.log(`  framebuffer:            ${figures.screen ? figures.screen.join('x') : '?'} pixels`);
 console.log(`  spraying frame, browser: ${figures.browserSpray}`);
 if (figures.nativeSpray) console.log(`  spraying frame, native:  ${figures.nativeSpray}`);
-if (p50(figures.browserSpray) && p50(figures.nativeSpray))
-  console.log(`  browser / native median: ${(p50(figures.browserSpray) / p50(figures.nativeSpray)).toFixed(2)}x`);
+const share = figures.browserProcessorShare;
+if (share != null)
+  console.log(`  browser page thread:     ${(share * 100).toFixed(0)} % of its busy time on a processor`);
+if (p50(figures.browserSpray) && p50(figures.nativeSpray)) {
+  // Natively the figure is processor time; the page's is the time elapsed, which the
+  // page thread's processor share turns into the processor time it had (on a quiet
+  // machine the two ratios agree).
+  const native = p50(figures.nativeSpray);
+  figures.sprayRatioElapsed = p50(figures.browserSpray) / native;
+  console.log(`  browser / native median: ${figures.sprayRatioElapsed.toFixed(2)}x (frame work: update + render; the page's elapsed)`);
+  if (share != null) {
+    figures.sprayRatio = p50(figures.browserSpray) * Math.min(1, share) / native;
+    console.log(`  browser / native median: ${figures.sprayRatio.toFixed(2)}x (processor time: ${(p50(figures.browserSpray) * Math.min(1, share)).toFixed(1)} vs ${native.toFixed(1)} ms)`);
+  }
+}
 console.log(`  first interactive frame: ${figures.firstInteractiveMs} ms (second visit ${figures.secondInteractiveMs} ms)`);
 console.log(`  first visit:  ${(figures.firstVisitBytes / 1e6).toFixed(2)} MB transferred, ${(figures.firstVisitGzipBytes / 1e6).toFixed(2)} MB gzip-compressed`);
 console.log(`  second visit: ${(figures.secondVisitBytes / 1e3).toFixed(1)} kB transferred (${figures.secondVisitFromWorker} responses from the service worker)`);

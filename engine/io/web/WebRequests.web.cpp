@@ -45,12 +45,10 @@ double NowSeconds() {
 // callback, so nothing writes into the freed structure afterwards.
 void AbortAndClose(emscripten_fetch_t* fetch) {
     fetch->userData = nullptr;
-    EM_ASM(
-        {
-            var xhr = Fetch.xhrs[$0 - 1];
-            if (xhr) xhr.abort();
-        },
-        fetch->id);
+    // The body is JavaScript, which the C++ formatter would break.
+    // clang-format off
+    EM_ASM({ var xhr = Fetch.xhrs[$0 - 1]; if (xhr) xhr.abort(); }, fetch->id);
+    // clang-format on
     emscripten_fetch_close(fetch);
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/states/GameplayState.h"
 
 #include "engine/core/FrameTrace.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -139,6 +140,9 @@ void GameplayState::Enter(IGameState*) {
 
     DisablePaintMasks();
     ClearPeelEffect();
+    // The last level's picture, photographs and layers are gone by now: their pages go
+    // back before this level's are made.
+    engine::HeapPolicy::ReleaseFreePages();
 
     if (_playerController) {
         if (auto* spray = _playerController->SprayDragMouseMove()) spray->ResetSpray();

@@ -38,7 +38,7 @@ void Picture_Frame_Stage::MoveX(float position_x, float duration, float delay) {
     Tweens::LocalMoveX(t, position_x, duration).SetDelay(delay).SetEase(Ease::InOutQuad);
 }
 
-void Picture_Frame_Stage::PinToCanvas(std::function<void()> onComplete) {
+void Picture_Frame_Stage::PinToCanvas(const std::function<void()>& onComplete) {
     Transform* t = GetTransform();
     Tween::Kill(t);
     Tweens::LocalMove(t, {0, 0, 0}, PIN_SECONDS).SetEase(Ease::InOutQuad);

@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::render::TextRenderer> _canvasText;
 
     void Select(float delay);
-    void PinToCanvas(std::function<void()> onComplete);
+    void PinToCanvas(const std::function<void()>& onComplete);
     void MoveX(float position_x, float duration, float delay);
     engine::Routine Select_Delay(float delay);
     engine::Routine Hide(float delay);

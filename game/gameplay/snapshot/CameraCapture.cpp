@@ -15,12 +15,11 @@ std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera&
         engine::FrameTrace::Scope render("camera capture: render");
         camera.Render();
     }
-    // Photographs are drawn, saved or copied, never edited: one copy of the pixels,
-    // published straight from the target.
-    auto texture = Texture2D::FromRenderTarget(*target, TextureFormat::RGBA8);
     camera.SetTargetTexture(nullptr);
     RenderTexture::SetActive(nullptr);
-    return texture;
+    // Photographs are drawn, saved or copied, never edited: the target's pixels become
+    // the photograph's, one copy of them at any time.
+    return target->MoveToTexture();
 }
 
 }  // namespace Game::Gameplay::Snapshot

@@ -1,6 +1,6 @@
 #pragma once
-// Renders a camera into a fresh target of the given size and copies the result into a
-// new texture: the photograph step shared by the snapshot, the share picture and the
+// Renders a camera into a fresh target of the given size and hands its pixels to a new
+// (unreadable) texture: the photograph step shared by the snapshot, the share picture and the
 // peel photographs.
 #include <memory>
 

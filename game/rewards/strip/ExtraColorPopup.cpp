@@ -8,8 +8,8 @@ namespace Game::Rewards {
 
 using EC = PrefsManager::ExtraColor;
 
-void ExtraColorPopup::Prepare(ExtraColorType type, std::function<void(int)> onClickExtraColorButton,
-                              std::function<void()> onUnchooseExtraColorButton) {
+void ExtraColorPopup::Prepare(ExtraColorType type, const std::function<void(int)>& onClickExtraColorButton,
+                              const std::function<void()>& onUnchooseExtraColorButton) {
     Type = type;
     ExtraColorManager* manager = _extraColorManager ? _extraColorManager : Game::Core::GameEngine::ExtraColorManager();
     std::vector<std::shared_ptr<engine::render::Sprite>> thumbnails;

@@ -26,8 +26,8 @@ public:
     engine::Ref<NewColorSkin> _newColorSkin;
     std::array<engine::Ref<ExtraColorButton>, BUTTONS_COUNT> _extraColorButtons;
 
-    void Prepare(ExtraColorType type, std::function<void(int)> onClickExtraColorButton,
-                 std::function<void()> onUnchooseExtraColorButton);
+    void Prepare(ExtraColorType type, const std::function<void(int)>& onClickExtraColorButton,
+                 const std::function<void()>& onUnchooseExtraColorButton);
     void UnchooseAllButtons();
     void LockAllButtons();
     void UnlockAvailableButtons();

@@ -34,6 +34,7 @@
 #include "game/scene/menus/DiagnosticsWiring.h"
 #include "game/scene/menus/MenusLinks.h"
 #include "game/scene/screens/ScreensLayout.h"
+#include "game/scene/screens/UiArt.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
 
@@ -65,16 +66,13 @@ public:
 
     ScreensLayout L;
 
-    SpritePtr Art(const std::string& path) {
-        if (path.empty()) return nullptr;
-        auto it = _art.find(path);
-        if (it != _art.end()) return it->second;
-        std::string error;
-        auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(),
-                                                              &error);
-        SpritePtr sprite = texture ? engine::render::Sprite::Create(texture) : nullptr;
-        if (!sprite) engine::Log::Warning("Missing UI art " + path + ": " + error);
-        return _art[path] = sprite;
+    UiArt art;
+    SpritePtr Art(const std::string& path) { return art.Get(path); }
+    // Nine-sliced with the borders the art index gives `sprite` (the image may show
+    // another frame of the same cut later).
+    void Slice(ui::Image* img, const std::string& sprite) {
+        img->SetType(ui::ImageType::Sliced);
+        img->SetSliceBorder(art.SliceBorder(sprite));
     }
     std::vector<std::string> Strings(const char* key) const {
         std::vector<std::string> out;
@@ -126,10 +124,7 @@ public:
                           const std::string& sprite, const std::string& icon = {}, const std::string& text = {}) {
         GameObject* go = Node(key.substr(key.rfind('/') + 1), parent, element);
         ui::Image* img = Img(go, sprite);
-        if (sprite.find("Round") == std::string::npos && !sprite.empty()) {
-            img->SetType(ui::ImageType::Sliced);
-            img->SetSliceBorder({48, 48, 48, 40});
-        }
+        if (sprite.find("Round") == std::string::npos && !sprite.empty()) Slice(img, sprite);
         if (sprite.empty()) img->SetColor(engine::Color::Clear());
         img->SetRaycastTarget(true);
         go->AddComponent<ui::Button>();
@@ -142,9 +137,11 @@ public:
             ui::GetRect(i)->SetSizeDelta({-36, -36});
             Img(i, icon);
         }
+        // White on a button's face; a text-only button sits on the light panel, so its
+        // words are ink (the element's own colour, when the layout gives one, wins).
         if (!text.empty() || !L.TextOf(element, "").empty())
             Label(go->GetTransform(), element, "Button", text,
-                  sprite.empty() ? engine::Color::White() : engine::Color::White());
+                  sprite.empty() ? L.ColorOf("Ink", engine::Color::Black()) : engine::Color::White());
         _out.Buttons[key] = b;
         return b;
     }
@@ -199,7 +196,6 @@ public:
 
 private:
     nlohmann::json _doc = nlohmann::json::object();
-    std::map<std::string, SpritePtr> _art;
     std::shared_ptr<engine::AudioClip> _click;
 };
 
@@ -283,7 +279,8 @@ void BuildSettings(Builder& b, GameObject* canvas) {
 void BuildLevelSelect(Builder& b, GameObject* canvas) {
     auto* view = canvas->AddComponent<Game::Menus::LevelSelectPopup>();
     b._out.LevelSelect = view;
-    for (const std::string& f : b.Strings("LevelFrames")) view->_buttonUnlockSpritesFrames.push_back(b.Art(f));
+    const std::vector<std::string> frames = b.Strings("LevelFrames");
+    for (const std::string& f : frames) view->_buttonUnlockSpritesFrames.push_back(b.Art(f));
     for (const std::string& p : b.Strings("LevelPlayIcons")) view->_buttonStartSprites.push_back(b.Art(p));
     if (view->_buttonUnlockSpritesFrames.empty()) view->_buttonUnlockSpritesFrames.push_back(nullptr);
     if (view->_buttonStartSprites.size() != view->_buttonUnlockSpritesFrames.size())
@@ -318,15 +315,13 @@ void BuildLevelSelect(Builder& b, GameObject* canvas) {
     for (int i = 0; i < Game::Core::GameEngine::LEVELS_COUNT; ++i) {
         GameObject* go = b.Node("Level_" + std::to_string(i), content->GetTransform());
         auto* frame = b.Img(go, "");
-        frame->SetType(ui::ImageType::Sliced);
-        frame->SetSliceBorder({32, 32, 32, 32});
+        b.Slice(frame, frames.empty() ? std::string() : frames.front());
         frame->SetRaycastTarget(true);
         // The frame of the level PLAY starts next, over the plain one.
         GameObject* mark = b.Node("NextMark", go->GetTransform());
         ui::GetRect(mark)->Stretch();
         auto* markImage = b.Img(mark, "UI/LevelButtonCurrent");
-        markImage->SetType(ui::ImageType::Sliced);
-        markImage->SetSliceBorder({32, 32, 32, 32});
+        b.Slice(markImage, "UI/LevelButtonCurrent");
         mark->SetActive(false);
         auto* engineButton = go->AddComponent<ui::Button>();
         auto* button = go->AddComponent<Game::Menus::LevelButton>();
@@ -342,8 +337,7 @@ void BuildLevelSelect(Builder& b, GameObject* canvas) {
         button->_padlock.Reset(lock);
         GameObject* number = b.Node("Number", go->GetTransform(), "LevelSelect/Number");
         auto* badge = b.Img(number, "UI/PanelHeader");
-        badge->SetType(ui::ImageType::Sliced);
-        badge->SetSliceBorder({48, 48, 48, 48});
+        b.Slice(badge, "UI/PanelHeader");
         button->_numberText.Reset(b.Label(number->GetTransform(), "LevelSelect/Number", "Title", {},
                                           b.L.ColorOf("Paper", engine::Color::White())));
         engineButton->onClick.Add([button] { button->HandleButton(); });
@@ -521,8 +515,7 @@ void BuildGdpr(Builder& b, GameObject* canvas) {
         canvas->GetTransform()->Parent()->GetGameObject()->GetComponent<BUI::UIMasterCanvas>();
     GameObject* bannerGo = b.Node("GDPRMessage", master->GetTransform(), "GDPR/Banner");
     auto* bannerImage = b.Img(bannerGo, "UI/Panel", b.L.ColorOf("Banner", engine::Color(0, 0, 0, 0.8f)));
-    bannerImage->SetType(ui::ImageType::Sliced);
-    bannerImage->SetSliceBorder({64, 64, 64, 64});
+    b.Slice(bannerImage, "UI/Panel");
     bannerImage->SetRaycastTarget(true);
     ui::Text* bannerText = b.Label(bannerGo->GetTransform(), "GDPR/Banner", "Body");
     bannerText->SetWrap(true);

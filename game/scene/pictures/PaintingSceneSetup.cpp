@@ -19,7 +19,8 @@ render::Camera* PaintingSceneSetup::AddMiniStencilCamera(render::Camera& mainCam
     return cam;
 }
 
-PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPoolSize, ObjectTemplate smokeTemplate) {
+PaintingSceneSetup PaintingSceneSetup::Install(Vector3 canvasCenter, int paintPoolSize,
+                                               const ObjectTemplate& smokeTemplate) {
     PaintingSceneSetup s;
     const float ppu = PictureTemplates::CanvasPixelsPerUnit();
     const float w = PictureTemplates::CANVAS_WIDTH, h = PictureTemplates::CANVAS_HEIGHT;

@@ -36,7 +36,7 @@ struct PaintingSceneSetup {
     // the painting links. The smoke pool uses `smokeTemplate` when given (the player's
     // own puff), else a plain puff.
     static PaintingSceneSetup Install(engine::Vector3 canvasCenter, int paintPoolSize = 300,
-                                      engine::ObjectTemplate smokeTemplate = {});
+                                      const engine::ObjectTemplate& smokeTemplate = {});
 };
 
 }  // namespace Game::Scene::Pictures

@@ -29,6 +29,7 @@
 #include "game/scene/SceneAudio.h"
 #include "game/scene/screens/HomeShowcase.h"
 #include "game/scene/screens/ScreensLayout.h"
+#include "game/scene/screens/UiArt.h"
 #include "game/ui/framework/UICanvas.h"
 #include "game/ui/framework/UIMasterCanvas.h"
 #include "game/ui/screens/GameOverViewController.h"
@@ -43,29 +44,6 @@ using engine::Transform;
 namespace ui = engine::ui;
 
 namespace {
-
-// Sprites of the baked UI art, loaded once per build. The nine-slice borders are given
-// where each sliced image is made (Img's `border`), not read from the baker's Art.json.
-class Art {
-public:
-    std::shared_ptr<engine::render::Sprite> Get(const std::string& path) {
-        auto it = _cache.find(path);
-        if (it != _cache.end()) return it->second;
-        std::string file = (engine::Resources::Root() / (path + ".png")).string();
-        std::string error;
-        auto texture = engine::render::Texture2D::LoadPNGFile(file, &error);
-        std::shared_ptr<engine::render::Sprite> sprite;
-        if (texture)
-            sprite = engine::render::Sprite::Create(texture);
-        else
-            engine::Log::Warning("Missing UI art " + path + ": " + error);
-        _cache[path] = sprite;
-        return sprite;
-    }
-
-private:
-    std::map<std::string, std::shared_ptr<engine::render::Sprite>> _cache;
-};
 
 // The won pattern behind a spray-can image: the colour the state just drew it from is
 // the one the manager holds. Shown as a square from the pattern's middle.
@@ -91,7 +69,7 @@ Game::Rewards::Gift::WonPattern FindWonPattern(const std::shared_ptr<engine::ren
 
 struct Builder {
     ScreensLayout L = ScreensLayout::LoadDefault();
-    Art art;
+    UiArt art;
     std::shared_ptr<engine::AudioClip> click;
     Screens out;
 
@@ -102,14 +80,15 @@ struct Builder {
     }
     static void Stretch(GameObject* go) { ui::GetRect(go)->Stretch(); }
 
+    // `sliced`: nine-sliced with the borders the art index gives the sprite.
     ui::Image* Img(GameObject* go, const std::string& sprite, engine::Color color = engine::Color::White(),
-                   bool sliced = false, engine::Vector4 border = {}) {
+                   bool sliced = false) {
         auto* img = go->AddComponent<ui::Image>();
         if (!sprite.empty()) img->SetSprite(art.Get(sprite));
         img->SetColor(color);
         if (sliced) {
             img->SetType(ui::ImageType::Sliced);
-            img->SetSliceBorder(border);
+            img->SetSliceBorder(art.SliceBorder(sprite));
         }
         img->SetRaycastTarget(false);
         return img;
@@ -140,7 +119,7 @@ struct Builder {
     BUI::UIButton* Button(Transform* parent, const std::string& name, const std::string& element,
                           const std::string& sprite, const std::string& icon = {}, bool withText = false) {
         GameObject* go = Node(name, parent, element);
-        ui::Image* img = Img(go, sprite, engine::Color::White(), true, {48, 48, 48, 40});
+        ui::Image* img = Img(go, sprite, engine::Color::White(), true);
         if (sprite.find("Round") != std::string::npos) img->SetType(ui::ImageType::Simple);
         img->SetRaycastTarget(true);
         go->AddComponent<ui::Button>();
@@ -239,14 +218,14 @@ struct Builder {
         PopIn(Element(show));
         auto* showcase = show->AddComponent<HomeShowcase>();
         showcase->_besidePromoX = ui::GetRect(show)->AnchoredPosition().x;
-        Img(show, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        Img(show, "UI/Panel", engine::Color::White(), true);
         GameObject* picture = Node("Picture", show->GetTransform());
         Stretch(picture);
         ui::GetRect(picture)->SetSizeDelta({-56, -56});
         showcase->_picture = Img(picture, "");
         showcase->_picture->SetPreserveAspect(true);
         GameObject* badge = Node("Badge", show->GetTransform(), "Home/ShowcaseLevel");
-        Img(badge, "UI/PanelHeader", engine::Color::White(), true, {48, 48, 48, 48});
+        Img(badge, "UI/PanelHeader", engine::Color::White(), true);
         showcase->_levelText = Caption(badge->GetTransform(), "Home/ShowcaseLevel", "Title", engine::Color::White());
         out.HomePlay = Button(t, "PlayButton", "Home/Play", "UI/ButtonPositive", {}, true);
         SlideIn(out.HomePlay, {0, -Slide()}, 0.1f);
@@ -266,7 +245,7 @@ struct Builder {
         GameObject* barGo = Node("StageBar", t, "Gameplay/StageBar");
         SlideIn(Element(barGo), {0, Slide()}, 0.05f);
         auto* bar = barGo->AddComponent<Game::Rewards::ProgressBar>();
-        Img(barGo, "UI/ProgressBarBack", engine::Color::White(), true, {32, 32, 32, 32});
+        Img(barGo, "UI/ProgressBarBack", engine::Color::White(), true);
         GameObject* shadow = Node("Shadow", barGo->GetTransform());
         Stretch(shadow);
         bar->_bottomShadowFill = Img(shadow, "UI/ProgressBarFill", engine::Color(0, 0, 0, 0.25f));
@@ -309,7 +288,7 @@ struct Builder {
         // The prize that rises out of the box: a card with a large swatch of the won
         // pattern and its colour's name.
         GameObject* prize = Node("Prize", box->GetTransform(), "Gift/Prize");
-        Img(prize, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        Img(prize, "UI/Panel", engine::Color::White(), true);
         GameObject* swatch = Node("Swatch", prize->GetTransform(), "Gift/Swatch");
         gift->_patternSwatch = Img(swatch, "");
         GameObject* name = Node("Name", prize->GetTransform(), "Gift/PatternName");
@@ -362,7 +341,7 @@ struct Builder {
         GameObject* barGo = Node("GiftBar", t, "Success/GiftBar");
         SlideIn(Element(barGo), {-1200, 0}, 0.1f);
         auto* bar = barGo->AddComponent<Game::Rewards::LevelProgressBar>();
-        Img(barGo, "UI/ProgressBarBack", engine::Color::White(), true, {32, 32, 32, 32});
+        Img(barGo, "UI/ProgressBarBack", engine::Color::White(), true);
         GameObject* fill = Node("Fill", barGo->GetTransform());
         Stretch(fill);
         bar->_fill = Img(fill, "UI/ProgressBarFill", L.ColorOf("Warning", engine::Color::White()));
@@ -437,10 +416,10 @@ struct Builder {
         Transform* t = c->GetTransform();
         Element(Dim(t, engine::Color(0, 0, 0, 0.6f))->GetGameObject());
         GameObject* panel = Node("Panel", t, "Popup/Panel");
-        Img(panel, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+        Img(panel, "UI/Panel", engine::Color::White(), true);
         PopIn(Element(panel));
         GameObject* head = Node("Header", panel->GetTransform(), "Popup/Header");
-        Img(head, "UI/PanelHeader", engine::Color::White(), true, {48, 48, 48, 48});
+        Img(head, "UI/PanelHeader", engine::Color::White(), true);
         Caption(head->GetTransform(), "Popup/Header", "Title", engine::Color::White())->SetText(header);
         GameObject* bodyGo = Node("Body", panel->GetTransform(), "Popup/Body");
         ui::Text* text = Caption(bodyGo->GetTransform(), "Popup/Body", "Body", engine::Color::White());
@@ -484,7 +463,7 @@ Screens BuildScreens(Transform* root) {
     b.Popup(controller->_gdprCanvas, "GDPR", "YOUR PRIVACY", "We use data to show ads and improve the game.", "ACCEPT");
     GameObject* extra = b.CanvasObject(controller->_extraColorCanvas, "ExtraColors");
     GameObject* strip = b.Node("Strip", extra->GetTransform(), "ExtraColors/Strip");
-    b.Img(strip, "UI/Panel", engine::Color::White(), true, {64, 64, 64, 64});
+    b.Img(strip, "UI/Panel", engine::Color::White(), true);
     b.SlideIn(b.Element(strip), {0, -500});
 
     // The overlay above all UI: transparent, it only swallows touches while blocking.
@@ -493,7 +472,7 @@ Screens BuildScreens(Transform* root) {
     blockCanvas->SetSortingOrder(1000);
     blockGo->AddComponent<ui::CanvasScaler>();
     GameObject* blockImage = b.Node("Overlay", blockGo->GetTransform());
-    b.Stretch(blockImage);
+    Builder::Stretch(blockImage);
     controller->_blockInputImage = blockImage->AddComponent<ui::Image>();
     controller->_blockInputImage->SetColor(engine::Color::Clear());
 

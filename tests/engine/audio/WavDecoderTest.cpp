@@ -105,7 +105,17 @@ TEST(WavDecoder, DecodesSupportedLayouts) {
         EXPECT_EQ(pcm.sampleRate, c.rate);
         ASSERT_EQ(pcm.samples.size(), c.samples.size());
         for (size_t i = 0; i < c.samples.size(); ++i) EXPECT_NEAR(pcm.samples[i], c.samples[i], 1e-6) << i;
+        // As 16-bit values (what a clip keeps), 16-bit files copied without floats: the
+        // same values as rounding the floats.
+        Pcm16Data pcm16;
+        ASSERT_TRUE(DecodeWav16(c.file, pcm16, error)) << error;
+        EXPECT_EQ(pcm16.channels, c.channels);
+        EXPECT_EQ(pcm16.sampleRate, c.rate);
+        ASSERT_EQ(pcm16.samples.size(), c.samples.size());
+        for (size_t i = 0; i < c.samples.size(); ++i) EXPECT_EQ(pcm16.samples[i], ToInt16(pcm.samples[i])) << i;
     }
+    // A 16-bit sample comes back unchanged through the float.
+    for (int v : {-32768, -1, 0, 1, 12345, 32767}) EXPECT_EQ(ToInt16(float(v) / 32768.0f), v);
 }
 
 TEST(WavDecoder, RefusesDamagedOrUnsupportedFiles) {
@@ -139,6 +149,10 @@ TEST(WavDecoder, RefusesDamagedOrUnsupportedFiles) {
         std::string error;
         EXPECT_FALSE(DecodeWav(c.file, pcm, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        Pcm16Data pcm16;
+        std::string error16;
+        EXPECT_FALSE(DecodeWav16(c.file, pcm16, error16));
+        EXPECT_EQ(error16, error);
     }
 }
 
@@ -150,6 +164,11 @@ TEST(WavDecoder, ReadsWhatIsThereOfAnOverlongDataChunk) {
     ASSERT_TRUE(DecodeWav(file, pcm, error, &warning));
     EXPECT_EQ(pcm.Frames(), 2);
     EXPECT_FALSE(warning.empty());
+    Pcm16Data pcm16;
+    std::string warning16;
+    ASSERT_TRUE(DecodeWav16(file, pcm16, error, &warning16));
+    EXPECT_EQ(pcm16.samples, (std::vector<int16_t>{100, 200}));
+    EXPECT_EQ(warning16, warning);
 }
 
 TEST(AudioClipResources, LoadsWavFilesAndRefusesBrokenOnes) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/app/App.h"
 #include "engine/app/Options.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -205,6 +207,33 @@ TEST(AppTest, HeadlessRunOfAnEmptySceneEndsAfterTheRequestedFrames) {
     EXPECT_EQ(last, 119);
     EXPECT_EQ(a.FrameTimes().size(), 120u);
     EXPECT_NEAR(Time::GetTime(), 2.0f, 1e-4);
+}
+
+// --profile reports a frame's work in processor time (a frame that sleeps is not long), over
+// the frames from --profile-from to the one that logs --profile-until's text.
+TEST(AppTest, ProfileCoversTheChosenFramesInProcessorTime) {
+    Runtime::RegisterScene("EmptyForProfileTest", [](Runtime&) {});
+    app::Options o;
+    o.headless = true;
+    o.frames = 40;
+    o.profile = true;
+    o.profileFrom = 3;
+    o.profileUntil = "stage over";
+    app::App a(o);
+    std::string err;
+    ASSERT_TRUE(a.Init(err)) << err;
+    a.OnFrameEnd.Add([](long f) {
+        if (f == 5) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        if (f == 9) Log::Info("the stage over here");
+        if (f == 20) Log::Info("stage over again");
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(a.Run("EmptyForProfileTest"), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("profile: 7 frames"), std::string::npos) << out;
+    auto max = out.find("max ");
+    ASSERT_NE(max, std::string::npos) << out;
+    EXPECT_LT(std::stod(out.substr(max + 4)), 30.0) << out;
 }
 
 #include "engine/app/Harness.h"

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PixelCompare.h"
 #include "engine/render/Compositor.h"
@@ -115,4 +117,57 @@ TEST(CompositorTest, PartsOfATextureDrawnSideBySideLeaveNoSeam) {
     c.DrawTexture(target.image, clip, *tex, {4, 0, 4, 8}, Affine2D{s, 0, 0, s, 10.0f, 10.0f}, Color::White());
     // The shared edge falls at x = 10 + 5.2.
     for (int x = 11; x < 20; ++x) EXPECT_EQ(target.At(x, 14) >> 24, 255u) << x;
+}
+
+// A shape's coverage is published as a one-byte-a-pixel image; drawn whole or in part,
+// straight, scaled and turned, tinted, once (one pass) and again (cached), it must give
+// the pixels of the same shape as a white four-byte texture, and the same cover.
+TEST(CompositorTest, CoverageTexturesDrawAsTheWhiteShapeTheyStandFor) {
+    // 29 wide: rows padded to 32 in the coverage image; a rounded blob with soft edges.
+    const int w = 29, h = 20, stride = 29;
+    std::vector<uint8_t> alpha(size_t(stride) * h);
+    std::vector<Color32> white(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float d = std::hypot((x - 11.0f) / 10.0f, (y - 9.0f) / 8.0f);
+            const uint8_t a = uint8_t(std::clamp((1.2f - d) * 255.0f, 0.0f, 255.0f));
+            alpha[size_t(y) * stride + x] = a;
+            white[size_t(h - 1 - y) * w + x] = a ? Color32{255, 255, 255, a} : Color32{};
+        }
+    auto coverage = Texture2D::FromCoverage(w, h, alpha.data(), stride);
+    auto argb = Texture2D::Create(w, h);
+    argb->SetPixels32(white);
+    argb->Apply(true);
+    ASSERT_TRUE(argb->IsAlphaOnly());
+    EXPECT_EQ(coverage->Cover(), argb->Cover());
+    EXPECT_EQ(coverage->GetPixels32(), white);
+
+    struct Case {
+        const char* name;
+        Rect source;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"whole, moved", {0, 0, 29, 20}, Affine2D{1, 0, 0, 1, 7, 9}, Color(0.2f, 0.6f, 0.9f, 0.8f)},
+        {"whole, scaled and turned", {0, 0, 29, 20}, Scaled(1.37f, 0.3f), Color(0.9f, 0.3f, 0.1f, 1)},
+        {"a part, scaled", {5, 3, 13, 11}, Affine2D{2.1f, 0, 0, 1.7f, 4, 6}, Color(0.2f, 0.6f, 0.9f, 1)},
+        {"a part, turned", {9, 4, 17, 13}, Scaled(1.1f, -0.7f), Color(1, 1, 1, 0.6f)},
+    };
+    const RectInt clip{0, 0, 64, 64};
+    for (const Case& k : cases) {
+        for (int draw = 0; draw < 2; ++draw) {  // the second time from the cached copy
+            Compositor ca, cb;
+            Target a, b;
+            for (int i = 0; i <= draw; ++i) {
+                a.Clear();
+                b.Clear();
+                ca.DrawTexture(a.image, clip, *coverage, k.source, k.map, k.tint);
+                cb.DrawTexture(b.image, clip, *argb, k.source, k.map, k.tint);
+            }
+            EXPECT_TRUE(
+                rendertest::NearlySame(pixman_image_get_data(a.image), pixman_image_get_data(b.image), 64 * 64, 0.0))
+                << k.name << (draw ? ", cached" : ", one pass");
+        }
+    }
 }

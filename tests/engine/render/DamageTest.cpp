@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "PixelCompare.h"
@@ -94,6 +96,47 @@ TEST_F(DamageTest, IncrementalFramesMatchAFullRedraw) {
     EXPECT_LE(System().LastStats().damagedPixels, 2 * 40 * 40);
 }
 
+// A long masked run keeps only the part of the screen its masks cover; put down again
+// where something above it changed (with and without blobs still live on top), that part
+// must land exactly where the run is.
+TEST_F(DamageTest, AKeptRunLayerHoldsOnlyItsMasksAreaAndLinesUp) {
+    SpriteMask* mask = MakeMask(DiscTexture(30), {0.35f, 0.45f, 0});
+    mask->SetCustomRangeActive(true);
+    mask->SetBackRange("Picture", 0);
+    mask->SetFrontRange("PaintMask", 0);
+    auto blob = DiscTexture(9);
+    auto addBlob = [&](float x, float y, Color c) {
+        auto* b = MakeSprite(blob, {x, y, 0}, "PaintMask");
+        b->SetColor(c);
+        b->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+    };
+    for (int i = 0; i < 12; ++i)
+        addBlob(0.2f + 0.03f * float(i), 0.3f + 0.025f * float(i), Color(0.9f, 0.1f * float(i % 4), 0.2f, 1));
+    // Translucent, above the run: the run shows through where it passes.
+    auto* glass = MakeSprite(SolidTexture(24, 24, {40, 200, 90, 255}), {0.1f, 0.2f, 0}, "Template_RemoveAnim");
+    glass->SetColor(Color(1, 1, 1, 0.5f));
+    runtime.Step(1.0 / 60);
+    runtime.Step(1.0 / 60);
+    const RectInt inMask{115 - 32, 200 - 145 - 32, 64, 64};  // raster, y down
+    auto region = [&](const std::vector<uint32_t>& px) {
+        std::vector<uint32_t> out;
+        for (int y = inMask.y; y < inMask.YMax(); ++y)
+            for (int x = inMask.x; x < inMask.XMax(); ++x) out.push_back(px[size_t(y) * 160 + x]);
+        return out;
+    };
+    for (int step = 0; step < 6; ++step) {
+        glass->GetTransform()->SetPosition({0.2f + 0.05f * float(step), 0.35f + 0.04f * float(step), 0});
+        if (step == 3) addBlob(0.3f, 0.5f, Color(0.1f, 0.3f, 1, 1));  // live on top for a frame
+        runtime.Step(1.0 / 60);
+        auto incremental = region(Snapshot());
+        System().cacheLayers = false;
+        System().InvalidateAll();
+        runtime.Step(1.0 / 60);
+        System().cacheLayers = true;
+        EXPECT_TRUE(NearlySame(incremental, region(Snapshot()))) << step;
+    }
+}
+
 // A renderer of several items (particles, bands of an image) that keeps its place in the
 // order damages only the items that changed, not its whole box; a thing that changed in
 // place damages its pixels once, a large sprite only where its texture draws; merged
@@ -154,6 +197,53 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
         EXPECT_FALSE(stats.fullRedraw) << c.what;
         EXPECT_GT(stats.damagedPixels, 0) << c.what;
         EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+    }
+}
+
+// Where an opaque sprite covers all of a rectangle to recompose, what lies beneath is
+// not drawn there; near its edge, where the filter blends its opaque texels with its
+// half-transparent rim and cut corners, it is.
+TEST_F(DamageTest, WhatAnOpaqueSpriteHidesIsNotDrawnBeneathIt) {
+    auto stripes = Texture2D::Create(160, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 160; ++x)
+            stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
+    stripes->Apply();
+    MakeSprite(stripes, {0, 0, 0}, "Default", -2);
+    // A panel of 12 x 8 texels magnified ten times (120 x 80 pixels, -0.6..0.6 by
+    // -0.4..0.4 units): a rim of one texel at half alpha, corners cut, opaque inside. The
+    // filter blends the rim into the first 5 pixels of the opaque texels' 10 x 10 blocks.
+    auto panel = Texture2D::Create(12, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool rim = x == 0 || y == 0 || x == 11 || y == 7, corner = (x == 0 || x == 11) && (y == 0 || y == 7);
+            panel->SetPixel32(x, y, {250, 250, 250, uint8_t(corner ? 0 : rim ? 128 : 255)});
+        }
+    panel->Apply();
+    auto* sheet = MakeSprite(panel, {0, 0, 0}, "Default", 0);
+    sheet->GetTransform()->SetLocalScale({10, 10, 1});
+    auto* marker = MakeSprite(SolidTexture(8, 8, {255, 0, 0, 255}), {0, 0, 0}, "Default", -1);
+    runtime.Step(1.0 / 60);
+
+    struct Case {
+        const char* what;
+        Vector2 at;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"beneath the middle", {0.05f, 0.02f}, true},
+        {"elsewhere beneath", {-0.2f, 0.1f}, true},
+        {"where the left rim blends in", {-0.43f, 0.0f}, false},
+        {"where the bottom rim blends in", {0.0f, -0.23f}, false},
+        {"across a cut corner", {0.6f, 0.4f}, false},
+    };
+    for (const Case& c : cases) {
+        marker->GetTransform()->SetPosition({c.at.x, c.at.y, 0});
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_FALSE(stats.fullRedraw) << c.what;
+        // Hidden in its old and new places: the panel alone is drawn there (one or two
+        // rectangles), not the stripes and the marker beneath it.
+        if (c.hidden) EXPECT_LE(stats.itemsDrawn, 2) << c.what;
     }
 }
 

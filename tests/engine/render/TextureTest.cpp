@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <pixman.h>
 
 #include <pixman.h>
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+
+#include <pixman.h>
 
 using namespace engine;
 using namespace engine::render;
@@ -32,6 +36,55 @@ TEST(TextureTest, PngRoundTripKeepsEveryByte) {
             ASSERT_EQ(back->GetPixels32()[i], want) << i;  // colour under alpha 0 included
         }
     }
+}
+
+// Art is decoded straight into the published side; it must publish what decoding to the
+// CPU side and applying does, pixel for pixel, with the same white-shape flag.
+TEST(TextureTest, ArtDecodedStraightToThePublishedSideMatchesTheReadablePath) {
+    std::mt19937 rng(11);
+    struct Case {
+        TextureFormat format;
+        bool white;
+    };
+    for (Case c :
+         {Case{TextureFormat::RGBA8, false}, Case{TextureFormat::RGB8, false}, Case{TextureFormat::RGBA8, true}}) {
+        auto t = Texture2D::Create(29, 17, c.format);
+        std::vector<Color32> px(29 * 17);
+        for (auto& p : px) {
+            const uint8_t a = rng() % 3 == 0 ? 0 : (rng() % 2 ? 255 : uint8_t(rng()));
+            p = c.white ? Color32{255, 255, 255, a} : Color32{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), a};
+        }
+        ASSERT_TRUE(t->SetPixels32(px));
+        const auto png = t->EncodeToPNG();
+        auto readable = Texture2D::Create(1, 1);
+        ASSERT_TRUE(readable->LoadImage(png));
+        auto art = Texture2D::FromPNG(png);
+        ASSERT_TRUE(art);
+        EXPECT_FALSE(art->IsReadable());
+        EXPECT_EQ(art->Format(), c.format);
+        EXPECT_EQ(art->IsAlphaOnly(), readable->IsAlphaOnly());
+        EXPECT_EQ(art->IsAlphaOnly(), c.white);
+        const uint32_t* a = reinterpret_cast<const uint32_t*>(pixman_image_get_data(art->Image()));
+        const uint32_t* b = reinterpret_cast<const uint32_t*>(pixman_image_get_data(readable->Image()));
+        for (size_t i = 0; i < px.size(); ++i) ASSERT_EQ(a[i], b[i]) << i;
+    }
+}
+
+// A photograph takes over its render target's pixels: the same picture, one copy of it.
+TEST(TextureTest, ARenderTargetHandsItsPixelsToAPhotograph) {
+    auto target = RenderTexture::Create(6, 4);
+    target->Clear({10, 20, 30, 255});
+    target->Data()[1] = 0x80808080u;  // top row: a translucent white pixel
+    auto photo = target->MoveToTexture();
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->Width(), 6);
+    EXPECT_EQ(photo->Height(), 4);
+    EXPECT_FALSE(photo->IsReadable());
+    EXPECT_FALSE(photo->IsAlphaOnly());
+    EXPECT_EQ(photo->GetPixel32(0, 0), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(photo->GetPixel32(1, 3), Unpremultiply(0x80808080u));
+    EXPECT_EQ(target->Width(), 1);
+    EXPECT_EQ(target->PixelPremultiplied(0, 0), 0u);
 }
 
 TEST(TextureTest, RowZeroIsTheBottomRowOfTheImage) {
@@ -196,34 +249,30 @@ std::shared_ptr<RenderTexture> EveryAlphaAndValue() {
 const uint32_t* Published(const Texture2D& t) { return pixman_image_get_data(t.Image()); }
 }  // namespace
 
-TEST(TextureTest, APhotographOfATargetPublishesWhatReadingItBackWould) {
+// ReadPixels, Apply and reading an unreadable texture back go through tables: they must
+// round as the formulas do, for every alpha with every value.
+TEST(TextureTest, ReadingBackATargetAndPublishingItRoundsAsTheFormulasDo) {
     auto rt = EveryAlphaAndValue();
     for (TextureFormat f : {TextureFormat::RGBA8, TextureFormat::RGB8}) {
-        auto photo = Texture2D::FromRenderTarget(*rt, f);
-        ASSERT_EQ(photo->Width(), 256);
-        ASSERT_EQ(photo->Height(), 256);
-        EXPECT_FALSE(photo->IsReadable());
-        EXPECT_FALSE(photo->IsAlphaOnly());
-        const uint32_t* got = Published(*photo);
-        for (size_t i = 0; i < 256 * 256; ++i) {
-            // Straight colour and back, one pixel at a time, as the CPU side rounds it.
-            Color32 c = Unpremultiply(rt->Data()[i]);
-            if (f == TextureFormat::RGB8) c.a = 255;
-            const uint32_t want = c.a == 0 ? 0 : Premultiply(c);
-            ASSERT_EQ(got[i], want) << "pixel " << i << (f == TextureFormat::RGB8 ? " rgb" : " rgba");
-        }
-        // The same bytes as reading the target back and publishing.
         RenderTexture::SetActive(rt.get());
         auto read = Texture2D::Create(256, 256, f);
         read->ReadPixels({0, 0, 256, 256}, 0, 0);
         read->Apply(true);
         RenderTexture::SetActive(nullptr);
-        EXPECT_EQ(std::memcmp(Published(*read), got, 256 * 256 * 4), 0);
+        ASSERT_FALSE(read->IsReadable());
+        const uint32_t* got = Published(*read);
+        for (size_t i = 0; i < 256 * 256; ++i) {
+            // Straight colour and back, one pixel at a time.
+            Color32 c = Unpremultiply(rt->Data()[i]);
+            if (f == TextureFormat::RGB8) c.a = 255;
+            const uint32_t want = c.a == 0 ? 0 : Premultiply(c);
+            ASSERT_EQ(got[i], want) << "pixel " << i << (f == TextureFormat::RGB8 ? " rgb" : " rgba");
+            // Rows run top first there, bottom first through GetPixel32.
+            const int x = int(i % 256), y = 255 - int(i / 256);
+            ASSERT_EQ(read->GetPixel32(x, y), Unpremultiply(got[i])) << "pixel " << i;
+        }
+        EXPECT_FALSE(read->IsReadable());
     }
-    // A white shape stays drawable as a coverage mask.
-    auto white = RenderTexture::Create(8, 8, 0);
-    for (int i = 0; i < 64; ++i) white->Data()[i] = uint32_t(i * 4) * 0x01010101u;
-    EXPECT_TRUE(Texture2D::FromRenderTarget(*white)->IsAlphaOnly());
 }
 
 TEST(TextureTest, ReadingBackPartlyOutsideEitherSideCopiesTheOverlapOnly) {
@@ -242,4 +291,39 @@ TEST(TextureTest, ReadingBackPartlyOutsideEitherSideCopiesTheOverlapOnly) {
             const Color32 want = inside ? Unpremultiply(rt->PixelPremultiplied(sx, sy)) : Color32{};
             ASSERT_EQ(t->GetPixel32(x, y), want) << x << "," << y;
         }
+}
+
+// Art is decoded straight into the published buffer: it must hold what loading the same
+// PNG into a readable texture and applying it gives (premultiplied bytes, format, whether
+// it can be drawn as a tinted mask), for colour, white shapes and opaque images.
+TEST(TextureTest, ArtFromPngIsPublishedAsApplyingTheSamePngWould) {
+    struct Case {
+        const char* name;
+        TextureFormat format;
+        bool white;
+    };
+    for (const Case& k :
+         {Case{"colour with alpha", TextureFormat::RGBA8, false}, Case{"white shape", TextureFormat::RGBA8, true},
+          Case{"opaque", TextureFormat::RGB8, false}}) {
+        auto t = Texture2D::Create(7, 5, k.format);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const uint8_t a = uint8_t(x * 40 + y * 3);  // 0 (clear), partial and near opaque
+                t->SetPixel32(x, y,
+                              k.white ? Color32{255, 255, 255, a} : Color32{uint8_t(x * 30), 90, uint8_t(y * 50), a});
+            }
+        const std::vector<uint8_t> bytes = t->EncodeToPNG();
+        auto art = Texture2D::FromPNG(bytes);
+        auto loaded = Texture2D::Create(1, 1);
+        ASSERT_TRUE(art && loaded->LoadImage(bytes)) << k.name;
+        EXPECT_FALSE(art->IsReadable()) << k.name;
+        EXPECT_EQ(art->Format(), loaded->Format()) << k.name;
+        EXPECT_EQ(art->IsAlphaOnly(), loaded->IsAlphaOnly()) << k.name;
+        EXPECT_EQ(art->IsAlphaOnly(), k.white) << k.name;
+        ASSERT_EQ(art->Width(), 7);
+        ASSERT_EQ(art->Height(), 5);
+        const uint32_t* a = pixman_image_get_data(art->Image());
+        const uint32_t* b = pixman_image_get_data(loaded->Image());
+        for (int i = 0; i < 7 * 5; ++i) ASSERT_EQ(a[i], b[i]) << k.name << " pixel " << i;
+    }
 }

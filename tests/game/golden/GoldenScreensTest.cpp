@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "GoldenImage.h"
@@ -86,8 +87,19 @@ protected:
         engine::GameObject* go = Control(name);
         ASSERT_NE(go, nullptr) << name;
         TapObject(go);
-        harness->StepSeconds(settle);
+        Settle(settle);
     }
+    // Game time passes undrawn but for its last frame: only the frames held against the
+    // references are looked at, and a tap finds its button where the last drawn frame
+    // laid it out.
+    void Settle(double seconds) {
+        harness->StepSeconds(seconds - harness->Dt(), Frames::Undrawn);
+        harness->Step();
+    }
+    bool WaitFor(const std::function<bool()>& pred, double maxSeconds) {
+        return harness->StepUntil(pred, maxSeconds, Frames::Undrawn);
+    }
+    using Frames = engine::app::Harness::Frames;
     Game::UI::SuccessViewController* SuccessView() {
         return UI()->MasterCanvas()->GetGameObject()->GetComponentInChildren<Game::UI::SuccessViewController>(true);
     }
@@ -99,8 +111,8 @@ protected:
 TEST_P(GoldenScreens, EveryScreenAndPopupLooksAsReviewed) {
     LaunchScene(GetParam().w, GetParam().h);
     // A first launch goes straight to the first level.
-    ASSERT_TRUE(harness->StepUntil([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
-    harness->StepSeconds(1.0);
+    ASSERT_TRUE(WaitFor([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
+    Settle(1.0);
     Expect("Gameplay");
 
     Press("SettingsButton", 1.0);
@@ -113,53 +125,53 @@ TEST_P(GoldenScreens, EveryScreenAndPopupLooksAsReviewed) {
     Expect("Home");
 
     ASSERT_TRUE(Engine()->Screens.ShowDailyRewardPopup());
-    harness->StepSeconds(1.0);
+    Settle(1.0);
     Expect("DailyReward");
     UI()->HidePopups();
-    harness->StepSeconds(0.6);
+    Settle(0.6);
     ASSERT_NE(UI()->ShowPopup<Game::Menus::RateAppPopup>("RateApp"), nullptr);
-    harness->StepSeconds(1.0);
+    Settle(1.0);
     Expect("RateApp");
     UI()->HidePopups();
-    harness->StepSeconds(0.6);
+    Settle(0.6);
     ASSERT_TRUE(Engine()->Screens.ShowGdprPopupFirstPage());
-    harness->StepSeconds(1.0);
+    Settle(1.0);
     Expect("Consent");
     UI()->HideGDPR();
-    harness->StepSeconds(0.6);
+    Settle(0.6);
 
     // The first level again, finished: the gift bar fills up and the gift comes in.
     Press("PlayButton", 0.5);
-    ASSERT_TRUE(harness->StepUntil([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
+    ASSERT_TRUE(WaitFor([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
     PrefsManager::LevelProgressBar::Set_Fill(95.0f);
     // Straight to the success screen; the hand goes as at a picture's end.
     Game::Core::GameEngine::TutorialController()->SetFirstLevelTutorialActive(false, false);
     States()->SwitchState("SuccessState");
-    ASSERT_TRUE(harness->StepUntil([&] { return Visible(UI()->MasterCanvas()) == "Success"; }, 5.0));
-    harness->StepSeconds(1.0);
+    ASSERT_TRUE(WaitFor([&] { return Visible(UI()->MasterCanvas()) == "Success"; }, 5.0));
+    Settle(1.0);
     Expect("Success");
     auto* gift = SuccessView()->LevelProgressBar()->GetGift();
     auto grown = [&] { return gift->_getItButton->GetTransform()->LocalScale().x > 0.99f; };
-    ASSERT_TRUE(harness->StepUntil([&] { return gift->_getItButton->GetGameObject()->ActiveSelf() && grown(); }, 8.0));
-    harness->StepSeconds(1.0);
+    ASSERT_TRUE(WaitFor([&] { return gift->_getItButton->GetGameObject()->ActiveSelf() && grown(); }, 8.0));
+    Settle(1.0);
     Expect("Gift");
     TapObject(gift->_getItButton->GetGameObject());
-    harness->StepSeconds(2.6);
+    Settle(2.6);
     Expect("GiftOpened");
-    ASSERT_TRUE(harness->StepUntil(
+    ASSERT_TRUE(WaitFor(
         [&] {
             auto* next = Control("NextLevelButton");
             return next && next->GetComponent<engine::ui::Button>()->Interactable();
         },
         8.0));
-    harness->StepSeconds(1.0);
+    Settle(1.0);
     Press("NextLevelButton", 0.8);
     Expect("NextLevelComing");
-    ASSERT_TRUE(harness->StepUntil([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
-    harness->StepSeconds(1.0);
+    ASSERT_TRUE(WaitFor([] { return Game::Core::GameEngine::PlayerController()->AllowInput; }, 15.0));
+    Settle(1.0);
     Expect("GameplayWithPatterns");
     // Home after a level: nothing of the success screen (its gift bar) over PLAY.
-    harness->StepSeconds(3.0);
+    Settle(3.0);
     Press("SettingsButton", 1.0);
     Press("Home", 2.0);
     Expect("HomeAfterLevel");

@@ -31,8 +31,13 @@ protected:
                  "menus";
         fs::create_directories(outDir);
     }
+    // Game time passes undrawn but for its last frame: only the frames shot are looked at.
+    void Settle(double seconds) {
+        harness->StepSeconds(seconds - harness->Dt(), engine::app::Harness::Frames::Undrawn);
+        harness->Step();
+    }
     void Shoot(const std::string& name, double settle = 1.0) {
-        harness->StepSeconds(settle);
+        Settle(settle);
         auto png = engine::render::RenderSystem::Get().Framebuffer().EncodeToPNG();
         std::ofstream(outDir / (name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -48,7 +53,7 @@ TEST_F(MenusLook, EveryMenuAndAdvert) {
     PrefsManager::Level::Set_MaxReachedLevelIndex(5);
     WriteSnapshot(0);
     Launch();
-    harness->StepSeconds(1.0);
+    Settle(1.0);
     Engine()->shouldShowPrivacyButton = true;
     States()->GetGameState<Game::Core::HomeState>()->HandleSettingsButton();
     Shoot("Settings");
@@ -64,11 +69,11 @@ TEST_F(MenusLook, EveryMenuAndAdvert) {
     menus.DailyReward->_dailyGift.Get()->GetGameObject()->SetActive(true);
     menus.DailyReward->_dailyGift.Get()->Show();
     Shoot("DailyRewardGift", 2.5);
-    harness->StepSeconds(4.0);
+    Settle(4.0);
     Engine()->HideCrossPromo();  // as the consent check does when it opens the popup
     for (int page : {0, 1, 2, 3}) {
         Engine()->Screens.ShowGdprPopupFirstPage();
-        harness->StepSeconds(0.5);
+        Settle(0.5);
         menus.Gdpr->ShowPage(page);
         Shoot("GDPR_Page" + std::to_string(page));
     }

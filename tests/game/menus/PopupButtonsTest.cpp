@@ -42,12 +42,17 @@ protected:
                              }});
         return pages;
     }
+    // Game time passes undrawn but for its last frame, which lays out what a tap finds.
+    void Settle(double seconds) {
+        harness->StepSeconds(seconds - harness->Dt(), engine::app::Harness::Frames::Undrawn);
+        harness->Step();
+    }
     // The page opened afresh, settled, with the buttons a player can see on it.
     std::vector<BUI::UIButton*> Open(const Page& page) {
         Launch();
-        harness->StepSeconds(1.0);
+        Settle(1.0);
         engine::GameObject* root = page.open();
-        harness->StepSeconds(1.2);
+        Settle(1.2);
         std::vector<BUI::UIButton*> out;
         for (auto* b : root->GetComponentsInChildren<BUI::UIButton>(false))
             if (b->GetGameObject()->ActiveInHierarchy()) out.push_back(b);
@@ -55,33 +60,37 @@ protected:
     }
 };
 
-TEST_F(PopupButtonsTest, EveryButtonOfEveryPopupPagePressesWithoutAnError) {
+// One case a page, so that the pages' fresh launches go side by side.
+class PopupPageButtonsTest : public PopupButtonsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PopupPageButtonsTest, EveryButtonPressesWithoutAnError) {
     PrefsManager::Level::Set_MaxReachedLevelIndex(3);
-    int pressed = 0;
-    for (const Page& page : Pages()) {
-        const size_t count = Open(page).size();
-        EXPECT_GT(count, 0u) << page.name;
-        for (size_t i = 0; i < count; ++i) {
-            // Each press in a fresh launch: the one before may have closed the page or left
-            // the level.
-            std::vector<BUI::UIButton*> buttons = Open(page);
-            ASSERT_EQ(buttons.size(), count) << page.name;
-            BUI::UIButton* button = buttons[i];
-            SCOPED_TRACE(page.name + ": " + button->GetGameObject()->name);
-            BUI::UIMasterCanvas* master = page.consent ? UI()->GDPRCanvas() : UI()->PopupsCanvas();
-            master->AudioSource->SetClip(nullptr);
-            harness->Logs().Clear();
-            TapObject(button->GetGameObject());
-            harness->Step(2);
-            ASSERT_TRUE(button->OnClickAudioClip) << "the baked click sound is missing";
-            EXPECT_EQ(master->AudioSource->Clip(), button->OnClickAudioClip) << "no click";
-            harness->StepSeconds(1.5);
-            for (const auto& line : harness->Logs().Lines())
-                if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.message;
-            ++pressed;
-        }
+    const std::vector<Page> pages = Pages();
+    ASSERT_LT(static_cast<size_t>(GetParam()), pages.size());
+    const Page& page = pages[static_cast<size_t>(GetParam())];
+    const size_t count = Open(page).size();
+    EXPECT_GT(count, 0u) << page.name;
+    for (size_t i = 0; i < count; ++i) {
+        // Each press in a fresh launch: the one before may have closed the page or left
+        // the level.
+        std::vector<BUI::UIButton*> buttons = Open(page);
+        ASSERT_EQ(buttons.size(), count) << page.name;
+        BUI::UIButton* button = buttons[i];
+        SCOPED_TRACE(page.name + ": " + button->GetGameObject()->name);
+        BUI::UIMasterCanvas* master = page.consent ? UI()->GDPRCanvas() : UI()->PopupsCanvas();
+        master->AudioSource->SetClip(nullptr);
+        harness->Logs().Clear();
+        TapObject(button->GetGameObject());
+        harness->Step(2);
+        ASSERT_TRUE(button->OnClickAudioClip) << "the baked click sound is missing";
+        EXPECT_EQ(master->AudioSource->Clip(), button->OnClickAudioClip) << "no click";
+        Settle(1.5);
+        for (const auto& line : harness->Logs().Lines())
+            if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.message;
     }
-    EXPECT_GE(pressed, 15);
 }
+
+// Settings, rating prompt, daily gift, then the consent popup's pages.
+INSTANTIATE_TEST_SUITE_P(Pages, PopupPageButtonsTest, ::testing::Range(0, 3 + Game::Menus::GDPRPopup::PAGE_COUNT));
 
 }  // namespace

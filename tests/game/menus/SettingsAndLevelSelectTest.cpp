@@ -69,7 +69,8 @@ TEST_F(MenusTest, SettingsFromGameplayDoWhatTheGameplayStateSets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Launch();
-        Engine()->GameData()->CurrentLevel = Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
+        Game::Core::GameEngine::GameData()->CurrentLevel =
+            Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
         States()->SwitchState("GameplayState");
         UI()->ShowExtraColor<Game::UI::ViewControllerBase>("ExtraColors");
         harness->StepSeconds(1.0);
@@ -235,8 +236,8 @@ TEST_F(MenusTest, LevelButtonPlaysItsLevel) {
     menus.LevelSelect->_levelButtons[4]->HandleButton();
     harness->Step();
     EXPECT_EQ(StateName(), "GameplayState");
-    ASSERT_NE(Engine()->GameData()->CurrentLevel, nullptr);
-    EXPECT_EQ(Engine()->GameData()->CurrentLevel->Index(), 4);
+    ASSERT_NE(Game::Core::GameEngine::GameData()->CurrentLevel, nullptr);
+    EXPECT_EQ(Game::Core::GameEngine::GameData()->CurrentLevel->Index(), 4);
 }
 
 TEST_F(MenusTest, ExitFromLevelSelectReturnsToTheStatesScreen) {
@@ -255,7 +256,8 @@ TEST_F(MenusTest, ExitFromLevelSelectReturnsToTheStatesScreen) {
         PrefsManager::ExtraColor::Set_ExtraColorPatternsUnlockedCount(c.patternsWon);
         Launch();
         if (std::string(c.state) != "HomeState") {
-            Engine()->GameData()->CurrentLevel = Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
+            Game::Core::GameEngine::GameData()->CurrentLevel =
+                Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(0);
             States()->SwitchState(c.state);
         }
         ASSERT_EQ(StateName(), c.state);
@@ -302,8 +304,8 @@ TEST_F(MenusTest, RatingPromptAfterTheSecondLevelOnceThenEveryTenth) {
     ASSERT_NE(success, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.finishedIndex);
-        Engine()->GameData()->CurrentLevel = Engine()->LevelsManager()->GetLevelByIndex<Game::Core::Level>(
-            c.finishedIndex);
+        Game::Core::GameEngine::GameData()->CurrentLevel =
+            Game::Core::GameEngine::LevelsManager()->GetLevelByIndex<Game::Core::Level>(c.finishedIndex);
         success->ShowRateApp();
         harness->StepSeconds(0.6);
         EXPECT_EQ(Visible(UI()->PopupsCanvas()), c.asked ? "RateApp" : "");

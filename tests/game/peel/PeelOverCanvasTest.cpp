@@ -4,9 +4,10 @@
 #include "tests/game/states/FlowFixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Texture2D.h"
 #include "game/gameplay/background/BackgroundCanvas.h"
 #include "game/gameplay/peel/FoldedSpriteRenderer.h"
 
@@ -16,22 +17,26 @@ namespace {
 
 class PeelOverCanvasTest : public FlowTest {
 protected:
-    // A copy of the frame just drawn (rows bottom up).
-    std::shared_ptr<engine::render::Texture2D> Frame() {
-        auto png = engine::render::RenderSystem::Get().Framebuffer().EncodeToPNG();
-        return engine::render::Texture2D::FromPNG(png);
+    // A copy of the frame just drawn: opaque premultiplied pixels, rows from the top (a
+    // plain copy of the framebuffer, taken every frame while the peel is awaited).
+    std::vector<uint32_t> Frame() {
+        const auto& fb = engine::render::RenderSystem::Get().Framebuffer();
+        return {fb.Data(), fb.Data() + static_cast<size_t>(fb.Width()) * fb.Height()};
     }
     // Pixels of the band between the canvas's lower edge and the screen's bottom that
     // differ between two frames.
-    int ChangedBelowCanvas(const engine::render::Texture2D& a, const engine::render::Texture2D& b) {
+    int ChangedBelowCanvas(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
         const auto canvas = Paint()->Canvas();
         engine::Vector2 lowerLeft = ScreenOf(canvas.CanvasMinPosition), upperRight = ScreenOf(canvas.CanvasMaxPosition);
         const int x0 = int(lowerLeft.x) + 2, x1 = int(upperRight.x) - 2, top = int(lowerLeft.y) + 3;
+        const int width = engine::Screen::Width(), height = engine::Screen::Height();
         int changed = 0;
-        for (int y = top; y < a.Height(); y += 2)
+        for (int y = top; y < height; y += 2)
             for (int x = x0; x < x1; x += 2) {
-                auto p = a.GetPixel32(x, a.Height() - 1 - y), q = b.GetPixel32(x, b.Height() - 1 - y);
-                changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+                const uint32_t p = a[static_cast<size_t>(y) * width + x], q = b[static_cast<size_t>(y) * width + x];
+                int diff = 0;
+                for (int shift : {0, 8, 16}) diff += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255));
+                changed += diff > 24;
             }
         return changed;
     }
@@ -55,7 +60,7 @@ TEST_P(PeelOnPhoneTest, PhotographsLieOnTheCanvasFromTheirFirstFrame) {
         ASSERT_LT(Gameplay()->CurrentPicture()->CurrentStageIndex, 1) << "no peel seen";
     }
     auto first = Frame();  // the frame the peel appeared in
-    EXPECT_LT(ChangedBelowCanvas(*before, *first), 20) << "the peel shows below the canvas";
+    EXPECT_LT(ChangedBelowCanvas(before, first), 20) << "the peel shows below the canvas";
 
     // The front photograph covers the canvas box to the pixel.
     auto* front = peel->CurlEffectController->_frontSpriteRenderer.Get();

@@ -59,18 +59,33 @@ protected:
         ASSERT_TRUE(engine::io::ProtectedPrefs::Open(data));
         ASSERT_TRUE(engine::io::StoredPrefs::Open(data));
     }
+    // A player who first launched the game on `firstBoot`, has taken today's daily gift
+    // and has finished the first `levels` levels (the stores are open).
+    static void StoreReturningPlayer(const engine::DateTime& firstBoot, int levels) {
+        const engine::DateTime today = engine::Clock::Now().Date();
+        PM::FirstBoot::Set_FirstBoot();
+        PM::FirstBoot::Set_FirstBootDate(firstBoot.Day(), firstBoot.Month(), firstBoot.Year());
+        PM::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
+        PM::Level::Set_FinishedFirstLevel(true);
+        PM::Level::Set_LastFinishedLevelIndex(levels - 1);
+        PM::Level::Set_MaxReachedLevelIndex(levels + 1);
+    }
     static void CloseStores() {
         engine::io::ProtectedPrefs::Close();
         engine::io::StoredPrefs::Close();
     }
-    // The bot plays `levels` levels; the run's summary line.
+    // The bot plays `levels` levels; the run's summary line. Played at a small phone's
+    // screen: what the run is judged by does not depend on the screen's size (the stores,
+    // and snapshots made by a camera of their own at a fixed size), and a frame of a small
+    // screen costs a fraction of a large one's. The screens at large sizes have tests of
+    // their own (the golden images, the peel on phones, e2e_autoplay_default).
     std::string Play(int levels) {
         CloseStores();  // the game has the stores to itself
         const fs::path log = root / "log.txt";
         std::ostringstream cmd;
         cmd << "sh '" << (source / "scripts/autoplay").string() << "' --build '" << build.string() << "' --levels "
             << levels << " --data-dir '" << data.string() << "' --log '" << log.string() << "' --assets '"
-            << assets.string() << "' --size 720x1280 > '" << (root / "out.txt").string() << "' 2>&1";
+            << assets.string() << "' --size 360x640 > '" << (root / "out.txt").string() << "' 2>&1";
         const int status = std::system(cmd.str().c_str());
         std::ifstream in(log);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -169,64 +184,81 @@ std::vector<std::pair<std::string, double>> StageColourMatches(const Game::Scene
     return out;
 }
 
-TEST_F(PlayedRunTest, ThreeLevelsLeaveTheirProgressAndSnapshotsInThePicturesColours) {
-    const std::string summary = Play(3);
-    EXPECT_EQ(Count(summary, "levels"), 3);
+// One of the first levels played by the bot, after the levels before it (stored as
+// finished, as a player coming back to the game has them): its progress is stored and its
+// snapshot shows every stage in the stage's colour. The first level is a first launch;
+// the second gives the first pattern away. One level a run, so that the three runs go
+// side by side; e2e_autoplay_services plays three levels in one run.
+class PlayedLevelTest : public PlayedRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayedLevelTest, LeavesItsProgressAndASnapshotInThePicturesColours) {
+    const int index = GetParam();
+    if (index > 0) {
+        OpenStores();
+        StoreReturningPlayer(engine::Clock::Now().Date(), index);
+    }
+    const std::string summary = Play(1);
+    EXPECT_EQ(Count(summary, "levels"), 1);
     OpenStores();
     EXPECT_TRUE(PM::Level::Get_FinishedFirstLevel());
-    EXPECT_EQ(PM::Level::Get_LastFinishedLevelIndex(), 2);
-    EXPECT_EQ(PM::Level::Get_MaxReachedLevelIndex(), 4);
+    EXPECT_EQ(PM::Level::Get_LastFinishedLevelIndex(), index);
+    EXPECT_EQ(PM::Level::Get_MaxReachedLevelIndex(), index + 2);
     const int order = PM::FirstBoot::Get_LevelOrder();
 
     engine::Resources::SetRoot(assets);
     engine::Runtime runtime;  // the picture reader's art cache lives in one
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE("level " + std::to_string(i));
-        engine::io::Json level;
-        std::ifstream levelFile(assets / ("Game/Levels_" + std::to_string(order)) /
-                                ("Level_" + std::to_string(i) + ".json"));
-        std::string levelText((std::istreambuf_iterator<char>(levelFile)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(engine::io::JsonUtility::TryParse(levelText, level));
-        Game::Scene::Pictures::PictureData picture;
-        std::string error;
-        ASSERT_TRUE(Game::Scene::Pictures::PictureTemplates::LoadPictureData(level["Picture"], picture, error))
-            << error;
+    engine::io::Json level;
+    std::ifstream levelFile(assets / ("Game/Levels_" + std::to_string(order)) /
+                            ("Level_" + std::to_string(index) + ".json"));
+    std::string levelText((std::istreambuf_iterator<char>(levelFile)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(engine::io::JsonUtility::TryParse(levelText, level));
+    Game::Scene::Pictures::PictureData picture;
+    std::string error;
+    ASSERT_TRUE(Game::Scene::Pictures::PictureTemplates::LoadPictureData(level["Picture"], picture, error)) << error;
 
-        std::ifstream png(data / ("Level_" + std::to_string(i) + ".png"), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-        auto shot = engine::render::Texture2D::FromPNG(bytes, &error);
-        ASSERT_TRUE(shot) << "no snapshot: " << error;
-        EXPECT_EQ(shot->Width(), 666);
-        EXPECT_EQ(shot->Height(), 866);
-        for (const auto& [stage, share] : StageColourMatches(picture, *shot))
-            EXPECT_GE(share, 0.9) << stage << " is not in its colour on the snapshot";
-    }
+    std::ifstream png(data / ("Level_" + std::to_string(index) + ".png"), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    auto shot = engine::render::Texture2D::FromPNG(bytes, &error);
+    ASSERT_TRUE(shot) << "no snapshot: " << error;
+    EXPECT_EQ(shot->Width(), 666);
+    EXPECT_EQ(shot->Height(), 866);
+    for (const auto& [stage, share] : StageColourMatches(picture, *shot))
+        EXPECT_GE(share, 0.9) << stage << " is not in its colour on the snapshot";
     engine::Resources::SetRoot({});
 }
 
+INSTANTIATE_TEST_SUITE_P(FirstLevels, PlayedLevelTest, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// A player who started yesterday and finished four levels comes back: the run passes the
+// day-1, the fifth-level and the third-rewarded-advert milestones (two adverts were
+// watched before; the gift bar is nearly full and the free gift was had, so the success
+// screen offers the gift through a rewarded advert), and each goes out exactly once.
 TEST_F(PlayedRunTest, MilestonesOfAGameStartedTheDayAfterTheFirstBoot) {
     OpenStores();
-    const engine::DateTime today = engine::Clock::Now().Date();
-    const engine::DateTime yesterday = today.AddDays(-1);
-    PM::FirstBoot::Set_FirstBoot();
-    PM::FirstBoot::Set_FirstBootDate(yesterday.Day(), yesterday.Month(), yesterday.Year());
-    PM::Stats::Set_LastCollectedDailyRewardDate(today.Day(), today.Month(), today.Year());
+    StoreReturningPlayer(engine::Clock::Now().Date().AddDays(-1), 4);
+    PM::LevelProgressBar::Set_Fill(95.0f);
+    PM::Stats::Set_FreeGiftCount(1);
+    PM::Stats::Increment_WatchedRewardedVideoCount();
+    PM::Stats::Increment_WatchedRewardedVideoCount();
 
-    const std::string summary = Play(5);
-    EXPECT_EQ(Count(summary, "levels"), 5);
+    const std::string summary = Play(1);
+    EXPECT_EQ(Count(summary, "levels"), 1);
     const int completed = Count(summary, "completed");
     ASSERT_GE(completed, 1) << "the bot watched no rewarded advert to its end: " << summary;
 
     OpenStores();
+    EXPECT_EQ(PM::Level::Get_LastFinishedLevelIndex(), 4) << "the fifth level was played";
     EXPECT_TRUE(PM::Stats::Get_FiredRetentionEvent(1));
     EXPECT_FALSE(PM::Stats::Get_FiredRetentionEvent(3));
     EXPECT_TRUE(PM::Stats::Get_FiredLevelAchievedEvent(5));
     EXPECT_FALSE(PM::Stats::Get_FiredLevelAchievedEvent(10));
-    EXPECT_EQ(PM::Stats::Get_WatchedRewardedVideoCount(), completed);
-    EXPECT_EQ(PM::Stats::Get_FiredRewardedEvent(3), completed >= 3);
+    EXPECT_EQ(PM::Stats::Get_WatchedRewardedVideoCount(), 2 + completed);
+    EXPECT_TRUE(PM::Stats::Get_FiredRewardedEvent(3));
+    EXPECT_EQ(PM::Stats::Get_FiredRewardedEvent(5), completed >= 3);
 
-    std::vector<std::string> expected = {"day_1_retained", "level_achieved_5"};
-    if (completed >= 3) expected.push_back("watch.rewarded.3times");
+    std::vector<std::string> expected = {"day_1_retained", "level_achieved_5", "watch.rewarded.3times"};
+    if (completed >= 3) expected.push_back("watch.rewarded.5times");
     std::vector<std::string> sent = Outbox();
     std::sort(sent.begin(), sent.end());
     std::sort(expected.begin(), expected.end());

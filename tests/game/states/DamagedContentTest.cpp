@@ -5,7 +5,10 @@
 // no playable level left the player is taken home. The game never stops.
 #include "tests/game/states/FlowFixture.h"
 
+#include <cctype>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/io/JsonRecord.h"
 #include "game/ui/screens/UIController.h"
@@ -47,63 +50,77 @@ public:
     using FlowTest::root;
 };
 
-TEST_F(DamagedContentTest, ADamagedFirstLevelIsReportedAndTheNextOneIsPlayed) {
-    struct Case {
-        const char* name;
-        void (*damage)(DamagedContentTest&);
-        int playedLevel;
-        const char* reported;
-    };
-    const Case cases[] = {
-        {"stage colour of the wrong type",
-         [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Stages/0/Color", 5); }, 0,
-         "Stages[0].Color: expected a string"},
-        {"picture name of the wrong type", [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Name", 12); }, 0,
-         "Name: expected a string"},
-        {"level file missing", [](DamagedContentTest& t) { fs::remove(t.copy / LEVEL_0); }, 1,
-         "Level 0 cannot be loaded; going on with level 1"},
-        {"level file empty", [](DamagedContentTest& t) { t.Write(LEVEL_0, ""); }, 1, "Level_0.json is not a level"},
-        {"level file truncated", [](DamagedContentTest& t) { t.Write(LEVEL_0, t.Read(LEVEL_0).substr(0, 20)); }, 1,
-         "Level_0.json is not a level"},
-        {"level file of random bytes",
-         [](DamagedContentTest& t) { t.Write(LEVEL_0, std::string("\xd3\x01\x9f\x00\x7f", 5)); }, 1,
-         "Level_0.json is not a level"},
-        {"level picture of the wrong type", [](DamagedContentTest& t) { t.Write(LEVEL_0, R"({"Picture": 3})"); }, 1,
-         "Level_0.json: Picture: expected a string"},
-        {"picture missing", [](DamagedContentTest& t) { fs::remove(t.copy / t.FirstPicture()); }, 1,
-         "Level 0 cannot be played"},
-        {"picture without stages",
-         [](DamagedContentTest& t) { t.Write(t.FirstPicture(), R"({"Canvas": [500, 650], "Stages": []})"); }, 1,
-         "Stages: expected a list of at least one stage"},
-        {"picture of a zero canvas",
-         [](DamagedContentTest& t) {
-             t.SetAt(t.FirstPicture(), "/Canvas", engine::io::Json::array({0, 0}));
-         },
-         1, "Canvas: expected a width and a height"},
-        {"picture outside the resource folder",
-         [](DamagedContentTest& t) {
-             fs::copy_file(t.copy / t.FirstPicture(), t.root / "outside.json");
-             t.Write(LEVEL_0, R"({"Picture": "../outside", "NextLevelFirstStageExtraColorType": "Blue"})");
-         },
-         1, "outside the resource folder"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (assets.empty()) return;
-        c.damage(*this);
-        Launch();
-        EXPECT_TRUE(harness->Logs().Contains(c.reported, engine::LogLevel::Error)) << c.reported;
-        ASSERT_EQ(StateName(), "GameplayState");
-        ASSERT_NE(Data().CurrentLevel, nullptr);
-        EXPECT_EQ(Data().CurrentLevel->Index(), c.playedLevel);
-        ASSERT_NE(Gameplay()->CurrentPicture(), nullptr);
-        EXPECT_FALSE(Gameplay()->CurrentPicture()->Stages().empty());
-        // The player can paint: the first stencil pins and input comes on.
-        EXPECT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0));
-    }
+// One damage a case, each in a fresh copy of the baked content, side by side.
+struct Case {
+    const char* name;
+    void (*damage)(DamagedContentTest&);
+    int playedLevel;
+    const char* reported;
+};
+const Case CASES[] = {
+    {"stage colour of the wrong type", [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Stages/0/Color", 5); },
+     0, "Stages[0].Color: expected a string"},
+    {"picture name of the wrong type", [](DamagedContentTest& t) { t.SetAt(t.FirstPicture(), "/Name", 12); }, 0,
+     "Name: expected a string"},
+    {"level file missing", [](DamagedContentTest& t) { fs::remove(t.copy / LEVEL_0); }, 1,
+     "Level 0 cannot be loaded; going on with level 1"},
+    {"level file empty", [](DamagedContentTest& t) { t.Write(LEVEL_0, ""); }, 1, "Level_0.json is not a level"},
+    {"level file truncated", [](DamagedContentTest& t) { t.Write(LEVEL_0, t.Read(LEVEL_0).substr(0, 20)); }, 1,
+     "Level_0.json is not a level"},
+    {"level file of random bytes",
+     [](DamagedContentTest& t) { t.Write(LEVEL_0, std::string("\xd3\x01\x9f\x00\x7f", 5)); }, 1,
+     "Level_0.json is not a level"},
+    {"level picture of the wrong type", [](DamagedContentTest& t) { t.Write(LEVEL_0, R"({"Picture": 3})"); }, 1,
+     "Level_0.json: Picture: expected a string"},
+    {"picture missing", [](DamagedContentTest& t) { fs::remove(t.copy / t.FirstPicture()); }, 1,
+     "Level 0 cannot be played"},
+    {"picture without stages",
+     [](DamagedContentTest& t) { t.Write(t.FirstPicture(), R"({"Canvas": [500, 650], "Stages": []})"); }, 1,
+     "Stages: expected a list of at least one stage"},
+    {"picture of a zero canvas",
+     [](DamagedContentTest& t) {
+         t.SetAt(t.FirstPicture(), "/Canvas", engine::io::Json::array({0, 0}));
+     },
+     1, "Canvas: expected a width and a height"},
+    {"picture outside the resource folder",
+     [](DamagedContentTest& t) {
+         fs::copy_file(t.copy / t.FirstPicture(), t.root / "outside.json");
+         t.Write(LEVEL_0, R"({"Picture": "../outside", "NextLevelFirstStageExtraColorType": "Blue"})");
+     },
+     1, "outside the resource folder"},
+};
+
+class DamagedFirstLevelTest : public DamagedContentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DamagedFirstLevelTest, IsReportedAndTheNextOneIsPlayed) {
+    const Case& c = CASES[GetParam()];
+    SCOPED_TRACE(c.name);
+    c.damage(*this);
+    Launch();
+    EXPECT_TRUE(harness->Logs().Contains(c.reported, engine::LogLevel::Error)) << c.reported;
+    ASSERT_EQ(StateName(), "GameplayState");
+    ASSERT_NE(Data().CurrentLevel, nullptr);
+    EXPECT_EQ(Data().CurrentLevel->Index(), c.playedLevel);
+    ASSERT_NE(Gameplay()->CurrentPicture(), nullptr);
+    EXPECT_FALSE(Gameplay()->CurrentPicture()->Stages().empty());
+    // The player can paint: the first stencil pins and input comes on.
+    EXPECT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedFirstLevelTest, ::testing::Range(0, int(std::size(CASES))),
+                         [](const auto& info) {
+                             std::string name;
+                             bool up = true;
+                             for (const char* p = CASES[info.param].name; *p; ++p) {
+                                 if (*p == ' ') {
+                                     up = true;
+                                 } else {
+                                     name += up ? char(std::toupper(*p)) : *p;
+                                     up = false;
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(DamagedContentTest, WithNoPlayableLevelLeftThePlayerIsTakenHome) {
     if (assets.empty()) return;

@@ -36,46 +36,53 @@ protected:
     }
 };
 
-TEST_F(GameplayTest, StageEndThresholds) {
-    struct Case {
-        float visible;
-        bool touching;
-        bool ends;
-    } cases[] = {
-        {0.04f, false, true},                           // at most 5 % left, finger up: ends on the next frame
-        {0.05f, false, true},  {0.051f, false, false},  // more than 5 % never ends
-        {0.051f, true, false}, {0.04f, true, false},    // finger still down: keep spraying
-        {0.01f, true, false},  {0.009f, true, true},    // less than 1 % ends even with the finger down
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.visible << (c.touching ? " touching" : " lifted"));
-        TearDown();
-        SetUp();
-        LaunchAndPin();
-        Settle();
-        const int stage = Gameplay()->CurrentPicture()->CurrentStageIndex;
-        if (c.touching) HoldOutsideCanvas();
-        harness->Step();
-        Paint()->VisiblePercentPicture = c.visible;
+struct StageEnd {
+    float visible;
+    bool touching;
+    bool ends;
+};
+// One launch a case, so that the cases go side by side.
+class StageEndThresholds : public GameplayTest, public ::testing::WithParamInterface<StageEnd> {};
+
+TEST_P(StageEndThresholds, EndTheStageOrNot) {
+    const StageEnd c = GetParam();
+    LaunchAndPin();
+    Settle();
+    const int stage = Gameplay()->CurrentPicture()->CurrentStageIndex;
+    if (c.touching) HoldOutsideCanvas();
+    harness->Step();
+    Paint()->VisiblePercentPicture = c.visible;
+    harness->Step(2);
+    EXPECT_EQ(!Player()->AllowInput, c.ends);
+    if (c.touching && !c.ends && c.visible <= 0.05f) {
+        // Lifting the finger ends the stage before the release measurement comes.
+        harness->Release();
         harness->Step(2);
-        EXPECT_EQ(!Player()->AllowInput, c.ends);
-        if (c.touching && !c.ends && c.visible <= 0.05f) {
-            // Lifting the finger ends the stage before the release measurement comes.
-            harness->Release();
-            harness->Step(2);
-            EXPECT_FALSE(Player()->AllowInput);
-        }
-        if (!c.ends && !(c.touching && c.visible <= 0.05f)) {
-            harness->Release();
-            harness->StepSeconds(1.0);
-            EXPECT_TRUE(Player()->AllowInput);  // it really never ends at this coverage
-            continue;
-        }
-        // The stage really advances: peel, next stencil pinned, input back on.
-        ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0));
-        EXPECT_EQ(Gameplay()->CurrentPicture()->CurrentStageIndex, stage + 1);
+        EXPECT_FALSE(Player()->AllowInput);
     }
+    if (!c.ends && !(c.touching && c.visible <= 0.05f)) {
+        harness->Release();
+        harness->StepSeconds(1.0);
+        EXPECT_TRUE(Player()->AllowInput);  // it really never ends at this coverage
+        return;
+    }
+    // The stage really advances: peel, next stencil pinned, input back on.
+    ASSERT_TRUE(harness->StepUntil([this] { return Player()->AllowInput; }, 10.0));
+    EXPECT_EQ(Gameplay()->CurrentPicture()->CurrentStageIndex, stage + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Coverage, StageEndThresholds,
+    ::testing::Values(StageEnd{0.04f, false, true},  // at most 5 % left, finger up: ends on the next frame
+                      StageEnd{0.05f, false, true}, StageEnd{0.051f, false, false},  // more than 5 % never ends
+                      StageEnd{0.051f, true, false},                                 // finger still down: keep spraying
+                      StageEnd{0.04f, true, false},
+                      StageEnd{0.01f, true, false},  // less than 1 % ends even with the finger down
+                      StageEnd{0.009f, true, true}),
+    [](const auto& info) {
+        return "Left" + std::to_string(int(info.param.visible * 1000 + 0.5f)) + "PerMille" +
+               (info.param.touching ? "Touching" : "Lifted");
+    });
 
 TEST_F(GameplayTest, PaintLandsAboveTheFingerExceptNearTheLowerEdge) {
     LaunchAndPin();

@@ -3,10 +3,10 @@
 # scripts/autoplay: the configuration and content come over HTTP, so rewarded adverts
 # really pay, the daily gift is taken on a simulated next day half-way, and the run's
 # summary line says so. Fails on any error line.
-# Played at a screen smaller than the canvases' reference size, so every button the bot
-# taps sits on a scaled canvas.
+# Played at a small phone's screen, a third of the canvases' reference size, so every
+# button the bot taps sits on a scaled canvas.
 # Usage: autoplay_services.sh SOURCE_DIR BUILD_DIR ASSETS_DIR LEVELS [SIZE]
-src="$1"; build="$2"; assets="$3"; levels="$4"; size="${5:-720x1280}"
+src="$1"; build="$2"; assets="$3"; levels="$4"; size="${5:-360x640}"
 if [ ! -f "$assets/Game/Levels_0/Level_0.json" ]; then
   # CI bakes everything: missing content there is a fault, not a reason to skip.
   case "${CI:-}" in ""|0|false) echo "no baked content: skipped"; exit 77 ;; *) echo "no baked content in CI"; exit 1 ;; esac

@@ -195,6 +195,7 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
         const char* Expect;
     };
     fs::path root = Options.Out;
+    bake::AssetValidator validator(Surfaces);  // decodes again only the images a case damages
     std::string pic0 = ReadJson(root / "Game/Levels_0/Level_0.json").at("Picture").get<std::string>() + ".json";
     Case cases[] = {
         {"Game/Levels_0/Level_5.json", [](json& j) { j["NextLevelFirstStageExtraColorType"] = "Null"; },
@@ -222,7 +223,7 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
         json j = json::parse(original);
         c.Damage(j);
         WriteText(root / c.File, j.dump());
-        std::vector<std::string> errors = bake::ValidateAssets(root, Surfaces);
+        std::vector<std::string> errors = validator.Validate(root);
         WriteText(root / c.File, original);
         EXPECT_TRUE(AnyContains(errors, c.Expect)) << c.File << ": expected \"" << c.Expect << "\"";
     }
@@ -236,14 +237,14 @@ TEST_F(Baked, ValidationFindsDamagedOutput) {
         .write(reinterpret_cast<const char*>(bake::EncodePng(px).data()),
                static_cast<std::streamsize>(bake::EncodePng(px).size()));
     fs::rename(root / "Game/Levels_1/Level_172.json", root / "Level_172.json");
-    std::vector<std::string> errors = bake::ValidateAssets(root, Surfaces);
+    std::vector<std::string> errors = validator.Validate(root);
     std::ofstream(pattern, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     fs::rename(root / "Level_172.json", root / "Game/Levels_1/Level_172.json");
     EXPECT_TRUE(AnyContains(errors, "Green/Pattern_1.png", "pure-green"));
     EXPECT_TRUE(AnyContains(errors, "Green/Pattern_1.png", "instead of 1071x1392"));
     EXPECT_TRUE(AnyContains(errors, "Game/Levels_1/Level_172.json", "missing"));
-    EXPECT_TRUE(bake::ValidateAssets(root, Surfaces).empty()) << "restored";
+    EXPECT_TRUE(validator.Validate(root).empty()) << "restored";
 }
 
 TEST(BakeInput, DamagedSvgIsRefusedNamingIt) {

@@ -1,0 +1,26 @@
+#include "engine/core/HeapPolicy.h"
+
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc's
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace engine::HeapPolicy {
+
+void KeepLargeBuffersApart() {
+#if defined(__GLIBC__)
+    // Setting the threshold also turns off its rise to the size of freed buffers.
+    mallopt(M_MMAP_THRESHOLD, int(LARGE_BUFFER_BYTES));
+    // Without worker threads a second heap only holds slack.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+void ReleaseFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace engine::HeapPolicy

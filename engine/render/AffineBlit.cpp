@@ -1,0 +1,240 @@
+#include "engine/render/AffineBlit.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+// a * b / 255 rounded as pixman's combiners round it.
+inline uint32_t MulUn8(uint32_t a, uint32_t b) {
+    uint32_t t = a * b + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+struct Texels {
+    const uint8_t* base;
+    int stride, width, height;
+    bool a8, pad;
+    int originX, originY;
+
+    [[gnu::always_inline]] uint32_t Read(int x, int y) const {
+        const uint8_t* row = base + size_t(y) * size_t(stride);
+        return a8 ? uint32_t(row[x]) << 24 : reinterpret_cast<const uint32_t*>(row)[x];
+    }
+    // Outside the image: the nearest edge texel when padding, else transparent.
+    uint32_t At(int x, int y) const {
+        if (pad) {
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+        } else if (x < 0 || y < 0 || x >= width || y >= height) {
+            return 0;
+        }
+        return Read(x, y);
+    }
+    // The four texels around a sample whose top-left one is (x, y).
+    [[gnu::always_inline]] void Quad(int x, int y, uint32_t& tl, uint32_t& tr, uint32_t& bl, uint32_t& br) const {
+        if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
+            tl = Read(x, y), tr = Read(x + 1, y), bl = Read(x, y + 1), br = Read(x + 1, y + 1);
+        } else {
+            tl = At(x, y), tr = At(x + 1, y), bl = At(x, y + 1), br = At(x + 1, y + 1);
+        }
+    }
+};
+
+// Bilinear weights of 7 bits each way (pixman's): they sum to 1 << 14.
+struct Weights {
+    uint32_t tl, tr, bl, br;
+    Weights(int dx, int dy)
+        : tl(uint32_t((128 - dx) * (128 - dy))),
+          tr(uint32_t(dx * (128 - dy))),
+          bl(uint32_t((128 - dx) * dy)),
+          br(uint32_t(dx * dy)) {}
+};
+
+inline uint32_t LerpAlpha(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, const Weights& w) {
+    return ((tl >> 24) * w.tl + (tr >> 24) * w.tr + (bl >> 24) * w.bl + (br >> 24) * w.br) >> 14;
+}
+
+// Every channel, truncated as pixman truncates: two channels per 64-bit word, 32 bits
+// apart, so that no sum spills into its neighbour.
+inline uint32_t LerpPixel(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, const Weights& w) {
+    auto lo = [](uint32_t c) { return uint64_t(c & 0xff) | (uint64_t(c & 0xff0000) << 16); };
+    auto hi = [](uint32_t c) { return uint64_t((c >> 8) & 0xff) | (uint64_t(c & 0xff000000) << 8); };
+    const uint64_t l = lo(tl) * w.tl + lo(tr) * w.tr + lo(bl) * w.bl + lo(br) * w.br;
+    const uint64_t h = hi(tl) * w.tl + hi(tr) * w.tr + hi(bl) * w.bl + hi(br) * w.br;
+    const uint32_t b = uint32_t(l >> 14) & 0xff, r = uint32_t(l >> 46) & 0xff;
+    const uint32_t g = uint32_t(h >> 14) & 0xff, a = uint32_t(h >> 46) & 0xff;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+inline uint32_t Saturate(uint32_t v) { return v > 255 ? 255 : v; }
+
+// Every channel of x times a / 255, two channels per multiply (pixman's UN8x4_MUL_UN8,
+// the same rounding as MulUn8).
+inline uint32_t MulUn8x4(uint32_t x, uint32_t a) {
+    uint32_t lo = (x & 0x00ff00ff) * a + 0x00800080;
+    lo = ((lo + ((lo >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+    uint32_t hi = ((x >> 8) & 0x00ff00ff) * a + 0x00800080;
+    hi = (hi + ((hi >> 8) & 0x00ff00ff)) & 0xff00ff00;
+    return lo | hi;
+}
+
+// Per channel x + y, each clamped to 255 (pixman's UN8x4_ADD_UN8x4).
+inline uint32_t AddUn8x4(uint32_t x, uint32_t y) {
+    auto add = [](uint32_t a, uint32_t b) {
+        uint32_t t = a + b;
+        t |= 0x01000100 - ((t >> 8) & 0x00ff00ff);
+        return t & 0x00ff00ff;
+    };
+    return add(x & 0x00ff00ff, y & 0x00ff00ff) | add((x >> 8) & 0x00ff00ff, (y >> 8) & 0x00ff00ff) << 8;
+}
+
+// s (premultiplied) over or added to d.
+inline uint32_t Blend(uint32_t s, uint32_t d, bool add) {
+    const uint32_t sa = s >> 24;
+    if (add) return AddUn8x4(s, d);
+    if (sa == 255) return s;
+    return AddUn8x4(s, MulUn8x4(d, 255 - sa));
+}
+
+inline uint8_t BlendAlpha(uint32_t sa, uint32_t da, bool add) {
+    return uint8_t(Saturate(add ? sa + da : sa + MulUn8(da, 255 - sa)));
+}
+
+// The sample point of pixel (x, y)'s centre, as pixman maps it (pixman_transform_point_3d
+// on the centre in 16.16 fixed point): whole parts times the matrix, the halves rounded.
+inline void MapCentre(const pixman_transform& t, int x, int y, int64_t& sx, int64_t& sy) {
+    for (int i = 0; i < 2; ++i) {
+        const int64_t whole = int64_t(t.matrix[i][0]) * x + int64_t(t.matrix[i][1]) * y + t.matrix[i][2];
+        const int64_t half = (int64_t(t.matrix[i][0]) * 0x8000 + int64_t(t.matrix[i][1]) * 0x8000 + 0x8000) >> 16;
+        (i == 0 ? sx : sy) = whole + half;
+    }
+}
+
+// Cuts [x0, x1) to the pixels k whose sample v + (k - base) * step lies in (lo, hi),
+// with a pixel of slack at each end for the rounding of the steps.
+inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int base, int& x0, int& x1) {
+    if (x1 <= x0) return;
+    if (step == 0) {
+        if (v <= lo || v >= hi) x1 = x0;
+        return;
+    }
+    // k - base in ((lo - v) / step, (hi - v) / step), bounds swapped for a negative step.
+    double a = double(lo - v) / double(step), b = double(hi - v) / double(step);
+    if (a > b) std::swap(a, b);
+    const double from = double(x0 - base), to = double(x1 - base);
+    x0 = base + int(std::clamp(std::floor(a), from, to));
+    x1 = base + int(std::clamp(std::ceil(b) + 1, from, to));
+}
+
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
+              const AffineBlitPaint& paint) {
+    using Kind = AffineBlitPaint::Kind;
+    const int32_t ux = t.matrix[0][0], uy = t.matrix[1][0];
+    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
+    const bool add = paint.add;
+    const uint32_t colour = ca << 24 | cr << 16 | cg << 8 | cb;
+    for (int y = r.y; y < r.YMax(); ++y) {
+        int64_t vx, vy;
+        MapCentre(t, r.x - src.originX, y - src.originY, vx, vy);
+        int x0 = r.x, x1 = r.XMax();
+        // Without padding only samples whose texels reach into the source draw anything:
+        // the row is cut to them (a turned sprite's box is mostly outside it).
+        if (!src.pad) {
+            Reach(vx - 0x8000, ux, -0x10000, int64_t(src.width) << 16, r.x, x0, x1);
+            Reach(vy - 0x8000, uy, -0x10000, int64_t(src.height) << 16, r.x, x0, x1);
+            if (x1 <= x0) continue;
+            vx += int64_t(ux) * (x0 - r.x), vy += int64_t(uy) * (x0 - r.x);
+        }
+        uint8_t* drow = dbase + size_t(y) * size_t(dstride);
+        for (int x = x0; x < x1; ++x, vx += ux, vy += uy) {
+            // pixman's fixed point is 32 bits: the sample point wraps as it would there.
+            const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
+            const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
+            uint32_t tl, tr, bl, br;
+            src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
+            uint32_t s;
+            if constexpr (KIND == Kind::Coverage) {
+                const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
+                if (!m) continue;
+                s = MulUn8x4(colour, m);
+            } else {
+                if (!(tl | tr | bl | br)) continue;
+                const uint32_t p = LerpPixel(tl, tr, bl, br, w);
+                if (KIND == Kind::Alpha) {
+                    s = ca == 255 ? p : MulUn8x4(p, ca);
+                } else {
+                    s = MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 |
+                        MulUn8((p >> 8) & 0xff, cg) << 8 | MulUn8(p & 0xff, cb);
+                }
+            }
+            if (!s) continue;
+            if constexpr (DST_A8) {
+                drow[x] = BlendAlpha(s >> 24, drow[x], add);
+            } else {
+                uint32_t& d = reinterpret_cast<uint32_t*>(drow)[x];
+                d = Blend(s, d, add);
+            }
+        }
+    }
+}
+
+template <AffineBlitPaint::Kind KIND>
+void BlitKind(bool dstA8, uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
+              const AffineBlitPaint& paint) {
+    if (dstA8)
+        BlitRect<KIND, true>(dbase, dstride, r, src, t, paint);
+    else
+        BlitRect<KIND, false>(dbase, dstride, r, src, t, paint);
+}
+
+}  // namespace
+
+bool AffineBlit(pixman_image_t* dst, const RectInt& box, const std::vector<RectInt>* clips,
+                const AffineBlitSource& source, const pixman_transform& toSource, const AffineBlitPaint& paint) {
+    const pixman_format_code_t df = pixman_image_get_format(dst), sf = pixman_image_get_format(source.image);
+    if ((df != PIXMAN_a8r8g8b8 && df != PIXMAN_a8) || (sf != PIXMAN_a8r8g8b8 && sf != PIXMAN_a8)) return false;
+    // A projective map is not an affine one.
+    if (toSource.matrix[2][0] != 0 || toSource.matrix[2][1] != 0 || toSource.matrix[2][2] != pixman_fixed_1)
+        return false;
+    const Texels src{reinterpret_cast<const uint8_t*>(pixman_image_get_data(source.image)),
+                     pixman_image_get_stride(source.image),
+                     pixman_image_get_width(source.image),
+                     pixman_image_get_height(source.image),
+                     sf == PIXMAN_a8,
+                     source.pad,
+                     source.originX,
+                     source.originY};
+    if (src.width <= 0 || src.height <= 0 || !src.base) return true;
+    uint8_t* dbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(dst));
+    const int dstride = pixman_image_get_stride(dst);
+    const RectInt bounds = RectInt{0, 0, pixman_image_get_width(dst), pixman_image_get_height(dst)}.Intersect(box);
+    auto draw = [&](const RectInt& r) {
+        if (r.Empty()) return;
+        const bool a8 = df == PIXMAN_a8;
+        switch (paint.kind) {
+            case AffineBlitPaint::Kind::Coverage:
+                BlitKind<AffineBlitPaint::Kind::Coverage>(a8, dbase, dstride, r, src, toSource, paint);
+                break;
+            case AffineBlitPaint::Kind::Alpha:
+                BlitKind<AffineBlitPaint::Kind::Alpha>(a8, dbase, dstride, r, src, toSource, paint);
+                break;
+            case AffineBlitPaint::Kind::Component:
+                BlitKind<AffineBlitPaint::Kind::Component>(a8, dbase, dstride, r, src, toSource, paint);
+                break;
+        }
+    };
+    if (!clips) {
+        draw(bounds);
+    } else {
+        for (const RectInt& c : *clips) draw(c.Intersect(bounds));
+    }
+    return true;
+}
+
+}  // namespace engine::render

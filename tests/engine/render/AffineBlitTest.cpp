@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/AffineBlit.h"
+
+using namespace engine::render;
+
+namespace {
+
+constexpr int W = 96, H = 80;
+
+// A source with soft edges, transparent corners and every channel different.
+pixman_image_t* Source(pixman_format_code_t format, int w, int h) {
+    pixman_image_t* img = pixman_image_create_bits(format, w, h, nullptr, 0);
+    uint8_t* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
+    const int stride = pixman_image_get_stride(img);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) * 2;
+            const uint32_t a = d >= 1 ? 0 : uint32_t(std::lround(255 * std::min(1.0f, (1 - d) * 3)));
+            if (format == PIXMAN_a8) {
+                base[y * stride + x] = uint8_t(a);
+                continue;
+            }
+            const uint32_t r = a * uint32_t((x * 37) % 256) / 255, g = a * uint32_t((y * 53) % 256) / 255,
+                           b = a * uint32_t(((x + y) * 11) % 256) / 255;
+            reinterpret_cast<uint32_t*>(base + y * stride)[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    pixman_image_set_filter(img, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    return img;
+}
+
+// A destination that is not empty, so that blending shows.
+pixman_image_t* Backdrop(pixman_format_code_t format) {
+    pixman_image_t* img = pixman_image_create_bits(format, W, H, nullptr, 0);
+    uint8_t* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
+    const int stride = pixman_image_get_stride(img);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t a = 120 + uint32_t((x * 7 + y * 3) % 136);
+            if (format == PIXMAN_a8) {
+                base[y * stride + x] = uint8_t(a);
+            } else {
+                reinterpret_cast<uint32_t*>(base + y * stride)[x] = a << 24 | (a * 3 / 4) << 16 | (a / 3) << 8 |
+                                                                    (a * uint32_t(x % 5) / 5);
+            }
+        }
+    return img;
+}
+
+pixman_transform_t Transform(double a, double b, double c, double d, double tx, double ty) {
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(a);
+    t.matrix[0][1] = pixman_double_to_fixed(c);
+    t.matrix[0][2] = pixman_double_to_fixed(tx);
+    t.matrix[1][0] = pixman_double_to_fixed(b);
+    t.matrix[1][1] = pixman_double_to_fixed(d);
+    t.matrix[1][2] = pixman_double_to_fixed(ty);
+    return t;
+}
+
+// What the compositor asks pixman for, for the same paint.
+void ThroughPixman(pixman_image_t* dst, const RectInt& box, pixman_image_t* src, const AffineBlitPaint& p) {
+    const pixman_op_t op = p.add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    auto colour = [&](uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+        pixman_color_t c{uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), uint16_t(a * 257)};
+        return pixman_image_create_solid_fill(&c);
+    };
+    if (p.kind == AffineBlitPaint::Kind::Coverage) {
+        pixman_image_t* s = colour(p.color[0], p.color[1], p.color[2], p.color[3]);
+        pixman_image_composite32(op, s, src, dst, 0, 0, box.x, box.y, box.x, box.y, box.width, box.height);
+        pixman_image_unref(s);
+    } else if (p.kind == AffineBlitPaint::Kind::Alpha) {
+        pixman_image_t* m = colour(p.color[0], 255, 255, 255);
+        pixman_image_composite32(op, src, m, dst, box.x, box.y, 0, 0, box.x, box.y, box.width, box.height);
+        pixman_image_unref(m);
+    } else {
+        // Tinted into a layer of the box first (component alpha), then composited.
+        pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
+        pixman_image_t* m = colour(p.color[0], p.color[1], p.color[2], p.color[3]);
+        pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, src, m, tmp, 0, 0, 0, 0, 0, 0, box.width, box.height);
+        pixman_image_composite32(op, tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+        pixman_image_unref(m);
+        pixman_image_unref(tmp);
+    }
+}
+
+struct Case {
+    const char* name;
+    double a, b, c, d, tx, ty;  // destination pixel -> source raster
+    AffineBlitPaint::Kind kind;
+    pixman_format_code_t src, dst;
+    bool pad, add, clipped;
+    uint8_t color[4];
+};
+
+}  // namespace
+
+// The blit gives pixman's bytes for the maps the one-pass draws use (scaled, turned,
+// sheared, reaching past the source's edges) and for each way of painting, including
+// a clip region of several rectangles.
+TEST(AffineBlitTest, GivesPixmansBytes) {
+    using K = AffineBlitPaint::Kind;
+    const double c30 = std::cos(0.52) / 1.3, s30 = std::sin(0.52) / 1.3;
+    const Case cases[] = {
+        {"scaled coverage",
+         0.61,
+         0,
+         0,
+         0.73,
+         -3.2,
+         -5.7,
+         K::Coverage,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         false,
+         {200, 180, 60, 20}},
+        {"turned coverage",
+         c30,
+         -s30,
+         s30,
+         c30,
+         -9.1,
+         14.3,
+         K::Coverage,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         false,
+         {255, 255, 128, 0}},
+        {"a8 source onto a8, added",
+         0.8,
+         0.1,
+         -0.2,
+         0.9,
+         -4.5,
+         -2.25,
+         K::Coverage,
+         PIXMAN_a8,
+         PIXMAN_a8,
+         false,
+         true,
+         false,
+         {255, 255, 255, 255}},
+        {"picture, opaque",
+         1.7,
+         0,
+         0,
+         1.7,
+         2.3,
+         -40.6,
+         K::Alpha,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         false,
+         {255, 255, 255, 255}},
+        {"picture fading, turned",
+         c30 * 0.5,
+         s30 * 0.5,
+         -s30 * 0.5,
+         c30 * 0.5,
+         30.7,
+         2.1,
+         K::Alpha,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         false,
+         {97, 255, 255, 255}},
+        {"part of a sheet (padded)",
+         0.9,
+         0,
+         0.05,
+         1.1,
+         -20.2,
+         -11.9,
+         K::Alpha,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         true,
+         false,
+         false,
+         {255, 255, 255, 255}},
+        {"tinted picture",
+         0.5,
+         0.2,
+         -0.1,
+         0.6,
+         1.0,
+         3.0,
+         K::Component,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         false,
+         {180, 170, 40, 90}},
+        // Turned by 100 degrees and placed inside the box: rows start and end where the
+        // source does, both across and down.
+        {"turned inside the box",
+         -0.1736 * 1.6,
+         -0.9848 * 1.6,
+         0.9848 * 1.6,
+         -0.1736 * 1.6,
+         -20,
+         140,
+         K::Alpha,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         false,
+         {255, 255, 255, 255}},
+        {"clipped to a region",
+         0.45,
+         0.05,
+         0,
+         0.5,
+         0.3,
+         0.6,
+         K::Coverage,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         true,
+         false,
+         true,
+         {230, 10, 200, 100}},
+        {"clipped picture",
+         0.7,
+         -0.3,
+         0.3,
+         0.7,
+         -10,
+         12,
+         K::Alpha,
+         PIXMAN_a8r8g8b8,
+         PIXMAN_a8r8g8b8,
+         false,
+         false,
+         true,
+         {140, 255, 255, 255}},
+    };
+    const RectInt box{3, 5, W - 9, H - 12};
+    const std::vector<RectInt> region{{0, 0, W, 20}, {10, 20, 30, 25}, {50, 20, 46, 25}, {0, 45, W, H - 45}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        pixman_image_t* src = Source(k.src, 48, 40);
+        if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+        // A tinted picture goes through a layer of the box, whose map starts at the box.
+        const bool layer = k.kind == K::Component;
+        const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
+                                                       k.ty + k.b * box.x + k.d * box.y)
+                                           : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
+        AffineBlitPaint paint;
+        paint.kind = k.kind;
+        paint.add = k.add;
+        std::memcpy(paint.color, k.color, 4);
+
+        pixman_image_t* ours = Backdrop(k.dst);
+        pixman_image_t* theirs = Backdrop(k.dst);
+        const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0};
+        ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
+        if (k.clipped) {
+            std::vector<pixman_box32_t> boxes;
+            for (const RectInt& r : region) boxes.push_back({r.x, r.y, r.XMax(), r.YMax()});
+            pixman_region32_t clip;
+            pixman_region32_init_rects(&clip, boxes.data(), int(boxes.size()));
+            pixman_image_set_clip_region32(theirs, &clip);
+            pixman_region32_fini(&clip);
+        }
+        pixman_image_set_transform(src, &t);
+        ThroughPixman(theirs, box, src, paint);
+
+        const int bpp = k.dst == PIXMAN_a8 ? 1 : 4, stride = pixman_image_get_stride(ours);
+        const uint8_t* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(ours));
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(theirs));
+        int differ = 0, changed = 0;
+        pixman_image_t* before = Backdrop(k.dst);
+        const uint8_t* c = reinterpret_cast<const uint8_t*>(pixman_image_get_data(before));
+        for (int y = 0; y < H; ++y) {
+            differ += std::memcmp(a + y * stride, b + y * stride, size_t(W * bpp)) != 0;
+            changed += std::memcmp(a + y * stride, c + y * stride, size_t(W * bpp)) != 0;
+        }
+        EXPECT_EQ(differ, 0) << "rows that differ from pixman's";
+        EXPECT_GT(changed, 10) << "the blit drew next to nothing";
+        for (pixman_image_t* img : {src, ours, theirs, before}) pixman_image_unref(img);
+    }
+}
