@@ -10,7 +10,9 @@
 //
 // Each replay's data folder is fresh; GAME_FRAME_FRAMES=N limits each replay to its first
 // N frames (default: until the three levels are played); GAME_FRAME_LOG=prefix writes one
-// line a frame to prefix.WxH[.naive].txt.
+// line a frame to prefix.WxH[.naive].txt (with the marks when GAME_FRAME_SLOWEST is set). GAME_FRAME_SLOWEST=N prints
+// the N slowest frames (processor time) of each replay with what happened in them (FrameTrace marks: a state entered, a
+// level spawned, a PNG decoded or encoded, a store written...), to find spikes.
 #include <benchmark/benchmark.h>
 
 #include "bench/BakedAssets.h"
@@ -30,6 +32,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/render/RenderSystem.h"
 #include "game/scene/MainScene.h"
 
@@ -37,6 +40,11 @@ namespace {
 
 using namespace engine;
 using Clock = std::chrono::steady_clock;
+
+int SlowestToList() {
+    const char* v = std::getenv("GAME_FRAME_SLOWEST");
+    return v ? std::max(0, std::atoi(v)) : 0;
+}
 
 long FrameLimit() {
     const char* v = std::getenv("GAME_FRAME_FRAMES");
@@ -53,9 +61,37 @@ struct Replay {
     std::vector<double> ms;     // work per frame, this program's own bookkeeping taken out
     std::vector<double> cpuMs;  // the same as processor time
     std::vector<long> recomposedPerFrame, changedPerFrame;
+    std::vector<std::vector<FrameTrace::Mark>> marks;  // per frame, with GAME_FRAME_SLOWEST
+    std::vector<std::string> stateOfFrame;             // the game state the frame ended in
     double recomposed = 0, changed = 0;
     int fullRedraws = 0;
 };
+
+// The slowest frames by processor time, each with its marks (inclusive: "render" holds
+// what ran inside it) and the game state it ended in.
+void ListSlowest(const Replay& r, int width, int height, bool naive) {
+    std::vector<size_t> order(std::min(r.cpuMs.size(), r.marks.size()));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t n = std::min(order.size(), size_t(SlowestToList()));
+    std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                      [&](size_t a, size_t b) { return r.cpuMs[a] > r.cpuMs[b]; });
+    std::fprintf(stderr, "slowest frames at %dx%d%s (processor ms; marks ms x count):\n", width, height,
+                 naive ? " naive" : "");
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = order[k];
+        std::fprintf(stderr, "  frame %5zu %7.2f ms  [%s]", i, r.cpuMs[i], r.stateOfFrame[i].c_str());
+        for (const auto& m : r.marks[i]) {
+            if (m.ms == 0 && m.wallMs == 0)
+                std::fprintf(stderr, "  <%s>", m.what.c_str());
+            else if (m.ms >= 0.3 || m.wallMs >= 1.0)
+                std::fprintf(
+                    stderr, "  %s %.1f%s x%d", m.what.c_str(), m.ms,
+                    m.wallMs > m.ms * 1.5 + 1.0 ? (" (wall " + std::to_string(int(m.wallMs)) + ")").c_str() : "",
+                    m.count);
+        }
+        std::fprintf(stderr, "\n");
+    }
+}
 
 Replay PlayHere(int width, int height, bool naive) {
     static const bool registered = (Game::Scene::MainScene::Register(), true);
@@ -81,6 +117,9 @@ Replay PlayHere(int width, int height, bool naive) {
     Replay out;
     std::vector<double> hookMs;
     std::vector<uint32_t> previous;
+    const bool trace = SlowestToList() > 0;
+    FrameTrace::Enable(trace);
+    std::string state = "-";
     {
         app::App game(o);
         std::string error;
@@ -97,6 +136,13 @@ Replay PlayHere(int width, int height, bool naive) {
             const double cpu = ThreadCpuMs();
             out.cpuMs.push_back(cpu - lastCpu);
             const auto start = Clock::now();
+            if (trace) {
+                auto marks = FrameTrace::TakeFrame();
+                for (const auto& m : marks)
+                    if (m.what.rfind("state ", 0) == 0 && m.what != "state change") state = m.what.substr(6);
+                out.marks.push_back(std::move(marks));
+                out.stateOfFrame.push_back(state);
+            }
             const auto& stats = rs.LastStats();
             out.recomposed += double(stats.damagedPixels);
             out.recomposedPerFrame.push_back(stats.damagedPixels);
@@ -127,12 +173,21 @@ Replay PlayHere(int width, int height, bool naive) {
         const std::string path = std::string(log) + "." + std::to_string(width) + "x" + std::to_string(height) +
                                  (naive ? ".naive" : "") + ".txt";
         if (FILE* f = std::fopen(path.c_str(), "w")) {
-            for (size_t i = 0; i < out.ms.size() && i < out.changedPerFrame.size(); ++i)
-                std::fprintf(f, "%zu %.3f %.3f %ld %ld\n", i, out.ms[i], i < out.cpuMs.size() ? out.cpuMs[i] : 0.0,
+            for (size_t i = 0; i < out.ms.size() && i < out.changedPerFrame.size(); ++i) {
+                std::fprintf(f, "%zu %.3f %.3f %ld %ld", i, out.ms[i], i < out.cpuMs.size() ? out.cpuMs[i] : 0.0,
                              out.recomposedPerFrame[i], out.changedPerFrame[i]);
+                if (i < out.marks.size()) {
+                    std::fprintf(f, " [%s]", out.stateOfFrame[i].c_str());
+                    for (const auto& m : out.marks[i])
+                        if (m.ms >= 0.3 || m.ms == 0) std::fprintf(f, " %s=%.1f", m.what.c_str(), m.ms);
+                }
+                std::fprintf(f, "\n");
+            }
             std::fclose(f);
         }
     }
+    if (trace) ListSlowest(out, width, height, naive);
+    FrameTrace::Enable(false);
     Application::ClearQuit();
     std::filesystem::remove_all(data);
     return out;
@@ -209,6 +264,9 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["cpuP90"] = Percentile(r.cpuMs, 90);
     state.counters["cpuP99"] = Percentile(r.cpuMs, 99);
     state.counters["cpuWorst"] = Percentile(r.cpuMs, 100);
+    // The first frame also loads the scene: the worst of the frames after it.
+    state.counters["cpuWorstAfterFirst"] = r.cpuMs.size() > 1 ? *std::max_element(r.cpuMs.begin() + 1, r.cpuMs.end())
+                                                              : 0.0;
     state.counters["recomposedPx"] = r.recomposed / frames;
     state.counters["changedPx"] = r.changed / frames;
     state.counters["ratio"] = r.changed > 0 ? r.recomposed / r.changed : 0;

@@ -4,17 +4,19 @@
 //  - the peak memory of reading and parsing one configuration document of about 32 MiB
 //    (nested arrays, and an ordinary document of as many metadata entries), each in a
 //    child process so that one case's peak does not hide another's.
-// Only the SDK's facade is used, so the same file measures older builds too.
+// Only the SDK's facade is used; the worst frame's FrameTrace marks (wall ms) go to stderr.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/StoredPrefs.h"
@@ -77,6 +79,7 @@ void BM_ContentDownload_WorstFrame(benchmark::State& state) {
     // The start-up frame (the configuration arrives and is parsed) is reported apart
     // from the frames of the downloads and their storing.
     double worst = 0, total = 0, startupFrame = 0;
+    std::vector<engine::FrameTrace::Mark> worstMarks;  // what the worst frame did
     int frames = 0, worstAt = 0;
     for (auto _ : state) {
         auto data = Fresh("data");
@@ -90,26 +93,34 @@ void BM_ContentDownload_WorstFrame(benchmark::State& state) {
             vantor::Vantor::OnContentDownloaded().Add([&] { ready = true; });
             vantor::Vantor::OnInitializationCompleted().Add([&](bool) { startup = true; });
             auto start = std::chrono::steady_clock::now();
+            engine::FrameTrace::Enable(true);
             vantor::Vantor::Initialize(KEY, false);
             while (!ready && std::chrono::steady_clock::now() - start < std::chrono::minutes(10)) {
                 auto a = std::chrono::steady_clock::now();
                 runtime.Step(1.0 / 60.0);
                 double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+                auto marks = engine::FrameTrace::TakeFrame();
                 if (startup) {
                     startupFrame = ms;
                     startup = false;
                 } else if (ms > worst) {
                     worst = ms, worstAt = frames;
+                    worstMarks = std::move(marks);
                 }
                 ++frames;
             }
             total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            engine::FrameTrace::Enable(false);
             vantor::Vantor::Reset();
         }
         engine::io::StoredPrefs::Close();
         std::filesystem::remove_all(data);
         if (!ready) state.SkipWithError("the content never became ready");
     }
+    std::string did;
+    for (const auto& m : worstMarks)
+        if (m.wallMs >= 0.5) did += " " + m.what + " " + std::to_string(int(m.wallMs)) + " ms";
+    std::fprintf(stderr, "worst frame %d (%.1f ms):%s\n", worstAt, worst, did.c_str());
     state.counters["worst_frame_ms"] = worst;
     state.counters["startup_frame_ms"] = startupFrame;
     state.counters["frames"] = frames;

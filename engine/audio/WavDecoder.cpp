@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/FrameTrace.h"
+
 namespace engine {
 namespace {
 
@@ -137,25 +139,26 @@ bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& 
     return true;
 }
 
+PcmData FloatSamples(const WavLayout& l) {
+    PcmData pcm;
+    pcm.channels = l.channels;
+    pcm.sampleRate = static_cast<int>(l.rate);
+    pcm.samples.resize(l.frames * l.channels);
+    const size_t step = l.bits / 8;
+    for (size_t i = 0; i < l.frames * l.channels; ++i) {
+        float v = Sample(l.data + i * step, l.format, l.bits);
+        pcm.samples[i] = std::isfinite(v) ? v : 0.0f;  // one NaN would silence the whole mix
+    }
+    return pcm;
+}
+
 }  // namespace
 
 bool DecodeWav(std::span<const uint8_t> bytes, PcmData& out, std::string& error, std::string* warning) {
+    FrameTrace::Scope mark("WAV decode");
     WavLayout l;
     if (!ReadLayout(bytes, l, error, warning)) return false;
-    const uint16_t format = l.format, channels = l.channels, bits = l.bits;
-    const uint32_t rate = l.rate;
-    const uint8_t* data = l.data;
-    const size_t frames = l.frames;
-    PcmData pcm;
-    pcm.channels = channels;
-    pcm.sampleRate = static_cast<int>(rate);
-    pcm.samples.resize(frames * channels);
-    const size_t step = bits / 8;
-    for (size_t i = 0; i < frames * channels; ++i) {
-        float v = Sample(data + i * step, format, bits);
-        pcm.samples[i] = std::isfinite(v) ? v : 0.0f;  // one NaN would silence the whole mix
-    }
-    out = std::move(pcm);
+    out = FloatSamples(l);
     return true;
 }
 
@@ -165,6 +168,7 @@ int16_t ToInt16(float sample) {
 }
 
 bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& error, std::string* warning) {
+    FrameTrace::Scope mark("WAV decode");
     WavLayout l;
     if (!ReadLayout(bytes, l, error, warning)) return false;
     Pcm16Data pcm;
@@ -175,8 +179,7 @@ bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& er
         pcm.samples.resize(l.frames * l.channels);
         std::memcpy(pcm.samples.data(), l.data, pcm.samples.size() * sizeof(int16_t));
     } else {
-        PcmData floats;
-        if (!DecodeWav(bytes, floats, error, nullptr)) return false;
+        const PcmData floats = FloatSamples(l);
         pcm.samples.resize(floats.samples.size());
         std::transform(floats.samples.begin(), floats.samples.end(), pcm.samples.begin(), ToInt16);
     }

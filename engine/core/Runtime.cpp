@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Assert.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -142,6 +143,7 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
 
 GameObject* Runtime::Instantiate(const ObjectTemplate& t, Transform* parent) {
     if (!t) return nullptr;
+    FrameTrace::Scope mark("instantiate");
     BeginConstruction();
     GameObject* go = t();
     if (go && parent) go->GetTransform()->SetParent(parent, false);
@@ -152,6 +154,7 @@ GameObject* Runtime::Instantiate(const ObjectTemplate& t, Transform* parent) {
 GameObject* Runtime::Instantiate(const ObjectTemplate& t, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent) {
     if (!t) return nullptr;
+    FrameTrace::Scope mark("instantiate");
     BeginConstruction();
     GameObject* go = t();
     if (go) {
@@ -271,7 +274,10 @@ void Runtime::Step(double dt) {
     _inFrame = true;
     Time::Advance(dt);
 
-    RunSystems(Phase::Input);
+    {
+        FrameTrace::Scope mark("input");
+        RunSystems(Phase::Input);
+    }
 
     // Fixed steps catch up with game time.
     const double fixed = Time::_fixedDeltaTime;
@@ -288,7 +294,10 @@ void Runtime::Step(double dt) {
         Time::_deltaTime = savedDelta;
     }
 
-    RunSystems(Phase::EarlyUpdate);
+    {
+        FrameTrace::Scope mark("early update (web requests)");
+        RunSystems(Phase::EarlyUpdate);
+    }
 
     size_t n = _unstarted.size();
     const uint64_t updaters = _nextSeq;
@@ -298,25 +307,41 @@ void Runtime::Step(double dt) {
         if (!b->_started && b->IsAlive() && b->_enabledNotified) {
             b->_started = true;
             started = true;
+            FrameTrace::Scope mark("start");
             b->Start();
         }
     }
     if (started) std::erase_if(_unstarted, [](Behaviour* b) { return b->_started; });
     // Those registered while starting others wait for the next frame, as before.
-    Tick(_updaters, updaters, &Behaviour::Update);
-
-    _routines.ResumeFrame(Time::FrameCount(), Time::TimePrecise(), Time::UnscaledTimePrecise());
-
-    RunSystems(Phase::PostUpdate);
-
-    Tick(_lateUpdaters, _nextSeq, &Behaviour::LateUpdate);
-
-    if (_drawing) RunSystems(Phase::Render);
-    RunSystems(Phase::PostRender);
-
-    _routines.ResumeEndOfFrame(Time::FrameCount());
-
-    ProcessDestroyQueue(false);
+    {
+        FrameTrace::Scope mark("update");
+        Tick(_updaters, updaters, &Behaviour::Update);
+    }
+    {
+        FrameTrace::Scope mark("routines");
+        _routines.ResumeFrame(Time::FrameCount(), Time::TimePrecise(), Time::UnscaledTimePrecise());
+    }
+    {
+        FrameTrace::Scope mark("post update (tweens)");
+        RunSystems(Phase::PostUpdate);
+    }
+    {
+        FrameTrace::Scope mark("late update");
+        Tick(_lateUpdaters, _nextSeq, &Behaviour::LateUpdate);
+    }
+    {
+        FrameTrace::Scope mark("render");
+        if (_drawing) RunSystems(Phase::Render);
+        RunSystems(Phase::PostRender);
+    }
+    {
+        FrameTrace::Scope mark("end-of-frame routines");
+        _routines.ResumeEndOfFrame(Time::FrameCount());
+    }
+    {
+        FrameTrace::Scope mark("destroy");
+        ProcessDestroyQueue(false);
+    }
     _inFrame = false;
     if (!_pendingScene.empty()) {
         std::string scene = std::move(_pendingScene);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameTrace.h"
 
 namespace engine::io {
 
@@ -106,6 +107,7 @@ bool File::ReadAll(const std::filesystem::path& path, std::string& out, std::str
 
 bool File::WriteAtomically(const std::filesystem::path& path, std::string_view data, std::string* error,
                            unsigned mode) {
+    FrameTrace::Scope mark("file write");
     static std::atomic<unsigned> counter{0};
     std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::error_code ec;

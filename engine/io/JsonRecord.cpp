@@ -1,5 +1,7 @@
 #include "engine/io/JsonRecord.h"
 
+#include "engine/core/FrameTrace.h"
+
 namespace engine::io {
 
 namespace {
@@ -58,6 +60,7 @@ struct Measure {
 }  // namespace
 
 bool JsonUtility::TryParse(std::string_view text, Json& out, std::string* error, const JsonLimits& limits) {
+    engine::FrameTrace::Scope mark("JSON parse");
     Measure measure(limits, text.size());
     bool measured = false;
     try {

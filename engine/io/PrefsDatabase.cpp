@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 
 namespace engine::io {
@@ -220,6 +221,7 @@ std::optional<PrefsDatabase::Row> PrefsDatabase::Read(std::string_view key) {
 }
 
 bool PrefsDatabase::Write(std::string_view key, const Row& row) {
+    FrameTrace::Scope mark("store write");
     if (!_db) return false;
     sqlite3_reset(_upsert);
     sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "engine/core/FileBytes.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
@@ -54,6 +55,44 @@ Color32 Unpremultiply(uint32_t p) {
     if (a == 255) return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
     return {u((p >> 16) & 255), u((p >> 8) & 255), u(p & 255), a};
 }
+
+namespace {
+
+// Premultiply and Unpremultiply for one channel, as tables indexed [alpha][value]: whole
+// images (a target read back by ReadPixels, then applied; a texture made readable) cost
+// a look-up a channel instead of a division, with the very same bytes.
+struct ChannelTables {
+    uint8_t premultiply[256][256];
+    uint8_t unpremultiply[256][256];
+    ChannelTables() {
+        for (int a = 0; a < 256; ++a)
+            for (int v = 0; v < 256; ++v) {
+                premultiply[a][v] = static_cast<uint8_t>((v * a + 127) / 255);
+                const Color32 c = Unpremultiply((uint32_t(a) << 24) | uint32_t(v));
+                unpremultiply[a][v] = c.b;
+            }
+    }
+};
+
+const ChannelTables& Tables() {
+    static const ChannelTables tables;
+    return tables;
+}
+
+inline Color32 UnpremultiplyByTable(uint32_t p, const ChannelTables& t) {
+    const uint8_t a = p >> 24;
+    if (a == 0) return {0, 0, 0, 0};
+    if (a == 255) return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
+    const uint8_t* u = t.unpremultiply[a];
+    return {u[(p >> 16) & 255], u[(p >> 8) & 255], u[p & 255], a};
+}
+
+inline uint32_t PremultiplyByTable(Color32 c, const ChannelTables& t) {
+    const uint8_t* m = t.premultiply[c.a];
+    return (uint32_t(c.a) << 24) | (uint32_t(m[c.r]) << 16) | (uint32_t(m[c.g]) << 8) | m[c.b];
+}
+
+}  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format) : _format(format), _uid(g_uid++) {
     ++g_liveCount;
@@ -109,10 +148,11 @@ void Texture2D::MakeReadable() const {
         Account();
         return;
     }
+    const ChannelTables& tables = Tables();
     for (int y = 0; y < _height; ++y) {
         const uint32_t* row = &_premul[size_t(_height - 1 - y) * _width];
         Color32* out = &_pixels[size_t(y) * _width];
-        for (int x = 0; x < _width; ++x) out[x] = Unpremultiply(row[x]);
+        for (int x = 0; x < _width; ++x) out[x] = UnpremultiplyByTable(row[x], tables);
     }
     _readable = true;
     Account();
@@ -207,7 +247,14 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     Color32 clear = format == TextureFormat::RGB8 ? Color32{0, 0, 0, 255} : Color32{0, 0, 0, 0};
     _pixels.assign(size_t(width) * height, clear);
     _readable = true;
-    Apply();
+    // What Apply would publish for a blank image, without its pass over every pixel (a
+    // photograph or a picture's layer is made blank first, then filled).
+    if (!_image || _premul.size() != _pixels.size() || pixman_image_get_width(_image) != _width) AllocateImage();
+    const uint32_t published = clear.a == 0 ? 0u : 0xFF000000u;
+    std::fill(_premul.begin(), _premul.end(), published);
+    _alphaOnly = format == TextureFormat::RGBA8;
+    _version = g_version++;
+    Account();
     return true;
 }
 
@@ -218,7 +265,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
         const uint8_t a = PublishedAlphaAt(x, _height - 1 - y);
         return a ? Color32{255, 255, 255, a} : Color32{};
     }
-    if (!_readable) return Unpremultiply(_premul[size_t(_height - 1 - y) * _width + x]);
+    if (!_readable) return UnpremultiplyByTable(_premul[size_t(_height - 1 - y) * _width + x], Tables());
     return _pixels[size_t(y) * _width + x];
 }
 
@@ -257,13 +304,24 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
         Log::Error("Texture2D.ReadPixels: no active render target");
         return;
     }
+    // The columns that lie inside both sides (the same for every row).
+    const int x0 = std::max({0, -source.x, -destX});
+    const int x1 = std::min({source.width, src->Width() - source.x, _width - destX});
+    if (x0 >= x1) return;
+    const ChannelTables& tables = Tables();
+    const uint32_t* srcPixels = src->Data();
     for (int y = 0; y < source.height; ++y) {
         int sy = source.y + y, dy = destY + y;
         if (sy < 0 || sy >= src->Height() || dy < 0 || dy >= _height) continue;
-        for (int x = 0; x < source.width; ++x) {
-            int sx = source.x + x, dx = destX + x;
-            if (sx < 0 || sx >= src->Width() || dx < 0 || dx >= _width) continue;
-            SetPixel32(dx, dy, Unpremultiply(src->PixelPremultiplied(sx, sy)));
+        MakeReadable();
+        // The target keeps its rows top first, the CPU side bottom first.
+        const uint32_t* in = srcPixels + size_t(src->Height() - 1 - sy) * src->Width() + source.x;
+        Color32* out = &_pixels[size_t(dy) * _width + destX];
+        const bool opaque = _format == TextureFormat::RGB8;
+        for (int x = x0; x < x1; ++x) {
+            Color32 c = UnpremultiplyByTable(in[x], tables);
+            if (opaque) c.a = 255;
+            out[x] = c;
         }
     }
 }
@@ -289,6 +347,7 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
     if (!_readable) return;
     if (!_image || _premul.size() != _pixels.size() || pixman_image_get_width(_image) != _width) AllocateImage();
     bool alphaOnly = _format == TextureFormat::RGBA8;
+    const ChannelTables& tables = Tables();
     for (int y = 0; y < _height; ++y) {
         const Color32* row = &_pixels[size_t(_height - 1 - y) * _width];
         uint32_t* out = &_premul[size_t(y) * _width];
@@ -301,7 +360,7 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
             else if (c.a == 255)
                 out[x] = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
             else
-                out[x] = Premultiply(c);
+                out[x] = PremultiplyByTable(c, tables);
         }
     }
     _alphaOnly = alphaOnly;
@@ -455,6 +514,9 @@ bool WritePng(png_structp png, png_infop info, std::vector<uint8_t>* out, int wi
     png_set_IHDR(png, info, width, height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
+    // One row filter (Sub): libpng's trying all five on every row tripled the encoding
+    // time for a few % of size.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, nullptr);
@@ -496,6 +558,7 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
 }  // namespace
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    FrameTrace::Scope mark("PNG encode");
     // Encoding an unreadable texture (a photograph being saved or shared) leaves it so.
     const bool wasReadable = _readable;
     MakeReadable();
@@ -536,6 +599,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut, long maxPixels) {
+    FrameTrace::Scope mark("PNG decode");
     int w = 0, h = 0;
     bool alpha = false;
     std::vector<Color32> rows;
@@ -623,6 +687,7 @@ bool Texture2D::WritePNGFile(const std::string& path, std::string* error) const 
         if (error) *error = "PNG encoding failed";
         return false;
     }
+    FrameTrace::Scope mark("file write");
     std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -85,6 +85,9 @@ public:
     // Alpha of pixel (x, y), y = 0 the bottom row, from the published pixels (exact, and
     // it keeps an unreadable texture unreadable). Out of range reads 0.
     uint8_t GetPublishedAlpha(int x, int y) const;
+    // The published pixels (premultiplied 0xAARRGGBB, top row first), for whole-image
+    // passes over a texture kept unreadable; empty for a coverage texture (its a8 image).
+    std::span<const uint32_t> PublishedPixels() const { return _premul; }
 
     // Pixel budgets a PNG's header is checked against before anything is allocated. PNG
     // bytes handed over in memory are downloads or files of our own (snapshots), held to

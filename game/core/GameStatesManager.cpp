@@ -1,5 +1,6 @@
 #include "game/core/GameStatesManager.h"
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEngine.h"
@@ -57,6 +58,8 @@ void GameStatesManager::PushState(const std::string& gameStateName) {
     IGameState* from = CurrentState();
     _gameStatesStack.emplace_back(to);
     engine::Log::Info("Entering state " + gameStateName);
+    engine::FrameTrace::Note("state " + gameStateName);
+    engine::FrameTrace::Scope mark("state change");
     if (from) from->Exit(to);
     to->Enter(from);
 }
@@ -71,6 +74,8 @@ IGameState* GameStatesManager::SwitchState(const std::string& gameStateName) {
     _gameStatesStack.clear();
     _gameStatesStack.emplace_back(to);
     engine::Log::Info("Entering state " + gameStateName);
+    engine::FrameTrace::Note("state " + gameStateName);
+    engine::FrameTrace::Scope mark("state change");
     if (from) from->Exit(to);
     to->Enter(from);
     return to;
@@ -81,6 +86,8 @@ void GameStatesManager::PopState() {
     IGameState* from = Resolve(_gameStatesStack.back());
     _gameStatesStack.pop_back();
     IGameState* to = CurrentState();
+    engine::FrameTrace::Note("state popped");
+    engine::FrameTrace::Scope mark("state change");
     if (from) from->Exit(to);
     if (to) to->Enter(from);
 }

@@ -1,5 +1,6 @@
 #include "game/core/LevelSpawner.h"
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Transform.h"
 #include "game/core/Level.h"
 
@@ -8,6 +9,7 @@ namespace Game::Core {
 engine::GameObject* LevelSpawner::FreshSpawn(std::shared_ptr<Level> level) {
     _level = std::move(level);
     if (!_level) return nullptr;
+    engine::FrameTrace::Scope mark("level spawn");
     engine::ObjectTemplate t;
     if (PictureTemplate) t = PictureTemplate(*_level);
     if (!t) {

@@ -1,5 +1,6 @@
 #include "game/sdk/VantorDataDownloader.h"
 
+#include "engine/core/FrameTrace.h"
 #include "engine/io/web/WebRequests.h"
 #include "game/sdk/utils/Logger.h"
 
@@ -34,6 +35,7 @@ engine::Routine VantorDataDownloader::GetData(std::string dataId, std::string ur
         result.Data = std::make_shared<const std::vector<uint8_t>>(req->TakeBody());
         result.Success = true;
     }
+    engine::FrameTrace::Scope mark("download delivered");
     OnDataDownloadCompleted.Invoke(result);
 }
 

@@ -69,6 +69,7 @@ private:
     std::vector<uint8_t> _body;
     size_t _bodyLimit = 0;
     bool _overLimit = false;
+    bool _paused = false;   // over the pump's byte budget; resumed by the next pump
     void* _easy = nullptr;  // CURL* (emscripten_fetch_t* in the browser), owned while in flight
     double _startedAt = 0;  // steady clock, seconds (the browser reports no time-out as such)
     char _errorBuffer[256] = {};

@@ -21,6 +21,10 @@ struct WebSettings {
     double TimeoutSeconds = 30.0;  // 0 or less: no limit
     size_t MaxBodyBytes = 32u * 1024u * 1024u;
     int MaxRedirects = 8;
+    // Body bytes taken in by one pump, over all transfers (0: no limit). A local or fast
+    // server can deliver tens of megabytes between two frames; taking them all in one
+    // pump would stall that frame, so transfers over the budget wait for the next one.
+    size_t BodyBytesPerPump = 2u * 1024u * 1024u;
 };
 
 class WebRequests : public RuntimeService {
@@ -52,6 +56,7 @@ private:
     void* _multi = nullptr;  // CURLM*
     WebSettings _settings;
     std::vector<std::shared_ptr<WebRequest>> _active;
+    size_t _pumpBytesLeft = 0;  // of BodyBytesPerPump, in the pump running now
 };
 
 }  // namespace engine::web

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 
 namespace engine::web {
@@ -46,11 +47,29 @@ WebRequests::~WebRequests() {
 }
 
 size_t WebRequests::OnBody(char* data, size_t size, size_t count, void* user) {
+    FrameTrace::Scope mark("download body");
     auto* req = static_cast<WebRequest*>(user);
     size_t n = size * count;
     if (req->_body.size() + n > req->_bodyLimit) {
         req->_overLimit = true;
         return 0;  // makes libcurl stop with a write error
+    }
+    WebRequests* owner = req->_owner;
+    if (owner && owner->_settings.BodyBytesPerPump > 0) {
+        if (owner->_pumpBytesLeft == 0) {
+            req->_paused = true;
+            return CURL_WRITEFUNC_PAUSE;  // libcurl keeps this chunk and hands it over again
+        }
+        owner->_pumpBytesLeft -= std::min(owner->_pumpBytesLeft, n);
+    }
+    if (req->_body.empty() && req->_body.capacity() == 0 && req->_easy) {
+        // One allocation for the announced length instead of doublings that copy a
+        // large body again and again (the limit still holds: a longer body is refused).
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(static_cast<CURL*>(req->_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+                CURLE_OK &&
+            length > 0 && static_cast<uint64_t>(length) <= req->_bodyLimit)
+            req->_body.reserve(static_cast<size_t>(length));
     }
     req->_body.insert(req->_body.end(), data, data + n);
     return n;
@@ -127,6 +146,15 @@ void WebRequests::Detach(WebRequest* req) {
 
 void WebRequests::Pump() {
     if (_active.empty()) return;
+    _pumpBytesLeft = _settings.BodyBytesPerPump;
+    // Transfers held back by the last pump's budget go on, oldest first; resuming hands
+    // the kept chunk over at once. Copied: a finished one may leave _active meanwhile.
+    const auto active = _active;
+    for (const auto& req : active)
+        if (req->_paused && req->_easy) {
+            req->_paused = false;
+            curl_easy_pause(static_cast<CURL*>(req->_easy), CURLPAUSE_CONT);
+        }
     int running = 0;
     curl_multi_perform(static_cast<CURLM*>(_multi), &running);
     int left = 0;

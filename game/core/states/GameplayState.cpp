@@ -1,5 +1,6 @@
 #include "game/core/states/GameplayState.h"
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/HeapPolicy.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -375,6 +376,7 @@ engine::Routine GameplayState::GoNextTemplate() {
 
     SetPeelTutorial(false);
     if (!level) co_return;
+    engine::FrameTrace::Note("next stage");
     _currentTemplate.Reset(level->GoNextTemplate());
     if (auto* paint = GameEngine::PaintSystemEngine()) paint->Setup();
     data->CurrentTemplateColor = level->CurrentStageColor();

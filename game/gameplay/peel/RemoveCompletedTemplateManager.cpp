@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEngine.h"
@@ -22,27 +23,63 @@ namespace {
 std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Texture2D& back,
                                                      const engine::render::Texture2D& front, engine::Color paper) {
     using engine::render::Color32;
+    engine::FrameTrace::Scope mark("peel back image");
     const int w = back.Width(), h = back.Height();
     const Color32 pc = Color32::From(paper);
     // Premultiplied as they are made (published rows run top first): the image is built
     // in its one buffer.
     std::vector<uint32_t> px(size_t(w) * h, 0);
+    auto published = [](Color32 c) {
+        return c.a == 0     ? 0u
+               : c.a == 255 ? 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b
+                            : engine::render::Premultiply(c);
+    };
+    // Both photographs are read as published, which keeps them at one copy of their
+    // pixels (a photograph always has them; a coverage texture would not).
+    const auto backPixels = back.PublishedPixels();
+    const auto frontPixels = front.PublishedPixels();
+    const bool backPublished = backPixels.size() == px.size();
+    const bool frontPublished = frontPixels.size() == px.size();
+    uint32_t lastBack = 0;
+    uint8_t lastFrontAlpha = 0;
+    uint32_t lastBlend = 0;  // the blend of lastBack over the paper at lastFrontAlpha
+    bool haveLast = false;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            const size_t src = size_t(h - 1 - y) * w + x;  // (x, y) in the photographs
             const size_t dst = size_t(y) * w + x;
-            // Pixel reads keep the photographs at one copy of their pixels.
-            const Color32 b = back.GetPixel32(x, y);
-            float pa = pc.a / 255.0f * (front.GetPublishedAlpha(x, y) / 255.0f);
+            const uint32_t p = backPublished ? backPixels[src] : engine::render::Premultiply(back.GetPixel32(x, y));
+            // Most of the sheet is opaque or a hole: those two come out as the back and
+            // as the paper, the same bytes the blend below gives them.
+            if ((p >> 24) == 255) {
+                px[dst] = p;
+                continue;
+            }
+            const uint8_t frontAlpha = frontPublished ? uint8_t(frontPixels[src] >> 24) : front.GetPublishedAlpha(x, y);
+            float pa = pc.a / 255.0f * (frontAlpha / 255.0f);
+            if ((p >> 24) == 0) {
+                if (pa > 0) px[dst] = published({pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)});
+                continue;
+            }
+            // The back is mostly one translucent tint: the blend of the pixel before is
+            // often this one's too.
+            if (haveLast && p == lastBack && frontAlpha == lastFrontAlpha) {
+                px[dst] = lastBlend;
+                continue;
+            }
+            const Color32 b = engine::render::Unpremultiply(p);
             float ba = b.a / 255.0f;
             float a = ba + pa * (1 - ba);
-            if (a <= 0) continue;
-            auto mix = [&](uint8_t bc, uint8_t pcc) {
-                return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
-            };
-            const Color32 c{mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)};
-            px[dst] = c.a == 0     ? 0
-                      : c.a == 255 ? 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b
-                                   : engine::render::Premultiply(c);
+            uint32_t blend = 0;
+            if (a > 0) {
+                auto mix = [&](uint8_t bc, uint8_t pcc) {
+                    return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
+                };
+                blend = published(
+                    {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)});
+            }
+            px[dst] = blend;
+            lastBack = p, lastFrontAlpha = frontAlpha, lastBlend = blend, haveLast = true;
         }
     auto out = engine::render::Texture2D::FromPremultiplied(w, h, std::move(px));
     // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
@@ -97,24 +134,28 @@ engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Ve
         cam->SetOrthographicSize(cameraSize);
     }
 
-    _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
-    // The front photograph is drawn as taken: shared, not copied.
-    _screenShotPart = _screenShot;
-    _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
-    auto frontPhoto = _screenShotPart;
+    {
+        engine::FrameTrace::Scope mark("peel photographs");
+        _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
+        // The front photograph is drawn as taken: shared, not copied.
+        _screenShotPart = _screenShot;
+        _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
+        auto frontPhoto = _screenShotPart;
 
-    _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
-    _screenShotPart = BackImage(*_screenShot, *frontPhoto, _backPaperColor);
-    _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
+        _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
+        _screenShotPart = BackImage(*_screenShot, *frontPhoto, _backPaperColor);
+        _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
 
-    front->SetEnabled(false);
-    back->SetEnabled(false);
+        front->SetEnabled(false);
+        back->SetEnabled(false);
 
-    CreateCurlEffect();
+        CreateCurlEffect();
+    }
     co_await engine::NextFrame();
 }
 
 void RemoveCompletedTemplateManager::CreateCurlEffect() {
+    engine::FrameTrace::Scope mark("peel effect built");
     Background::BackgroundCanvas* canvas = Canvas();
     if (!canvas || !_curlEffectController) {
         engine::Log::Error("RemoveCompletedTemplateManager: no canvas or peel effect template");

@@ -1,5 +1,6 @@
 #include "game/gameplay/snapshot/CameraCapture.h"
 
+#include "engine/core/FrameTrace.h"
 #include "engine/render/RenderTexture.h"
 
 namespace Game::Gameplay::Snapshot {
@@ -7,9 +8,13 @@ namespace Game::Gameplay::Snapshot {
 std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera& camera, int width, int height) {
     using namespace engine::render;
     if (width <= 0 || height <= 0) return nullptr;
+    engine::FrameTrace::Scope mark("camera capture");
     auto target = RenderTexture::Create(width, height, 24);
     camera.SetTargetTexture(target);
-    camera.Render();
+    {
+        engine::FrameTrace::Scope render("camera capture: render");
+        camera.Render();
+    }
     camera.SetTargetTexture(nullptr);
     RenderTexture::SetActive(nullptr);
     // Photographs are drawn, saved or copied, never edited: the target's pixels become

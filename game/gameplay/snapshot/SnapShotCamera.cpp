@@ -1,5 +1,6 @@
 #include "game/gameplay/snapshot/SnapShotCamera.h"
 
+#include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEngineConstants.h"
 #include "game/gameplay/snapshot/CameraCapture.h"
@@ -30,7 +31,11 @@ engine::Routine SnapShotCamera::Snap(int32_t index) {
         co_return;
     }
     cam->SetEnabled(true);
-    auto texture = CaptureCamera(*cam, _snapSize.x, _snapSize.y);
+    std::shared_ptr<engine::render::Texture2D> texture;
+    {
+        engine::FrameTrace::Scope mark("snapshot capture");
+        texture = CaptureCamera(*cam, _snapSize.x, _snapSize.y);
+    }
     if (!texture) {
         engine::Log::Error("SnapShotCamera: bad snapshot size");
         cam->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameTrace.h"
 #include "engine/io/File.h"
 #include "game/sdk/content/ContentIndexCodec.h"
 #include "game/sdk/utils/Logger.h"
@@ -76,6 +77,7 @@ std::string LocalContent::OverLimits(const ContentAsset& asset, size_t slot) con
 }
 
 void LocalContent::SaveAsset(const ContentAsset& asset) {
+    engine::FrameTrace::Scope mark("content stored");
     Logger::Info("Saving: " + asset.Id);
     auto it = std::find_if(_assets.begin(), _assets.end(), [&](const ContentAsset& a) { return a.Id == asset.Id; });
     const auto slot = static_cast<size_t>(it - _assets.begin());

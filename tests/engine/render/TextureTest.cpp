@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <pixman.h>
+
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -230,6 +233,64 @@ TEST(TextureTest, CoverageIsPublishedAsAWhiteShapeWithoutAStraightCopy) {
     EXPECT_TRUE(c->IsAlphaOnly());
     EXPECT_EQ(c->GetPixel32(0, 0), (Color32{255, 255, 255, 255}));
     EXPECT_EQ(c->GetPixel32(1, 0), (Color32{255, 255, 255, 90}));
+}
+
+namespace {
+// A target holding every alpha with every channel value (and values above the alpha,
+// which a target may hold), the rows told apart by their blue.
+std::shared_ptr<RenderTexture> EveryAlphaAndValue() {
+    auto rt = RenderTexture::Create(256, 256, 0);
+    uint32_t* px = rt->Data();
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t v = 0; v < 256; ++v) px[a * 256 + v] = (a << 24) | (v << 16) | (((v * 7) & 255) << 8) | a / 2;
+    return rt;
+}
+
+const uint32_t* Published(const Texture2D& t) { return pixman_image_get_data(t.Image()); }
+}  // namespace
+
+// ReadPixels, Apply and reading an unreadable texture back go through tables: they must
+// round as the formulas do, for every alpha with every value.
+TEST(TextureTest, ReadingBackATargetAndPublishingItRoundsAsTheFormulasDo) {
+    auto rt = EveryAlphaAndValue();
+    for (TextureFormat f : {TextureFormat::RGBA8, TextureFormat::RGB8}) {
+        RenderTexture::SetActive(rt.get());
+        auto read = Texture2D::Create(256, 256, f);
+        read->ReadPixels({0, 0, 256, 256}, 0, 0);
+        read->Apply(true);
+        RenderTexture::SetActive(nullptr);
+        ASSERT_FALSE(read->IsReadable());
+        const uint32_t* got = Published(*read);
+        for (size_t i = 0; i < 256 * 256; ++i) {
+            // Straight colour and back, one pixel at a time.
+            Color32 c = Unpremultiply(rt->Data()[i]);
+            if (f == TextureFormat::RGB8) c.a = 255;
+            const uint32_t want = c.a == 0 ? 0 : Premultiply(c);
+            ASSERT_EQ(got[i], want) << "pixel " << i << (f == TextureFormat::RGB8 ? " rgb" : " rgba");
+            // Rows run top first there, bottom first through GetPixel32.
+            const int x = int(i % 256), y = 255 - int(i / 256);
+            ASSERT_EQ(read->GetPixel32(x, y), Unpremultiply(got[i])) << "pixel " << i;
+        }
+        EXPECT_FALSE(read->IsReadable());
+    }
+}
+
+TEST(TextureTest, ReadingBackPartlyOutsideEitherSideCopiesTheOverlapOnly) {
+    auto rt = EveryAlphaAndValue();
+    RenderTexture::SetActive(rt.get());
+    auto t = Texture2D::Create(64, 64);
+    const RectInt source{250, -3, 40, 300};
+    const int destX = -2, destY = 5;
+    t->ReadPixels(source, destX, destY);
+    RenderTexture::SetActive(nullptr);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int sx = source.x + x - destX, sy = source.y + y - destY;
+            const bool inside = sx >= source.x && sx < source.x + source.width && sy >= source.y &&
+                                sy < source.y + source.height && sx >= 0 && sx < 256 && sy >= 0 && sy < 256;
+            const Color32 want = inside ? Unpremultiply(rt->PixelPremultiplied(sx, sy)) : Color32{};
+            ASSERT_EQ(t->GetPixel32(x, y), want) << x << "," << y;
+        }
 }
 
 // Art is decoded straight into the published buffer: it must hold what loading the same

@@ -2,6 +2,7 @@
 // and waiting from a routine while the frame loop pumps the transfers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,16 @@ using namespace engine::web;
 
 namespace {
 
+// A megabyte whose bytes depend on their place, so a chunk lost, doubled or reordered shows.
+const std::string& LargeBody() {
+    static const std::string body = [] {
+        std::string b(1 << 20, '\0');
+        for (size_t i = 0; i < b.size(); ++i) b[i] = char((i * 7 + i / 251) & 0xFF);
+        return b;
+    }();
+    return body;
+}
+
 class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,6 +39,9 @@ protected:
         });
         http.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(5000, 'x'), "application/octet-stream");
+        });
+        http.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(LargeBody(), "application/octet-stream");
         });
         http.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         server.Start();
@@ -102,6 +116,33 @@ TEST_F(WebRequestTest, BodyOverTheLimitIsRefused) {
     EXPECT_EQ(req->Result(), WebResult::DataProcessingError);
     EXPECT_TRUE(req->Body().empty());
     EXPECT_NE(req->Error().find("limit"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, BodiesArriveWithinThePumpsByteBudget) {
+    // Two large bodies from a local server, which could send both between two frames: no
+    // frame takes in much more than the budget (one chunk of libcurl's at most), and both
+    // arrive whole.
+    const size_t budget = 64 * 1024;
+    rt.GetService<WebRequests>().Settings().BodyBytesPerPump = budget;
+    auto a = WebRequest::Get(server.Base() + "/large");
+    auto b = WebRequest::Get(server.Base() + "/large");
+    size_t seen = 0, most = 0;
+    int frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    while ((!a->IsDone() || !b->IsDone()) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        rt.Step(1.0 / 60.0);
+        ++frames;
+        const size_t now = a->Body().size() + b->Body().size();
+        most = std::max(most, now - seen);
+        seen = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(a->Result(), WebResult::Success) << a->Error();
+    ASSERT_EQ(b->Result(), WebResult::Success) << b->Error();
+    EXPECT_TRUE(a->BodyText() == LargeBody());
+    EXPECT_TRUE(b->BodyText() == LargeBody());
+    EXPECT_LE(most, budget + 64 * 1024);
+    EXPECT_GE(frames, int(2 * LargeBody().size() / (budget + 64 * 1024)));
 }
 
 TEST_F(WebRequestTest, ServerThatNeverAnswersEndsAtTheTimeOut) {

@@ -1,0 +1,59 @@
+#include "engine/core/FrameTrace.h"
+
+#include <ctime>
+
+namespace engine {
+
+namespace {
+std::vector<FrameTrace::Mark>& Marks() {
+    static std::vector<FrameTrace::Mark> marks;
+    return marks;
+}
+}  // namespace
+
+void FrameTrace::Enable(bool on) {
+    _enabled = on;
+    Marks().clear();
+}
+
+double FrameTrace::Now() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+#else
+    // The browser has one thread and no processor clock of its own.
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+#endif
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double FrameTrace::WallNow() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+void FrameTrace::Add(std::string_view what, double ms, double wallMs) {
+    auto& marks = Marks();
+    for (auto& m : marks)
+        if (m.what == what) {
+            m.ms += ms;
+            m.wallMs += wallMs;
+            ++m.count;
+            return;
+        }
+    marks.push_back({std::string(what), ms, wallMs, 1});
+}
+
+void FrameTrace::Note(const std::string& what) {
+    if (_enabled) Add(what, 0, 0);
+}
+
+std::vector<FrameTrace::Mark> FrameTrace::TakeFrame() {
+    std::vector<Mark> out;
+    out.swap(Marks());
+    return out;
+}
+
+}  // namespace engine
