@@ -19,7 +19,7 @@ const std::string PREFIX = "<color=white>vantor</color>: ";
 
 class ConfigDownloadTest : public sdktest::SdkTest {
 protected:
-    void Serve(int status, std::string body, std::string type = "application/json") {
+    void Serve(int status, const std::string& body, const std::string& type = "application/json") {
         server.Http().Get("/config/" + KEY + "/config.json",
                           [=, this](const httplib::Request&, httplib::Response& res) {
                               ++hits;

@@ -61,8 +61,8 @@ void PaintingWiring::WireLinks() {
 
 PaintingSceneSetup PaintingWiring::Wire(GameEngine& engine, engine::Vector3 canvasCenter,
                                         Gameplay::Background::BackgroundCanvas* canvas, Core::LevelSpawner* spawner,
-                                        engine::ObjectTemplate smokeTemplate) {
-    PaintingSceneSetup setup = PaintingSceneSetup::Install(canvasCenter, 300, std::move(smokeTemplate));
+                                        const engine::ObjectTemplate& smokeTemplate) {
+    PaintingSceneSetup setup = PaintingSceneSetup::Install(canvasCenter, 300, smokeTemplate);
     engine._paintSystemEngine.Reset(setup.PaintSystemEngine);
     engine._objectPooler.Reset(setup.ObjectPooler);
     if (canvas) {

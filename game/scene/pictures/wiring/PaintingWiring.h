@@ -20,7 +20,7 @@ struct PaintingWiring {
     // `canvas`, `spawner` and `smokeTemplate` may be empty (not in the scene yet).
     static PaintingSceneSetup Wire(Core::GameEngine& engine, engine::Vector3 canvasCenter,
                                    Gameplay::Background::BackgroundCanvas* canvas, Core::LevelSpawner* spawner,
-                                   engine::ObjectTemplate smokeTemplate = {});
+                                   const engine::ObjectTemplate& smokeTemplate = {});
     // Only the links: game data and managers through GameEngine.
     static void WireLinks();
 };
