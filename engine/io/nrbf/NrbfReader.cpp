@@ -188,7 +188,7 @@ private:
                     if (m.Type.Type == BinaryType::Class && !_doc.Libraries.count(m.Type.LibraryId))
                         Fail("member type names an unknown library");
                 c.Members = std::move(members);
-                return FinishClass(std::move(c), depth);
+                return FinishClass(c, depth);
             }
             case RecordType::ClassWithId: {
                 ClassObject c;
@@ -200,7 +200,7 @@ private:
                 c.System = it->second.System;
                 c.LibraryId = it->second.LibraryId;
                 c.Members = it->second.Members;
-                return FinishClass(std::move(c), depth);
+                return FinishClass(c, depth);
             }
             case RecordType::BinaryObjectString: {
                 int32_t id = I32();
