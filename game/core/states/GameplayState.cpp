@@ -73,11 +73,14 @@ void GameplayState::SetPlayerController(::Game::Gameplay::Player::PlayerControll
 
 ::Game::UI::GameplayViewController* GameplayState::View() const {
     if (_viewController) return _viewController.Get();
+    if (_foundView) return _foundView.Get();
     auto* ui = GameEngine::UIController();
     if (!ui || !ui->MasterCanvas()) return nullptr;
     for (auto* view :
-         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<::Game::UI::GameplayViewController>(true))
+         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<::Game::UI::GameplayViewController>(true)) {
+        _foundView = view;
         return view;
+    }
     return nullptr;
 }
 

@@ -68,6 +68,10 @@ public:
     // canvas when unset; the hint is the strip's when unset.
     engine::Ref<LevelSpawner> _levelSpawner;
     engine::Ref<::Game::UI::GameplayViewController> _viewController;
+    // The view found under the master canvas when unset, kept so that the search (a walk of
+    // the whole interface) runs once and not every frame; weak, so a destroyed view is
+    // looked for again.
+    mutable engine::Ref<::Game::UI::GameplayViewController> _foundView;
     engine::Ref<::Game::Rewards::NewColorSkin> _newColorSkin;
 
     ::Game::Gameplay::Picture::PictureController* CurrentPicture() const { return _level.Get(); }

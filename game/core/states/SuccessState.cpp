@@ -57,11 +57,14 @@ bool IsLevelSelectShowing() {
 
 Game::UI::SuccessViewController* SuccessState::View() const {
     if (_viewController) return _viewController.Get();
+    if (_foundView) return _foundView.Get();
     auto* ui = GameEngine::UIController();
     if (!ui || !ui->MasterCanvas()) return nullptr;
     for (auto* canvas :
-         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
+         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true)) {
+        _foundView = canvas;
         return canvas;
+    }
     return nullptr;
 }
 

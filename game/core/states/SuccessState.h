@@ -50,6 +50,10 @@ public:
 
     // Scene references; the screen controller's "Success" canvas when unset.
     engine::Ref<Game::UI::SuccessViewController> _viewController;
+    // The view found under the master canvas when unset, kept so that the search (a walk of
+    // the whole interface) runs once and not every frame; weak, so a destroyed view is
+    // looked for again.
+    mutable engine::Ref<Game::UI::SuccessViewController> _foundView;
     engine::Ref<Game::Gameplay::Snapshot::SnapForShare> _snapForShare;
 
     ExtraColorType _extraColorPatternTypeToUnlock = ExtraColorType::Null;
