@@ -307,17 +307,19 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
     // The columns that lie inside both sides (the same for every row).
     const int x0 = std::max({0, -source.x, -destX});
     const int x1 = std::min({source.width, src->Width() - source.x, _width - destX});
-    if (x0 >= x1) return;
+    // And the rows: a read that covers nothing leaves the texture as it was.
+    const int y0 = std::max({0, -source.y, -destY});
+    const int y1 = std::min({source.height, src->Height() - source.y, _height - destY});
+    if (x0 >= x1 || y0 >= y1) return;
+    MakeReadable();
     const ChannelTables& tables = Tables();
     const uint32_t* srcPixels = src->Data();
-    for (int y = 0; y < source.height; ++y) {
-        int sy = source.y + y, dy = destY + y;
-        if (sy < 0 || sy >= src->Height() || dy < 0 || dy >= _height) continue;
-        MakeReadable();
+    const bool opaque = _format == TextureFormat::RGB8;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = source.y + y, dy = destY + y;
         // The target keeps its rows top first, the CPU side bottom first.
         const uint32_t* in = srcPixels + size_t(src->Height() - 1 - sy) * src->Width() + source.x;
         Color32* out = &_pixels[size_t(dy) * _width + destX];
-        const bool opaque = _format == TextureFormat::RGB8;
         for (int x = x0; x < x1; ++x) {
             Color32 c = UnpremultiplyByTable(in[x], tables);
             if (opaque) c.a = 255;
