@@ -657,14 +657,15 @@ std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, st
         return nullptr;
     }
     bool alphaOnly = alpha;
+    const ChannelTables& tables = Tables();
     for (uint32_t& p : argb) {
         const uint32_t a = p >> 24;
         if (alphaOnly && a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu) alphaOnly = false;
-        // The same values as Apply gives.
+        // The same values, through the same tables, as Apply gives.
         if (a == 0)
             p = 0;
         else if (a != 255)
-            p = Premultiply({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(a)});
+            p = PremultiplyByTable({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(a)}, tables);
     }
     t->_width = w;
     t->_height = h;
