@@ -31,6 +31,8 @@ struct Affine2D {
     Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     float Determinant() const { return a * d - b * c; }
+    // Whether the map turns or shears (else it only scales and moves, keeping rows rows).
+    bool Turns() const { return std::fabs(b) > 1e-6f || std::fabs(c) > 1e-6f; }
     Affine2D Inverse() const {
         float det = Determinant();
         if (det == 0) return {0, 0, 0, 0, 0, 0};

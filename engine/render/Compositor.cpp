@@ -383,8 +383,7 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     // Scaled only, pixman's SIMD scalers are faster (bench_affine_blit: 1.7 times for a
     // coverage texture); in the game, turned draws through the blit took a tenth off the
     // median frame at 1080 x 2340, scaled coverage draws added nothing more.
-    const bool turned = std::fabs(back.b) > 1e-6f || std::fabs(back.c) > 1e-6f;
-    if (cacheTransforms && tex.filterMode != FilterMode::Point && turned) {
+    if (cacheTransforms && tex.filterMode != FilterMode::Point && back.Turns()) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         pixman_transform_t mapped = t;

@@ -67,7 +67,7 @@ void SlideOf(const DrawItem& it, const Affine2D& toRaster, PassEntry& e) {
         return;
     const Texture2D& tex = *it.texture;
     const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
-    if (std::fabs(map.b) > 1e-6f || std::fabs(map.c) > 1e-6f || !tex.RowsUniform()) return;
+    if (map.Turns() || !tex.RowsUniform()) return;
     uint64_t h = Mix(Mix(e.place, tex.Uid()), tex.Version());
     for (float f : {it.source.x, it.source.y, it.source.width, it.source.height, map.a, map.d, map.ty, it.color.r,
                     it.color.g, it.color.b, it.color.a})

@@ -116,7 +116,7 @@ RectInt OpaquePixels(const RenderPass& pass, const PassEntry& entry) {
         return {};
     const Texture2D& tex = *it.texture;
     const Affine2D map = pass.toRaster * it.transform * ImageToUnit(tex, it.source);
-    if (std::fabs(map.b) > 1e-6f || std::fabs(map.c) > 1e-6f) return {};
+    if (map.Turns()) return {};
     // Texels wholly inside the source rectangle and opaque; the filter blends a texel
     // with its neighbours up to half a texel beyond its centre.
     const Rect src = SourceRaster(tex, it.source);
