@@ -2,7 +2,6 @@
 
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
-#include "engine/app/WorkClock.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/WorkClock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "engine/core/WorkClock.h"
+
 namespace engine {
 
 namespace {
@@ -16,17 +18,7 @@ void FrameTrace::Enable(bool on) {
     Marks().clear();
 }
 
-double FrameTrace::Now() {
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(__EMSCRIPTEN__)
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-#else
-    // The browser has one thread and no processor clock of its own.
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-#endif
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
+double FrameTrace::Now() { return WorkClockMs(); }
 
 double FrameTrace::WallNow() {
     timespec t{};

@@ -1,8 +1,8 @@
-#include "engine/app/WorkClock.h"
+#include "engine/core/WorkClock.h"
 
 #include <emscripten.h>
 
-namespace engine::app {
+namespace engine {
 
 // A page cannot read its thread's processor time. A frame's work runs in one stretch of
 // the animation frame callback, with nothing else on the page's thread meanwhile, so
@@ -10,4 +10,4 @@ namespace engine::app {
 // away; the browser test reports the thread's processor share to show how much it did.
 double WorkClockMs() { return emscripten_get_now(); }
 
-}  // namespace engine::app
+}  // namespace engine

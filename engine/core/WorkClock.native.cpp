@@ -1,8 +1,8 @@
-#include "engine/app/WorkClock.h"
+#include "engine/core/WorkClock.h"
 
 #include <ctime>
 
-namespace engine::app {
+namespace engine {
 
 double WorkClockMs() {
     timespec t{};
@@ -10,4 +10,4 @@ double WorkClockMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-}  // namespace engine::app
+}  // namespace engine
