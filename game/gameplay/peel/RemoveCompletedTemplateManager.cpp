@@ -29,11 +29,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
     // Premultiplied as they are made (published rows run top first): the image is built
     // in its one buffer.
     std::vector<uint32_t> px(size_t(w) * h, 0);
-    auto published = [](Color32 c) {
-        return c.a == 0     ? 0u
-               : c.a == 255 ? 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b
-                            : engine::render::Premultiply(c);
-    };
+    using engine::render::Premultiply;
     // Both photographs are read as published, which keeps them at one copy of their
     // pixels (a photograph always has them; a coverage texture would not).
     const auto backPixels = back.PublishedPixels();
@@ -48,7 +44,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
         for (int x = 0; x < w; ++x) {
             const size_t src = size_t(h - 1 - y) * w + x;  // (x, y) in the photographs
             const size_t dst = size_t(y) * w + x;
-            const uint32_t p = backPublished ? backPixels[src] : engine::render::Premultiply(back.GetPixel32(x, y));
+            const uint32_t p = backPublished ? backPixels[src] : Premultiply(back.GetPixel32(x, y));
             // Most of the sheet is opaque or a hole: those two come out as the back and
             // as the paper, the same bytes the blend below gives them.
             if ((p >> 24) == 255) {
@@ -58,7 +54,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
             const uint8_t frontAlpha = frontPublished ? uint8_t(frontPixels[src] >> 24) : front.GetPublishedAlpha(x, y);
             float pa = pc.a / 255.0f * (frontAlpha / 255.0f);
             if ((p >> 24) == 0) {
-                if (pa > 0) px[dst] = published({pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)});
+                if (pa > 0) px[dst] = Premultiply({pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)});
                 continue;
             }
             // The back is mostly one translucent tint: the blend of the pixel before is
@@ -75,7 +71,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
                 auto mix = [&](uint8_t bc, uint8_t pcc) {
                     return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
                 };
-                blend = published(
+                blend = Premultiply(
                     {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)});
             }
             px[dst] = blend;
