@@ -6,6 +6,7 @@
 #include "game/core/states/AutoPlayer.h"
 #include "game/scene/ScreensWiring.h"
 #include "game/scene/screens/ScreensBuilder.h"
+#include "game/scene/screens/UiArt.h"
 
 #include <memory>
 
@@ -89,9 +90,11 @@ void MainScene::Build(engine::Runtime&) {
     gameplay->_levelSpawner.Reset(spawnerGo->AddComponent<LevelSpawner>());
 
     // The screen controller with its four master canvases and every canvas on them.
-    WireScreens(*gameEngine, *manager, BuildScreens());
+    // Both builders load their art through one UiArt: an image both use is decoded once.
+    UiArt uiArt;
+    WireScreens(*gameEngine, *manager, BuildScreens(nullptr, &uiArt));
     // The menus inside those canvases, and the mediation stand-in's adverts above all.
-    WireMenus(*gameEngine, gameEngine->_uiController.Get(), BuildMenus(gameEngine->_uiController.Get()));
+    WireMenus(*gameEngine, gameEngine->_uiController.Get(), BuildMenus(gameEngine->_uiController.Get(), &uiArt));
     platform::mediation::AdvertScreens::Create();
     // The painting pieces, the extra colours and the played states' controls.
     WireGameplay(*gameEngine, *manager);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,7 +50,7 @@ namespace {
 
 class Builder {
 public:
-    explicit Builder(Menus& out) : _out(out) {
+    Builder(Menus& out, UiArt* shared) : art(shared ? *shared : _ownArt.emplace()), _out(out) {
         std::filesystem::path baked = engine::Resources::Root() / MENUS_LAYOUT_PATH;
         std::filesystem::path file = baked;
         if (!std::filesystem::exists(file))
@@ -66,7 +67,11 @@ public:
 
     ScreensLayout L;
 
-    UiArt art;
+private:
+    std::optional<UiArt> _ownArt;
+
+public:
+    UiArt& art;
     SpritePtr Art(const std::string& path) { return art.Get(path); }
     // Nine-sliced with the borders the art index gives `sprite` (the image may show
     // another frame of the same cut later).
@@ -529,12 +534,12 @@ void BuildGdpr(Builder& b, GameObject* canvas) {
 
 }  // namespace
 
-Menus BuildMenus(Game::UI::UIController* controller) {
+Menus BuildMenus(Game::UI::UIController* controller, UiArt* art) {
     Menus out;
     if (!controller) return out;
     engine::Runtime* rt = engine::Runtime::Current();
     rt->BeginConstruction();
-    Builder b(out);
+    Builder b(out, art);
     if (GameObject* c = Builder::FindCanvas(controller->PopupsCanvas(), "Settings")) BuildSettings(b, c);
     if (GameObject* c = Builder::FindCanvas(controller->MasterCanvas(), "LevelSelect")) BuildLevelSelect(b, c);
     if (GameObject* c = Builder::FindCanvas(controller->PopupsCanvas(), "RateApp")) BuildRateApp(b, c);

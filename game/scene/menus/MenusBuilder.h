@@ -31,9 +31,11 @@ struct Menus {
 // Resource-relative path of the layout file.
 inline constexpr const char* MENUS_LAYOUT_PATH = "Layout/menus.json";
 
+class UiArt;
+
 // Builds into the canvases of the controller's master canvases; a canvas that is
-// missing is logged and skipped.
-Menus BuildMenus(Game::UI::UIController* controller);
+// missing is logged and skipped. `art` as for BuildScreens.
+Menus BuildMenus(Game::UI::UIController* controller, UiArt* art = nullptr);
 
 // Points the spine's screen entries at the controller and the menus (entries already
 // set are kept), hands the consent popup and the settings switches to the engine, and

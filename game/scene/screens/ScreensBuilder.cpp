@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -68,8 +69,11 @@ Game::Rewards::Gift::WonPattern FindWonPattern(const std::shared_ptr<engine::ren
 }
 
 struct Builder {
+    explicit Builder(UiArt* shared) : art(shared ? *shared : ownArt.emplace()) {}
+
     ScreensLayout L = ScreensLayout::LoadDefault();
-    UiArt art;
+    std::optional<UiArt> ownArt;
+    UiArt& art;
     std::shared_ptr<engine::AudioClip> click;
     Screens out;
 
@@ -437,10 +441,10 @@ struct Builder {
 
 }  // namespace
 
-Screens BuildScreens(Transform* root) {
+Screens BuildScreens(Transform* root, UiArt* art) {
     engine::Runtime* rt = engine::Runtime::Current();
     rt->BeginConstruction();
-    Builder b;
+    Builder b(art);
     engine::AudioClip::RegisterResourceLoader();
     if (engine::Resources::Exists("Audio/Click.wav"))
         b.click = engine::Resources::Load<engine::AudioClip>("Audio/Click");

@@ -27,6 +27,10 @@ struct Screens {
 inline constexpr const char* SCREEN_CANVASES[] = {"Home", "Gameplay", "Success", "GameOver", "LevelSelect"};
 inline constexpr const char* POPUP_CANVASES[] = {"Settings", "RateApp", "DailyReward"};
 
-Screens BuildScreens(engine::Transform* root = nullptr);
+class UiArt;
+
+// `art`: the UI art to load the sprites through (shared with the menus, so that an image
+// both use is decoded and kept once); the builder's own when null.
+Screens BuildScreens(engine::Transform* root = nullptr, UiArt* art = nullptr);
 
 }  // namespace Game::Scene
