@@ -58,7 +58,7 @@ TEST_P(MixedSilenceCase, ThroughALevelItsSuccessAndTheGift) {
     // Recorded from before the scene wakes, so the launch itself is heard.
     harness.reset();
     engine::Resources::UnloadAll();
-    harness = std::make_unique<engine::app::Harness>(540, 1170);
+    harness = std::make_unique<engine::app::Harness>(360, 780);  // small: what is heard is checked
     Device().StartRecording();
     ASSERT_TRUE(harness->LoadScene("Main"));
     harness->StepSeconds(1.5);

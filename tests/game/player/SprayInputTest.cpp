@@ -17,7 +17,9 @@ class SprayInputTest : public PiecesTest {
 protected:
     void SetUp() override {
         PiecesTest::SetUp();
-        Build();
+        // A tall phone's screen at a third of the reference size: the touches are given in
+        // world units, and no pixel is checked, while the pixel count sets a frame's cost.
+        Build(360, 780);
         SetVibration(true);
         pieces.Background->PrepareEasel(nullptr);
         harness->StepSeconds(1.1);
