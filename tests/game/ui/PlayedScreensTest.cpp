@@ -132,8 +132,13 @@ TEST_F(PlayedScreensTest, NothingAFingerNeedsIsCoveredAtPhoneSizes) {
             folders.Open("played-screens-test", false, scene_test::BakedAssets());
         }
         LaunchScene(size.w, size.h);
+        // The waits pass undrawn but for their last frame: what is judged is the layout
+        // and the pixels of that frame, and a frame at these sizes costs the most to draw.
+        using Frames = engine::app::Harness::Frames;
         auto* player = Game::Core::GameEngine::PlayerController();
-        ASSERT_TRUE(harness->StepUntil([player] { return player->AllowInput; }, 10.0)) << "stencil never pinned";
+        ASSERT_TRUE(harness->StepUntil([player] { return player->AllowInput; }, 10.0, Frames::Undrawn))
+            << "stencil never pinned";
+        harness->Step();
         const Rect screen{0, 0, float(size.w), float(size.h)};
         // The advert banner's box, laid out whether or not a banner is up.
         engine::GameObject* advertRoot = engine::GameObject::Find("AdvertScreens");
@@ -154,7 +159,8 @@ TEST_F(PlayedScreensTest, NothingAFingerNeedsIsCoveredAtPhoneSizes) {
         EXPECT_GE(dims, 6);  // five popups and the gift
 
         // The stencil card is told apart from the blank canvas below its hole.
-        harness->StepSeconds(0.5);
+        harness->StepSeconds(0.5 - harness->Dt(), Frames::Undrawn);
+        harness->Step();
         const Rect canvas = CanvasOnScreen();
         const engine::Color blank = Game::Scene::GameplayLayout::LoadDefault().ColorOf("/Canvas/Color",
                                                                                        engine::Color::White());
