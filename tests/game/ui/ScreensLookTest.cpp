@@ -58,8 +58,15 @@ TEST_P(ScreensLook, EveryCanvasShowsOnItsMasterCanvasAndIsDrawn) {
     fs::path outDir = fs::path(std::getenv("STENCIL_BINARY_DIR") ? std::getenv("STENCIL_BINARY_DIR") : ".") /
                       "screenshots" / (std::to_string(size.w) + "x" + std::to_string(size.h));
     fs::create_directories(outDir);
+    // Game time passes undrawn but for its last frame: only the frames shot are looked at,
+    // and a frame at these sizes costs the most to draw.
+    using Frames = engine::app::Harness::Frames;
+    auto settle = [&](double seconds) {
+        h.StepSeconds(seconds - h.Dt(), Frames::Undrawn);
+        h.Step();
+    };
     auto shoot = [&](const std::string& name) {
-        h.StepSeconds(1.5);
+        settle(1.5);
         auto png = engine::render::RenderSystem::Get().Framebuffer().EncodeToPNG();
         std::ofstream(outDir / (name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
@@ -82,7 +89,7 @@ TEST_P(ScreensLook, EveryCanvasShowsOnItsMasterCanvasAndIsDrawn) {
         ui->HideAll();
         ui->HideGDPR();
         ui->HideExtraColor();
-        h.StepSeconds(0.6);
+        settle(0.6);
         BUI::UICanvas* c = s.master->Show(s.name);
         ASSERT_NE(c, nullptr);
         if (std::string(s.name) == "Gameplay") {
@@ -105,7 +112,7 @@ TEST_P(ScreensLook, EveryCanvasShowsOnItsMasterCanvasAndIsDrawn) {
     // The gift over the Success screen.
     auto* success = ui->Show<Game::UI::SuccessViewController>("Success");
     ASSERT_NE(success, nullptr);
-    h.StepSeconds(1.0);
+    settle(1.0);
     screens.Gift->Prepare();
     success->LevelProgressBar()->Show(0.9f, 1.0f, nullptr, nullptr);
     shoot("SuccessGift");
