@@ -146,7 +146,11 @@ void GameplayState::Enter(IGameState*) {
     ClearPeelEffect();
     // The last level's picture, photographs and layers are gone by now: their pages go
     // back before this level's are made.
-    engine::HeapPolicy::ReleaseFreePages();
+    {
+        // Marked: at 1080x2340 this is most of the level's first frame (16 ms of 21).
+        engine::FrameTrace::Scope mark("free pages released");
+        engine::HeapPolicy::ReleaseFreePages();
+    }
 
     if (_playerController) {
         if (auto* spray = _playerController->SprayDragMouseMove()) spray->ResetSpray();
