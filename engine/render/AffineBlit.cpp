@@ -131,14 +131,29 @@ inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int base, int
     x1 = base + int(std::clamp(std::ceil(b) + 1, from, to));
 }
 
+// The premultiplied pixel the four texels around a sample give under `paint` (0: none).
+template <AffineBlitPaint::Kind KIND>
+[[gnu::always_inline]] inline uint32_t Shade(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, const Weights& w,
+                                             const AffineBlitPaint& paint) {
+    using Kind = AffineBlitPaint::Kind;
+    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
+    if constexpr (KIND == Kind::Coverage) {
+        const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
+        return m ? MulUn8x4(ca << 24 | cr << 16 | cg << 8 | cb, m) : 0;
+    } else {
+        if (!(tl | tr | bl | br)) return 0;
+        const uint32_t p = LerpPixel(tl, tr, bl, br, w);
+        if (KIND == Kind::Alpha) return ca == 255 ? p : MulUn8x4(p, ca);
+        return MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 | MulUn8((p >> 8) & 0xff, cg) << 8 |
+               MulUn8(p & 0xff, cb);
+    }
+}
+
 template <AffineBlitPaint::Kind KIND, bool DST_A8>
 void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
               const AffineBlitPaint& paint) {
-    using Kind = AffineBlitPaint::Kind;
     const int32_t ux = t.matrix[0][0], uy = t.matrix[1][0];
-    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
     const bool add = paint.add;
-    const uint32_t colour = ca << 24 | cr << 16 | cg << 8 | cb;
     for (int y = r.y; y < r.YMax(); ++y) {
         int64_t vx, vy;
         MapCentre(t, r.x - src.originX, y - src.originY, vx, vy);
@@ -158,21 +173,7 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
             const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
             uint32_t tl, tr, bl, br;
             src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
-            uint32_t s;
-            if constexpr (KIND == Kind::Coverage) {
-                const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
-                if (!m) continue;
-                s = MulUn8x4(colour, m);
-            } else {
-                if (!(tl | tr | bl | br)) continue;
-                const uint32_t p = LerpPixel(tl, tr, bl, br, w);
-                if (KIND == Kind::Alpha) {
-                    s = ca == 255 ? p : MulUn8x4(p, ca);
-                } else {
-                    s = MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 |
-                        MulUn8((p >> 8) & 0xff, cg) << 8 | MulUn8(p & 0xff, cb);
-                }
-            }
+            const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
             if (!s) continue;
             if constexpr (DST_A8) {
                 drow[x] = BlendAlpha(s >> 24, drow[x], add);
@@ -184,9 +185,61 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
     }
 }
 
-template <AffineBlitPaint::Kind KIND>
-void BlitKind(bool dstA8, uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
+// An upright map of a source whose rows are each one colour: wherever a pixel's two texel
+// columns lie inside the source, the filter's horizontal weights sum to one whole and the
+// pixel is the vertical blend of its two rows, the same bytes for the whole row. Such a
+// span is shaded once and filled; the columns at the source's edges (where a texel past
+// it is transparent) go through the per-pixel loop. False when the inside columns are
+// not one span (a map whose sample points wrap): the caller then draws pixel by pixel.
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+bool BlitRows(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
               const AffineBlitPaint& paint) {
+    const int32_t ux = t.matrix[0][0];
+    int64_t vx, vy;
+    MapCentre(t, r.x - src.originX, r.y - src.originY, vx, vy);
+    int in0 = r.x, in1 = r.XMax();
+    if (!src.pad) {
+        int count = 0;
+        in0 = r.XMax(), in1 = r.x;
+        for (int x = r.x; x < r.XMax(); ++x, vx += ux) {
+            const int tx = int32_t(uint32_t(vx) - 0x8000u) >> 16;
+            if (tx < 0 || tx + 1 >= src.width) continue;
+            in0 = std::min(in0, x), in1 = x + 1, ++count;
+        }
+        if (count == 0) in0 = in1 = r.x;
+        if (count != in1 - in0) return false;
+    }
+    if (in0 > r.x) BlitRect<KIND, DST_A8>(dbase, dstride, {r.x, r.y, in0 - r.x, r.height}, src, t, paint);
+    if (in1 < r.XMax()) BlitRect<KIND, DST_A8>(dbase, dstride, {in1, r.y, r.XMax() - in1, r.height}, src, t, paint);
+    if (in1 <= in0) return true;
+    const bool add = paint.add;
+    for (int y = r.y; y < r.YMax(); ++y) {
+        MapCentre(t, in0 - src.originX, y - src.originY, vx, vy);
+        const int32_t fy = int32_t(uint32_t(vy) - 0x8000u);
+        const uint32_t top = src.At(0, fy >> 16), bottom = src.At(0, (fy >> 16) + 1);
+        const uint32_t s = Shade<KIND>(top, top, bottom, bottom, Weights(0, (fy >> 9) & 127), paint);
+        if (!s) continue;
+        uint8_t* drow = dbase + size_t(y) * size_t(dstride);
+        if constexpr (DST_A8) {
+            for (int x = in0; x < in1; ++x) drow[x] = BlendAlpha(s >> 24, drow[x], add);
+        } else {
+            uint32_t* d = reinterpret_cast<uint32_t*>(drow);
+            if (!add && (s >> 24) == 255) {
+                std::fill(d + in0, d + in1, s);
+            } else {
+                for (int x = in0; x < in1; ++x) d[x] = Blend(s, d[x], add);
+            }
+        }
+    }
+    return true;
+}
+
+template <AffineBlitPaint::Kind KIND>
+void BlitKind(bool dstA8, bool rows, uint8_t* dbase, int dstride, const RectInt& r, const Texels& src,
+              const pixman_transform& t, const AffineBlitPaint& paint) {
+    if (rows && (dstA8 ? BlitRows<KIND, true>(dbase, dstride, r, src, t, paint)
+                       : BlitRows<KIND, false>(dbase, dstride, r, src, t, paint)))
+        return;
     if (dstA8)
         BlitRect<KIND, true>(dbase, dstride, r, src, t, paint);
     else
@@ -217,15 +270,17 @@ bool AffineBlit(pixman_image_t* dst, const RectInt& box, const std::vector<RectI
     auto draw = [&](const RectInt& r) {
         if (r.Empty()) return;
         const bool a8 = df == PIXMAN_a8;
+        // Rows of one colour under an upright map: a span a row.
+        const bool rows = source.rowsUniform && toSource.matrix[0][1] == 0 && toSource.matrix[1][0] == 0;
         switch (paint.kind) {
             case AffineBlitPaint::Kind::Coverage:
-                BlitKind<AffineBlitPaint::Kind::Coverage>(a8, dbase, dstride, r, src, toSource, paint);
+                BlitKind<AffineBlitPaint::Kind::Coverage>(a8, rows, dbase, dstride, r, src, toSource, paint);
                 break;
             case AffineBlitPaint::Kind::Alpha:
-                BlitKind<AffineBlitPaint::Kind::Alpha>(a8, dbase, dstride, r, src, toSource, paint);
+                BlitKind<AffineBlitPaint::Kind::Alpha>(a8, rows, dbase, dstride, r, src, toSource, paint);
                 break;
             case AffineBlitPaint::Kind::Component:
-                BlitKind<AffineBlitPaint::Kind::Component>(a8, dbase, dstride, r, src, toSource, paint);
+                BlitKind<AffineBlitPaint::Kind::Component>(a8, rows, dbase, dstride, r, src, toSource, paint);
                 break;
         }
     };

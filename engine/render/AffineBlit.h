@@ -26,6 +26,9 @@ struct AffineBlitSource {
     // The map takes destination pixels counted from here: a map made for a layer of the
     // box (as pixman is given one for a tinted picture) samples where pixman does.
     int originX = 0, originY = 0;
+    // Every row of the image is one colour (a vertical wash): under an upright map each
+    // destination row is then one colour too, filled rather than sampled pixel by pixel.
+    bool rowsUniform = false;
 };
 
 // How the sampled texels reach the destination.
