@@ -385,15 +385,16 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     pixman_transform_t t = PixTransform(back);
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers are faster (bench_affine_blit: 1.7 times for a
-    // coverage texture); in the game, turned draws through the blit took a tenth off the
-    // median frame at 1080 x 2340, scaled coverage draws added nothing more.
+    // Scaled only, pixman's SIMD scalers are faster than the blit's plain loop (1.7 times
+    // for a coverage texture), but not than its SIMD path for coverage (bench_affine_blit,
+    // 600 x 600 px: 2.5 ms against pixman's 3.3). Pictures scaled only stay with pixman.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !back.Turns() && tex.RowsUniform();
-    if (bilinear && (back.Turns() || rows)) {
+    const bool simdCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
+    if (bilinear && (back.Turns() || rows || simdCoverage)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;

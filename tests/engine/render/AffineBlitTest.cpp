@@ -109,7 +109,7 @@ struct Case {
 
 // The blit gives pixman's bytes for the maps the one-pass draws use (scaled, turned,
 // sheared, reaching past the source's edges) and for each way of painting, including
-// a clip region of several rectangles.
+// a clip region of several rectangles; through the plain loop and the SIMD path alike.
 TEST(AffineBlitTest, GivesPixmansBytes) {
     using K = AffineBlitPaint::Kind;
     const double c30 = std::cos(0.52) / 1.3, s30 = std::sin(0.52) / 1.3;
@@ -139,47 +139,50 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
     // clang-format on
     const RectInt box{3, 5, W - 9, H - 12};
     const std::vector<RectInt> region{{0, 0, W, 20}, {10, 20, 30, 25}, {50, 20, 46, 25}, {0, 45, W, H - 45}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        pixman_image_t* src = Source(k.src, 48, 40, k.washed);
-        if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-        // A tinted picture goes through a layer of the box, whose map starts at the box.
-        const bool layer = k.kind == K::Component;
-        const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
-                                                       k.ty + k.b * box.x + k.d * box.y)
-                                           : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
-        AffineBlitPaint paint;
-        paint.kind = k.kind;
-        paint.add = k.add;
-        std::memcpy(paint.color, k.color, 4);
+    for (const bool simd : {false, true})
+        for (const Case& k : cases) {
+            SetAffineBlitSimd(simd);
+            SCOPED_TRACE(std::string(k.name) + (AffineBlitSimd() ? ", SIMD" : ", plain"));
+            pixman_image_t* src = Source(k.src, 48, 40, k.washed);
+            if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+            // A tinted picture goes through a layer of the box, whose map starts at the box.
+            const bool layer = k.kind == K::Component;
+            const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
+                                                           k.ty + k.b * box.x + k.d * box.y)
+                                               : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
+            AffineBlitPaint paint;
+            paint.kind = k.kind;
+            paint.add = k.add;
+            std::memcpy(paint.color, k.color, 4);
 
-        pixman_image_t* ours = Backdrop(k.dst);
-        pixman_image_t* theirs = Backdrop(k.dst);
-        const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0, k.washed};
-        ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
-        if (k.clipped) {
-            std::vector<pixman_box32_t> boxes;
-            for (const RectInt& r : region) boxes.push_back({r.x, r.y, r.XMax(), r.YMax()});
-            pixman_region32_t clip;
-            pixman_region32_init_rects(&clip, boxes.data(), int(boxes.size()));
-            pixman_image_set_clip_region32(theirs, &clip);
-            pixman_region32_fini(&clip);
-        }
-        pixman_image_set_transform(src, &t);
-        ThroughPixman(theirs, box, src, paint);
+            pixman_image_t* ours = Backdrop(k.dst);
+            pixman_image_t* theirs = Backdrop(k.dst);
+            const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0, k.washed};
+            ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
+            if (k.clipped) {
+                std::vector<pixman_box32_t> boxes;
+                for (const RectInt& r : region) boxes.push_back({r.x, r.y, r.XMax(), r.YMax()});
+                pixman_region32_t clip;
+                pixman_region32_init_rects(&clip, boxes.data(), int(boxes.size()));
+                pixman_image_set_clip_region32(theirs, &clip);
+                pixman_region32_fini(&clip);
+            }
+            pixman_image_set_transform(src, &t);
+            ThroughPixman(theirs, box, src, paint);
 
-        const int bpp = k.dst == PIXMAN_a8 ? 1 : 4, stride = pixman_image_get_stride(ours);
-        const uint8_t* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(ours));
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(theirs));
-        int differ = 0, changed = 0;
-        pixman_image_t* before = Backdrop(k.dst);
-        const uint8_t* c = reinterpret_cast<const uint8_t*>(pixman_image_get_data(before));
-        for (int y = 0; y < H; ++y) {
-            differ += std::memcmp(a + y * stride, b + y * stride, size_t(W * bpp)) != 0;
-            changed += std::memcmp(a + y * stride, c + y * stride, size_t(W * bpp)) != 0;
+            const int bpp = k.dst == PIXMAN_a8 ? 1 : 4, stride = pixman_image_get_stride(ours);
+            const uint8_t* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(ours));
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(theirs));
+            int differ = 0, changed = 0;
+            pixman_image_t* before = Backdrop(k.dst);
+            const uint8_t* c = reinterpret_cast<const uint8_t*>(pixman_image_get_data(before));
+            for (int y = 0; y < H; ++y) {
+                differ += std::memcmp(a + y * stride, b + y * stride, size_t(W * bpp)) != 0;
+                changed += std::memcmp(a + y * stride, c + y * stride, size_t(W * bpp)) != 0;
+            }
+            EXPECT_EQ(differ, 0) << "rows that differ from pixman's";
+            EXPECT_GT(changed, 10) << "the blit drew next to nothing";
+            for (pixman_image_t* img : {src, ours, theirs, before}) pixman_image_unref(img);
         }
-        EXPECT_EQ(differ, 0) << "rows that differ from pixman's";
-        EXPECT_GT(changed, 10) << "the blit drew next to nothing";
-        for (pixman_image_t* img : {src, ours, theirs, before}) pixman_image_unref(img);
-    }
+    SetAffineBlitSimd(true);
 }
