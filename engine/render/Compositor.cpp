@@ -385,16 +385,16 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     pixman_transform_t t = PixTransform(back);
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers are faster than the blit's plain loop (1.7 times
-    // for a coverage texture), but not than its SIMD path for coverage (bench_affine_blit,
-    // 600 x 600 px: 2.5 ms against pixman's 3.3). Pictures scaled only stay with pixman.
+    // Scaled only, pixman's SIMD scalers stay: faster than the blit's plain loop (1.7
+    // times for a coverage texture); the blit's SIMD path beats them on a 600 x 600 px
+    // coverage draw (bench_affine_blit: 2.5 against 3.3 ms), but the game's scaled
+    // coverage draws (small growing blobs) through it made the median frame no faster.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !back.Turns() && tex.RowsUniform();
-    const bool simdCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
-    if (bilinear && (back.Turns() || rows || simdCoverage)) {
+    if (bilinear && (back.Turns() || rows)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;
