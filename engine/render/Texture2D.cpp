@@ -174,6 +174,14 @@ const RectInt& Texture2D::OpaqueRect() const {
     return _opaque;
 }
 
+const RectInt& Texture2D::UniformRect() const {
+    if (_uniformVersion != _version) {
+        _uniform = TextureUniformRect(_image);
+        _uniformVersion = _version;
+    }
+    return _uniform;
+}
+
 bool Texture2D::RowsUniform() const {
     if (_rowsVersion != _version) {
         _rowsUniform = TextureRowsUniform(_image);

@@ -139,6 +139,9 @@ public:
     // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
     // once per version when asked for.
     const RectInt& OpaqueRect() const;
+    // A rectangle of the image all of the centre texel's value (TextureUniformRect),
+    // worked out once per version when asked for.
+    const RectInt& UniformRect() const;
     // Every row one colour (TextureRowsUniform), worked out once per version when asked for.
     bool RowsUniform() const;
 
@@ -176,6 +179,8 @@ private:
     mutable uint64_t _coverVersion = ~uint64_t(0);
     mutable RectInt _opaque;
     mutable uint64_t _opaqueVersion = ~uint64_t(0);
+    mutable RectInt _uniform;
+    mutable uint64_t _uniformVersion = ~uint64_t(0);
     mutable bool _rowsUniform = false;
     mutable uint64_t _rowsVersion = ~uint64_t(0);
 };
