@@ -106,6 +106,11 @@ public:
     // at once as an alpha-only texture and unreadable: no straight colour on the way. Its
     // published image is the coverage itself (a8): a quarter of the bytes to write and keep.
     static std::shared_ptr<Texture2D> FromCoverage(int width, int height, const uint8_t* alpha, int stride);
+    // The same from rows laid out as the texture keeps them, COVERAGE_STRIDE(width) bytes
+    // apart (as a cairo a8 surface's are), taken over without a copy. Rows of another
+    // size are refused with an error (a 1x1 blank texture).
+    static std::shared_ptr<Texture2D> FromCoverage(int width, int height, std::vector<uint8_t> rows);
+    static constexpr int COVERAGE_STRIDE(int width) { return (width + 3) & ~3; }
     // Publishes coverage `alpha` (rows from the bottom, `stride` bytes apart, the first
     // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
     // the texture becomes an unreadable white shape, as FromCoverage makes.
