@@ -99,6 +99,9 @@ private:
     // else through its own map.
     Entry* Lookup(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint,
                   Affine2D& quantised, bool& passing);
+    // The map's linear part in steps that move no pixel by more than half a pixel (`steps`
+    // identify it, `q` is what they stand for). False for a map that flattens the source.
+    static bool Quantise(const Affine2D& map, const Rect& source, int32_t steps[5], Affine2D& q);
     void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
                     const Affine2D& map, const Color& tint, BlendOp op);
     void Evict();
