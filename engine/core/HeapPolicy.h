@@ -16,7 +16,9 @@ void KeepLargeBuffersApart();
 void ReleaseFreePages();
 
 // The C library would raise its own threshold to the size of any such buffer freed, after
-// which every screen-sized buffer came from the main heap again.
-inline constexpr unsigned long LARGE_BUFFER_BYTES = 256u << 10;
+// which every screen-sized buffer came from the main heap again. 64 KiB rather than 256:
+// the text rasters and small transformed copies between the two, left in the main heap,
+// left about 9 MiB of holes there at 1080 x 2340 for no faster frame.
+inline constexpr unsigned long LARGE_BUFFER_BYTES = 64u << 10;
 
 }  // namespace engine::HeapPolicy

@@ -1,8 +1,8 @@
 #pragma once
 // Images that live only within one draw call: a masked run's layer and its coverage, a
 // tinted or polygon-clipped sprite's one-pass temporary. Made fresh each time, a large one
-// costs pages newly faulted in and zeroed by the system (the heap gives every buffer of
-// 256 KiB or more pages of its own, so that they go back when freed); taken from here
+// costs pages newly faulted in and zeroed by the system (engine/core/HeapPolicy gives every
+// large buffer pages of its own, so that they go back when freed); taken from here
 // they reuse the same memory, cleared, and the pool's memory stays what the largest
 // draw at a time needed.
 #include <cstddef>
