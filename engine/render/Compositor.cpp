@@ -416,7 +416,8 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0, box.x,
                                  box.y, box.width, box.height);
     } else {
-        pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
+        ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
+        pixman_image_t* tmp = tmpLease.Image();
         Affine2D back2 = back * Affine2D::Translate(float(box.x), float(box.y));
         pixman_transform_t t2 = PixTransform(back2);
         pixman_image_set_transform(sub.image, &t2);
@@ -426,7 +427,6 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, tmp, 0, 0, 0, 0, 0, 0, box.width, box.height);
         pixman_image_composite32(PixOp(op), tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
         pixman_image_unref(m);
-        pixman_image_unref(tmp);
     }
 }
 
@@ -440,14 +440,14 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
 
     if (polygon && polygon->size() >= 3) {
         // Draw into a layer of the box, then put it down through the polygon's coverage.
-        pixman_image_t* layer = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
-        pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+        ScratchImages::Lease layerLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
+        ScratchImages::Lease maskLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
+        pixman_image_t* layer = layerLease.Image();
+        pixman_image_t* mask = maskLease.Image();
         DrawTexture(layer, {0, 0, box.width, box.height}, tex, source,
                     Affine2D::Translate(-float(box.x), -float(box.y)) * map, tint, BlendOp::Over, nullptr);
         RasterisePolygon(mask, *polygon, {float(box.x), float(box.y)});
         pixman_image_composite32(PixOp(op), layer, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
-        pixman_image_unref(layer);
-        pixman_image_unref(mask);
         return;
     }
 
@@ -539,20 +539,20 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
         pixman_image_composite32(PixOp(op), s.image, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
         return;
     }
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+    ScratchImages::Lease maskLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
+    pixman_image_t* mask = maskLease.Image();
     Vector2 o{float(box.x), float(box.y)};
     if (polygon && polygon->size() >= 3) {
         RasterisePolygon(mask, *polygon, o);
         // The polygon is further limited to the quad.
-        pixman_image_t* quad = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+        ScratchImages::Lease quadLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
+        pixman_image_t* quad = quadLease.Image();
         RasterisePolygon(quad, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
         pixman_image_composite32(PIXMAN_OP_IN, quad, nullptr, mask, 0, 0, 0, 0, 0, 0, box.width, box.height);
-        pixman_image_unref(quad);
     } else {
         RasterisePolygon(mask, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
     }
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
-    pixman_image_unref(mask);
 }
 
 }  // namespace engine::render
