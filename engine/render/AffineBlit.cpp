@@ -216,6 +216,30 @@ void CoverageSpanSse2(uint32_t* d, int n, int64_t vx, int64_t vy, int32_t ux, in
         _mm_storeu_si128(at, _mm_adds_epu8(_mm_packus_epi16(s01, s23), under));
     }
 }
+
+// One pixel of the picture paint onto a8r8g8b8: the filter as two passes (down in 16-bit
+// lanes, then across with pmaddwd; the same sums as the plain loop's four products), the
+// alpha and the blend on the channels at once.
+[[gnu::always_inline]] inline void PicturePixelSse2(uint32_t& d, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br,
+                                                    int dx, int dy, uint32_t ca, bool add) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i up = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(tr), int(tl)), zero);
+    const __m128i down = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(bl)), zero);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(up, _mm_set1_epi16(int16_t(128 - dy))),
+                                    _mm_mullo_epi16(down, _mm_set1_epi16(int16_t(dy))));
+    const __m128i across = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+    const __m128i p32 = _mm_srli_epi32(
+        _mm_madd_epi16(across, _mm_set1_epi32(int(uint32_t(dx) << 16 | uint32_t(128 - dx)))), 14);
+    __m128i s16 = _mm_packs_epi32(p32, zero);
+    if (ca != 255) s16 = MulUn8x8(s16, _mm_set1_epi16(int16_t(ca)));
+    const __m128i dst = _mm_cvtsi32_si128(int(d));
+    __m128i under = dst;
+    if (!add) {
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xff));
+        under = _mm_packus_epi16(MulUn8x8(_mm_unpacklo_epi8(dst, zero), ia), zero);
+    }
+    d = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(s16, zero), under)));
+}
 #endif
 
 template <AffineBlitPaint::Kind KIND, bool DST_A8>
@@ -252,6 +276,16 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
             const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
             uint32_t tl, tr, bl, br;
             src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
+#if AFFINE_BLIT_SSE2
+            if constexpr (KIND == AffineBlitPaint::Kind::Alpha && !DST_A8) {
+                if (useSimd) {
+                    if (tl | tr | bl | br)
+                        PicturePixelSse2(reinterpret_cast<uint32_t*>(drow)[x], tl, tr, bl, br, (fx >> 9) & 127,
+                                         (fy >> 9) & 127, paint.color[0], add);
+                    continue;
+                }
+            }
+#endif
             const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
             if (!s) continue;
             if constexpr (DST_A8) {
