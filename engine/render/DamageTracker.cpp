@@ -79,10 +79,9 @@ RectInt StillPixels(const Rect& uniform, const Affine2D& map, float reach) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Where a single upright quad with the same look draws the same pixels at both maps: the
+// Where an upright quad with the same look draws the same pixels at both maps: the
 // uniform part of its image, in both places.
-RectInt StillBetween(const PassEntry& cur, const Affine2D& prevMap) {
-    const DrawItem& it = cur.items->Items()[0];
+RectInt StillBetween(const DrawItem& it, const Affine2D& curMap, const Affine2D& prevMap) {
     Rect uniform{0, 0, 1, 1};
     float reach = 0;
     if (it.texture) {
@@ -98,7 +97,7 @@ RectInt StillBetween(const PassEntry& cur, const Affine2D& prevMap) {
         // nearest sampling takes the texel under the pixel's centre.
         reach = tex.filterMode == FilterMode::Point ? 0.0f : 0.5f;
     }
-    return StillPixels(uniform, cur.lookMap, reach).Intersect(StillPixels(uniform, prevMap, reach));
+    return StillPixels(uniform, curMap, reach).Intersect(StillPixels(uniform, prevMap, reach));
 }
 
 // A drawn thing that changed: where it was and where it is, or for a renderer of several
@@ -126,7 +125,7 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
         // Moved or scaled but the same otherwise (a sliding easel's blank sheet, a growing
         // blob's opaque core): what its uniform part covers in both places keeps its pixels.
         if (cur.look != 0 && cur.look == prev.look) {
-            const RectInt still = StillBetween(cur, prev.lookMap);
+            const RectInt still = StillBetween(cur.items->Items()[0], cur.lookMap, prev.lookMap);
             if (!still.Empty()) {
                 region.Add(cur.bounds, cur.cover, still);
                 region.Add(prev.bounds, prev.cover, still);
@@ -373,6 +372,12 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
                 region.Add(prev[j++].bounds);
             } else if (i + 1 < now.size() && j < prev.size() && now[i + 1] == prev[j]) {
                 region.Add(now[i++].bounds);
+            } else if (i < now.size() && j < prev.size() && now[i].look != 0 && now[i].look == prev[j].look) {
+                // Moved or scaled only (a pulsing button's slices): its uniform middle in
+                // both places keeps its pixels.
+                const RectInt still = StillBetween(*now[i].item, now[i].lookMap, prev[j].lookMap);
+                region.Add(now[i++].bounds, {}, still);
+                region.Add(prev[j++].bounds, {}, still);
             } else {
                 if (i < now.size()) region.Add(now[i++].bounds);
                 if (j < prev.size()) region.Add(prev[j++].bounds);

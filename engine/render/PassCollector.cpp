@@ -79,23 +79,24 @@ void SlideOf(const DrawItem& it, const Affine2D& toRaster, PassEntry& e) {
     e.texelWidth = tex.filterMode == FilterMode::Point ? 0.0f : std::fabs(map.a);
 }
 
-// What makes the look of a single upright quad but its map (see PassEntry::look).
-// Computed after the entry's place.
-void LookOf(const DrawItem& it, const Affine2D& toRaster, PassEntry& e) {
-    if (it.kind != DrawItem::Kind::Quad || it.clip >= 0 || !it.clipPolygon.empty()) return;
+// What makes the look of an upright quad but its map (see PassEntry::look), mixed into
+// `h`, and the map; false for any other item.
+bool LookOf(const DrawItem& it, const Affine2D& toRaster, uint64_t& look, Affine2D& lookMap) {
+    if (it.kind != DrawItem::Kind::Quad || it.clip >= 0 || !it.clipPolygon.empty()) return false;
     Affine2D map = toRaster * it.transform;
-    uint64_t h = Mix(e.place, uint64_t(e.interaction));
+    uint64_t h = look;
     if (it.texture) {
         const Texture2D& tex = *it.texture;
-        if (it.source.width <= 0 || it.source.height <= 0) return;
+        if (it.source.width <= 0 || it.source.height <= 0) return false;
         map = map * ImageToUnit(tex, it.source);
         h = Mix(Mix(Mix(h, tex.Uid()), tex.Version()), uint64_t(tex.filterMode));
         for (float f : {it.source.x, it.source.y, it.source.width, it.source.height}) h = MixF(h, f);
     }
-    if (map.Turns()) return;
+    if (map.Turns()) return false;
     for (float f : {it.color.r, it.color.g, it.color.b, it.color.a}) h = MixF(h, f);
-    e.look = h | 1;
-    e.lookMap = map;
+    look = h | 1;
+    lookMap = map;
+    return true;
 }
 
 }  // namespace
@@ -114,7 +115,12 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
     for (const DrawItem& it : items) {
         RectInt b = Grow(OuterRect((toRaster * it.transform).MapRect({0, 0, 1, 1})), DRAW_REACH);
         if (it.clip >= 0 && it.clip < int(clips.size())) b = b.Intersect(Grow(ClipRaster(toRaster, clips[it.clip]), 1));
-        now.push_back({ItemSignature(it, clips), b});
+        ItemRecord rec;
+        rec.signature = ItemSignature(it, clips);
+        rec.bounds = b;
+        rec.item = &it;
+        if (!LookOf(it, toRaster, rec.look, rec.lookMap)) rec.look = 0;
+        now.push_back(rec);
     }
     return now;
 }
@@ -181,7 +187,8 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         if (items.Items().size() == 1 && b.Area() >= coverMin) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
         if (items.Items().size() == 1) {
             SlideOf(items.Items()[0], pass.toRaster, e);
-            LookOf(items.Items()[0], pass.toRaster, e);
+            uint64_t look = Mix(e.place, uint64_t(e.interaction));
+            if (LookOf(items.Items()[0], pass.toRaster, look, e.lookMap)) e.look = look;
         }
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });

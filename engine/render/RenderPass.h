@@ -19,11 +19,18 @@ class DrawList;
 class Renderer;
 struct RunLayer;
 
-// A draw item as the damage tracker sees it: its signature and raster bounds.
+struct DrawItem;
+
+// A draw item as the damage tracker sees it: its signature and raster bounds; for an
+// upright textured or solid quad also its look but its map and that map (see
+// PassEntry::look), and the item itself while its list is drawn this frame.
 struct ItemRecord {
-    uint64_t signature;
+    uint64_t signature = 0;
     RectInt bounds;
-    bool operator==(const ItemRecord&) const = default;
+    uint64_t look = 0;
+    Affine2D lookMap;
+    const DrawItem* item = nullptr;
+    bool operator==(const ItemRecord& o) const { return signature == o.signature && bounds == o.bounds; }
 };
 
 struct PassEntry {

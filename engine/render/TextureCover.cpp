@@ -162,6 +162,7 @@ RectInt TextureOpaqueRect(pixman_image_t* image) {
 }
 
 RectInt TextureUniformRect(pixman_image_t* image) {
+    if (!image) return {};
     const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
     const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
     const int stride = pixman_image_get_stride(image);

@@ -313,6 +313,34 @@ TEST_F(DamageTest, AMovedSpriteRecomposesOnlyOutsideItsUniformMiddleInBothPlaces
     }
 }
 
+// The same for an overlay item (a button pulsing in a menu): scaled about its middle, it
+// recomposes only the ring outside its uniform middle.
+TEST_F(DamageTest, APulsingOverlayItemRecomposesOnlyOutsideItsUniformMiddle) {
+    StripesBeneath();
+    auto panel = Texture2D::Create(12, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool rim = x == 0 || y == 0 || x == 11 || y == 7;
+            panel->SetPixel32(x, y, rim ? Color32{20, 20, 60, 255} : Color32{250, 240, 200, 255});
+        }
+    panel->Apply();
+    auto overlay = System().CreateOverlay(0);
+    auto draw = [&](float scale) {
+        overlay->List().Clear();
+        const float w = 120 * scale, h = 80 * scale;
+        overlay->List().AddTexture(panel, {0, 0, 12, 8},
+                                   Affine2D::Translate(80.3f - w / 2, 100.2f - h / 2) * Affine2D::Scale(w, h));
+    };
+    draw(1);
+    runtime.Step(1.0 / 60);
+    for (float scale : {1.013f, 1.06f, 0.97f}) {
+        draw(scale);
+        RenderStats stats = StepAndCompare("panel pulsed");
+        EXPECT_GT(stats.damagedPixels, 0) << scale;
+        EXPECT_LE(stats.damagedPixels, 124 * 84 * 8 / 10) << scale;
+    }
+}
+
 // Where an opaque sprite covers all of a rectangle to recompose, what lies beneath is
 // not drawn there; near its edge, where the filter blends its opaque texels with its
 // half-transparent rim and cut corners, it is.
