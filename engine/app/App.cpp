@@ -3,6 +3,7 @@
 #include "engine/app/FrameLoop.h"
 #include "engine/app/Screenshot.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <time.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkClock.h"
@@ -51,6 +53,7 @@ void App::RequestExit(int code) {
 }
 
 bool App::Init(std::string& error) {
+    HeapPolicy::KeepLargeBuffersApart();
     LogLevel level;
     if (Log::ParseLevel(_options.logLevel, level)) Log::SetMinimumLevel(level);
     if (_options.seed) Random::InitState(*_options.seed);
@@ -142,7 +145,16 @@ bool App::Frame() {
         std::printf("profile: first frame presented after %.1f ms (processor %.1f ms)\n",
                     std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count(),
                     ProcessorMilliseconds());
+        std::printf("profile: %zu art images not decoded yet (decoded ahead in later frames)\n",
+                    render::Texture2D::PendingDecodes());
         std::fflush(stdout);
+    }
+    // The frame is shown: art not drawn yet is decoded in the time it leaves (three
+    // quarters of a frame at the target rate, wall time, as the player sees it).
+    {
+        const double idleStart = WorkClockMs();
+        const double periodMs = 1000.0 / std::max(1, Time::TargetFrameRate());
+        if (_artAhead.Run(frameStart, 0.75 * periodMs) > 0) _frameTimes.back() += WorkClockMs() - idleStart;
     }
 
     if (!_backend->IsHeadless() && !_backend->PacesFrames()) {

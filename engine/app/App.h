@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ArtDecodeAhead.h"
 #include "engine/app/Backend.h"
 #include "engine/app/Options.h"
 #include "engine/app/RenderFigures.h"
@@ -44,7 +45,8 @@ public:
     void RequestExit(int code);
 
     // The processor time of each frame's work (Step and OnFrameEnd: update and render,
-    // not Present nor the wait for the next frame) in milliseconds (for --profile).
+    // and the art decoded ahead after it is shown; not Present nor the wait for the next
+    // frame) in milliseconds (for --profile).
     const std::vector<double>& FrameTimes() const { return _frameTimes; }
     static std::string ProfileSummary(std::vector<double> frameMs);
 
@@ -58,6 +60,7 @@ private:
     ScriptedInput _script;
     bool _hasScript = false;
     RenderFigures _figures;  // F1
+    ArtDecodeAhead _artAhead;
     long _frameIndex = 0;
     double _fixedDt = 0;
     Clock::time_point _lastFrameStart;

@@ -30,7 +30,9 @@ bool SdlAudioDevice::Open(MixEngine& engine, std::string& error) {
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // SDL's audio stays up for the rest of the run: shutting it down here joins its
+        // device-watching thread, which sleeps in steps of 100 ms, so a machine without a
+        // sound card would wait that long before its first frame.
         _engine = nullptr;
         return false;
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/FrameTrace.h"
@@ -35,6 +36,27 @@ constexpr int MAX_SIDE = 16384;
 constexpr long MAX_PIXELS = 64L << 20;
 
 bool SizeOk(int w, int h) { return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && long(w) * h <= MAX_PIXELS; }
+
+}  // namespace
+
+struct Texture2D::PendingPng {
+    std::vector<uint8_t> bytes;
+    std::string path;
+    long maxPixels = 0;
+};
+
+namespace {
+
+// Art textures waiting for their pixels, oldest first: what the frame loop decodes ahead.
+// Textures are made and drawn on the main thread; the lock only guards a texture released
+// elsewhere.
+std::mutex g_pendingLock;
+std::vector<const Texture2D*> g_pendingOrder;
+
+void ForgetPending(const Texture2D* t) {
+    std::lock_guard lock(g_pendingLock);
+    std::erase(g_pendingOrder, t);
+}
 
 }  // namespace
 
@@ -100,6 +122,7 @@ Texture2D::Texture2D(int width, int height, TextureFormat format) : _format(form
 }
 
 Texture2D::~Texture2D() {
+    if (_pending) ForgetPending(this);
     if (_image) pixman_image_unref(_image);
     g_liveBytes -= _accounted;
     --g_liveCount;
@@ -109,13 +132,15 @@ size_t Texture2D::LiveCount() { return g_liveCount; }
 size_t Texture2D::LiveBytes() { return g_liveBytes; }
 
 void Texture2D::Account() const {
-    size_t now = _pixels.capacity() * sizeof(Color32) + _premul.capacity() * sizeof(uint32_t) + _coverage.capacity();
+    size_t now = _pixels.capacity() * sizeof(Color32) + _premul.capacity() * sizeof(uint32_t) + _coverage.capacity() +
+                 (_pending ? _pending->bytes.capacity() : 0);
     g_liveBytes += now;
     g_liveBytes -= _accounted;
     _accounted = now;
 }
 
 std::shared_ptr<Texture2D> Texture2D::CopyOf(const Texture2D& other) {
+    other.EnsurePixels();
     auto t = Create(other._width, other._height, other._format);
     t->filterMode = other.filterMode;
     if (!other._readable) {
@@ -135,6 +160,7 @@ std::shared_ptr<Texture2D> Texture2D::CopyOf(const Texture2D& other) {
 }
 
 void Texture2D::MakeReadable() const {
+    EnsurePixels();
     if (_readable) return;
     _pixels.resize(size_t(_width) * _height);
     if (IsCoverage()) {
@@ -159,6 +185,7 @@ void Texture2D::MakeReadable() const {
 }
 
 const std::vector<RectInt>& Texture2D::Cover() const {
+    EnsurePixels();
     if (_coverVersion != _version) {
         _cover = TextureCover(_image);
         _coverVersion = _version;
@@ -167,6 +194,7 @@ const std::vector<RectInt>& Texture2D::Cover() const {
 }
 
 const RectInt& Texture2D::OpaqueRect() const {
+    EnsurePixels();
     if (_opaqueVersion != _version) {
         _opaque = TextureOpaqueRect(_image);
         _opaqueVersion = _version;
@@ -174,7 +202,16 @@ const RectInt& Texture2D::OpaqueRect() const {
     return _opaque;
 }
 
+const RectInt& Texture2D::UniformRect() const {
+    if (_uniformVersion != _version) {
+        _uniform = TextureUniformRect(_image);
+        _uniformVersion = _version;
+    }
+    return _uniform;
+}
+
 bool Texture2D::RowsUniform() const {
+    EnsurePixels();
     if (_rowsVersion != _version) {
         _rowsUniform = TextureRowsUniform(_image);
         _rowsVersion = _version;
@@ -184,6 +221,7 @@ bool Texture2D::RowsUniform() const {
 
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    EnsurePixels();
     return PublishedAlphaAt(x, _height - 1 - y);
 }
 
@@ -194,6 +232,7 @@ uint8_t Texture2D::PublishedAlphaAt(int x, int row) const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Downscaled(const Texture2D& src, int width, int height) {
+    src.EnsurePixels();
     width = std::clamp(width, 1, src._width);
     height = std::clamp(height, 1, src._height);
     auto t = Create(width, height, src._format);
@@ -241,6 +280,11 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
         Log::Error("Texture2D: bad size " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
+    // New pixels throughout: the file's are no longer wanted.
+    if (_pending) {
+        ForgetPending(this);
+        _pending.reset();
+    }
     _width = width;
     _height = height;
     _format = format;
@@ -260,6 +304,7 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return {};
+    EnsurePixels();
     // One pixel of an unreadable texture is read from the published side, leaving it so.
     if (!_readable && IsCoverage()) {
         const uint8_t a = PublishedAlphaAt(x, _height - 1 - y);
@@ -283,7 +328,9 @@ bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
                    std::to_string(count));
         return false;
     }
-    // Every pixel is replaced: no need to rebuild the old ones first.
+    // Every pixel is replaced: no need to rebuild the old ones first. The published side
+    // keeps the old ones until Apply, so a pending texture gets them now.
+    EnsurePixels();
     _pixels.resize(count);
     _readable = true;
     std::copy(pixels.begin(), pixels.end(), _pixels.begin());
@@ -293,6 +340,7 @@ bool Texture2D::SetPixels32(std::span<const Color32> pixels) {
 }
 
 void Texture2D::Fill(Color32 c) {
+    EnsurePixels();
     if (_format == TextureFormat::RGB8) c.a = 255;
     _pixels.assign(size_t(_width) * _height, c);
     _readable = true;
@@ -427,6 +475,7 @@ std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const 
 
 void Texture2D::PublishCoverage(const RectInt& rect, const uint8_t* alpha, int stride) {
     const RectInt r = rect.Intersect({0, 0, _width, _height});
+    EnsurePixels();
     if (_readable) DropCpuSide();
     if (IsCoverage()) {
         for (int y = r.y; y < r.y + r.height; ++y) {
@@ -577,6 +626,41 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
     return ok;
 }
 
+// The header alone, checked as DecodePng checks it: what an art file will decode to.
+bool ReadPngSize(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha, std::string& error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngReadState state{bytes, 0};
+    const bool ok = ReadPngHeader(png, info, &state, maxPixels, true, hasAlpha);
+    if (ok) {
+        w = int(png_get_image_width(png, info));
+        h = int(png_get_image_height(png, info));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok && error.empty()) error = "bad PNG data";
+    return ok;
+}
+
+// Straight 0xAARRGGBB words premultiplied in place, through the same tables as Apply (the
+// same values); true when every visible pixel is white.
+bool PremultiplyArt(std::vector<uint32_t>& argb, bool hasAlpha, const ChannelTables& tables) {
+    bool alphaOnly = hasAlpha;
+    for (uint32_t& p : argb) {
+        const uint32_t a = p >> 24;
+        if (alphaOnly && a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu) alphaOnly = false;
+        if (a == 0)
+            p = 0;
+        else if (a != 255)
+            p = PremultiplyByTable({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(a)}, tables);
+    }
+    return alphaOnly;
+}
+
 }  // namespace
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
@@ -630,6 +714,10 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* errorOut,
         if (errorOut) *errorOut = error;
         return false;
     }
+    if (_pending) {
+        ForgetPending(this);
+        _pending.reset();
+    }
     _width = w;
     _height = h;
     _format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
@@ -676,17 +764,7 @@ std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, st
         if (errorOut) *errorOut = error;
         return nullptr;
     }
-    bool alphaOnly = alpha;
-    const ChannelTables& tables = Tables();
-    for (uint32_t& p : argb) {
-        const uint32_t a = p >> 24;
-        if (alphaOnly && a != 0 && (p & 0xFFFFFFu) != 0xFFFFFFu) alphaOnly = false;
-        // The same values, through the same tables, as Apply gives.
-        if (a == 0)
-            p = 0;
-        else if (a != 255)
-            p = PremultiplyByTable({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(a)}, tables);
-    }
+    const bool alphaOnly = PremultiplyArt(argb, alpha, Tables());
     t->_width = w;
     t->_height = h;
     t->_format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
@@ -698,10 +776,78 @@ std::shared_ptr<Texture2D> Texture2D::FromPNG(std::span<const uint8_t> bytes, st
     return t;
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* error, long maxPixels) {
+std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::string* errorOut, long maxPixels) {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, bytes, error)) return nullptr;
-    return FromPNG(bytes, error, maxPixels);
+    if (!ReadFileBytes(path, bytes, errorOut)) return nullptr;
+    int w = 0, h = 0;
+    bool alpha = false;
+    std::string error;
+    if (!ReadPngSize(bytes, maxPixels, w, h, alpha, error)) {
+        if (errorOut) *errorOut = error;
+        return nullptr;
+    }
+    auto t = Create(1, 1);
+    t->_width = w;
+    t->_height = h;
+    t->_format = alpha ? TextureFormat::RGBA8 : TextureFormat::RGB8;
+    // No image until the pixels come (the placeholder's would show a freed buffer).
+    std::vector<uint32_t>().swap(t->_premul);
+    pixman_image_unref(t->_image);
+    t->_image = nullptr;
+    t->_pending = std::make_unique<PendingPng>(PendingPng{std::move(bytes), path, maxPixels});
+    {
+        std::lock_guard lock(g_pendingLock);
+        g_pendingOrder.push_back(t.get());
+    }
+    // A version taken here as an eager decode takes one: every later texture keeps the
+    // version it had, and the renderer's caches, keyed on versions, choose as before.
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
+// Const as every reader that needs the pixels is: the texture already stands for them.
+void Texture2D::DecodePending() const {
+    FrameTrace::Scope mark("PNG decode");
+    const std::unique_ptr<PendingPng> pending = std::move(_pending);
+    ForgetPending(this);
+    auto& self = const_cast<Texture2D&>(*this);  // never made const: always a shared_ptr's
+    int w = 0, h = 0;
+    bool alpha = false;
+    std::string error;
+    std::vector<uint32_t> argb;
+    if (DecodePng(pending->bytes, pending->maxPixels, w, h, alpha, nullptr, &argb, error) && w == _width &&
+        h == _height) {
+        self._alphaOnly = PremultiplyArt(argb, alpha, Tables());
+        self._premul = std::move(argb);
+    } else {
+        Log::Error("Texture2D: cannot decode " + pending->path + ": " + (error.empty() ? "bad PNG data" : error));
+        self._premul.assign(size_t(_width) * _height, _format == TextureFormat::RGB8 ? 0xFF000000u : 0u);
+        self._alphaOnly = _format == TextureFormat::RGBA8;
+    }
+    self.WrapImage();
+    Account();
+}
+
+size_t Texture2D::PendingDecodes() {
+    std::lock_guard lock(g_pendingLock);
+    return g_pendingOrder.size();
+}
+
+long Texture2D::NextPendingPixels() {
+    std::lock_guard lock(g_pendingLock);
+    return g_pendingOrder.empty() ? 0 : long(g_pendingOrder.front()->_width) * g_pendingOrder.front()->_height;
+}
+
+bool Texture2D::DecodeNextPending() {
+    const Texture2D* next = nullptr;
+    {
+        std::lock_guard lock(g_pendingLock);
+        if (g_pendingOrder.empty()) return false;
+        next = g_pendingOrder.front();
+    }
+    next->EnsurePixels();
+    return true;
 }
 
 bool Texture2D::WritePNGFile(const std::string& path, std::string* error) const {

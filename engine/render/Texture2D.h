@@ -87,7 +87,10 @@ public:
     uint8_t GetPublishedAlpha(int x, int y) const;
     // The published pixels (premultiplied 0xAARRGGBB, top row first), for whole-image
     // passes over a texture kept unreadable; empty for a coverage texture (its a8 image).
-    std::span<const uint32_t> PublishedPixels() const { return _premul; }
+    std::span<const uint32_t> PublishedPixels() const {
+        EnsurePixels();
+        return _premul;
+    }
 
     // Pixel budgets a PNG's header is checked against before anything is allocated. PNG
     // bytes handed over in memory are downloads or files of our own (snapshots), held to
@@ -121,8 +124,21 @@ public:
     // Art to draw: these come back unreadable (see Apply).
     static std::shared_ptr<Texture2D> FromPNG(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                               long maxPixels = DOWNLOADED_MAX_PIXELS);
+    // Art files are read and their header checked at once (size, format, limits: a bad
+    // header gives null), but their pixels are decoded when something first needs them
+    // (drawing, reading, copying): art of screens not shown yet costs nothing at start-up.
+    // A fault in the pixel data then logs an error and leaves the texture transparent.
     static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& path, std::string* error = nullptr,
                                                   long maxPixels = GAME_ART_MAX_PIXELS);
+    // True while a texture from LoadPNGFile still waits for its pixels.
+    bool IsDecodePending() const { return _pending != nullptr; }
+    // Art textures still waiting for their pixels, and the pixels of the next one that
+    // DecodeNextPending would decode (0 when none waits).
+    static size_t PendingDecodes();
+    static long NextPendingPixels();
+    // Decodes the texture that has waited longest; false when none waits. The frame loop
+    // calls it in the time a frame leaves, so that art is ready before it is first drawn.
+    static bool DecodeNextPending();
     // A copy reduced to `width` x `height` by averaging the pixels each output pixel
     // covers (premultiplied, so transparent pixels don't darken edges); unreadable.
     static std::shared_ptr<Texture2D> Downscaled(const Texture2D& source, int width, int height);
@@ -131,10 +147,16 @@ public:
     // --- compositor side ---
     // Premultiplied a8r8g8b8 image of the last Apply (top row first), or the a8 coverage
     // of a texture made by FromCoverage; never null.
-    pixman_image_t* Image() const { return _image; }
+    pixman_image_t* Image() const {
+        EnsurePixels();
+        return _image;
+    }
     // True when every applied pixel is white with some alpha: the texture can then be
     // drawn as a coverage mask under a solid tint, which is much cheaper.
-    bool IsAlphaOnly() const { return _alphaOnly; }
+    bool IsAlphaOnly() const {
+        EnsurePixels();
+        return _alphaOnly;
+    }
     uint64_t Uid() const { return _uid; }
     // Changes at every Apply (caches key on it).
     uint64_t Version() const { return _version; }
@@ -144,6 +166,9 @@ public:
     // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
     // once per version when asked for.
     const RectInt& OpaqueRect() const;
+    // A rectangle of the image all of the centre texel's value (TextureUniformRect),
+    // worked out once per version when asked for.
+    const RectInt& UniformRect() const;
     // Every row one colour (TextureRowsUniform), worked out once per version when asked for.
     bool RowsUniform() const;
 
@@ -152,6 +177,15 @@ public:
     static size_t LiveBytes();
 
 private:
+    // The file's bytes of art whose pixels are not decoded yet (LoadPNGFile).
+    struct PendingPng;
+    mutable std::unique_ptr<PendingPng> _pending;
+    // Every reader of the published side goes through this: a pending texture is, to
+    // them, the decoded one (its version does not change when the pixels arrive).
+    void EnsurePixels() const {
+        if (_pending) DecodePending();
+    }
+    void DecodePending() const;
     void AllocateImage();
     // Points the compositor's image at the current premultiplied buffer.
     void WrapImage();
@@ -181,6 +215,8 @@ private:
     mutable uint64_t _coverVersion = ~uint64_t(0);
     mutable RectInt _opaque;
     mutable uint64_t _opaqueVersion = ~uint64_t(0);
+    mutable RectInt _uniform;
+    mutable uint64_t _uniformVersion = ~uint64_t(0);
     mutable bool _rowsUniform = false;
     mutable uint64_t _rowsVersion = ~uint64_t(0);
 };
