@@ -2,8 +2,9 @@
 // the canvas, the 50 x 65 measuring render with 1,500 blobs, and spawning a level's
 // picture with all its stage shapes rasterised, beside librsvg rendering the same shapes
 // as one SVG at the same size when the build found librsvg (a reference only: the game
-// never links it). With PAINT_SCREENSHOT=file.png the sprayed scene is also written as a
-// picture before the benchmarks run.
+// never links it), and both in turn in one loop (BM_SpawnPictureBesideLibrsvg: the ratio
+// of their processor times, which a loaded machine disturbs least). With PAINT_SCREENSHOT=file.png the sprayed scene is
+// also written as a picture before the benchmarks run.
 #include <benchmark/benchmark.h>
 
 #include "bench/BakedAssets.h"
@@ -11,7 +12,9 @@
 #include <librsvg/rsvg.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -126,25 +129,26 @@ std::string StagesSvg(const PictureData& data) {
 
 // The same shapes parsed and rendered by librsvg into a surface of the canvas's pixel size
 // (what the spawn rasterises its stages within).
-void BM_SpawnPictureLibrsvg(benchmark::State& state) {
-    app::Harness h(int(state.range(0)), int(state.range(1)));
-    UseBakedAssets();
-    PictureData data;
-    std::string error;
-    if (!PictureTemplates::LoadPictureData(SPAWN_PICTURE, data, error)) {
-        state.SkipWithError(error.c_str());
-        return;
+struct LibrsvgSpawn {
+    std::string svg;
+    int width = 0, height = 0;
+
+    bool Load(std::string& error) {
+        PictureData data;
+        if (!PictureTemplates::LoadPictureData(SPAWN_PICTURE, data, error)) return false;
+        svg = StagesSvg(data);
+        const double scale = double(PictureTemplates::CANVAS_WIDTH) * PictureTemplates::CanvasPixelsPerUnit() /
+                             data.CanvasWidth;
+        width = int(std::ceil(data.CanvasWidth * scale));
+        height = int(std::ceil(data.CanvasHeight * scale));
+        return true;
     }
-    const std::string svg = StagesSvg(data);
-    const double scale = double(PictureTemplates::CANVAS_WIDTH) * PictureTemplates::CanvasPixelsPerUnit() /
-                         data.CanvasWidth;
-    const int w = int(std::ceil(data.CanvasWidth * scale)), hgt = int(std::ceil(data.CanvasHeight * scale));
-    for (auto _ : state) {
+    void Render() const {
         RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(),
                                                        nullptr);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* cr = cairo_create(surface);
-        RsvgRectangle viewport{0, 0, double(w), double(hgt)};
+        RsvgRectangle viewport{0, 0, double(width), double(height)};
         rsvg_handle_render_document(handle, cr, &viewport, nullptr);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
@@ -152,9 +156,73 @@ void BM_SpawnPictureLibrsvg(benchmark::State& state) {
         cairo_surface_destroy(surface);
         g_object_unref(handle);
     }
-    state.counters["px"] = double(w) * hgt;
+};
+
+void BM_SpawnPictureLibrsvg(benchmark::State& state) {
+    app::Harness h(int(state.range(0)), int(state.range(1)));
+    UseBakedAssets();
+    LibrsvgSpawn rsvg;
+    std::string error;
+    if (!rsvg.Load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) rsvg.Render();
+    state.counters["px"] = double(rsvg.width) * rsvg.height;
 }
 BENCHMARK(BM_SpawnPictureLibrsvg)->Args({472, 1024})->Args({1080, 2340})->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Ours and librsvg one after the other in every iteration (processor time of each), so
+// that a shared machine's load falls on both alike: the ratio is the figure, as medians
+// (ratioMedian) and as means (ratioMean).
+void BM_SpawnPictureBesideLibrsvg(benchmark::State& state) {
+    app::Harness h(int(state.range(0)), int(state.range(1)));
+    UseBakedAssets();
+    const std::string picture = SPAWN_PICTURE;
+    Object::Destroy(Instantiate(PictureTemplates::ForPicture(picture)));  // picture data read once
+    h.Step();
+    LibrsvgSpawn rsvg;
+    std::string error;
+    if (!rsvg.Load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMs();
+        GameObject* go = Instantiate(PictureTemplates::ForPicture(picture));
+        const double t1 = ThreadCpuMs();
+        rsvg.Render();
+        const double t2 = ThreadCpuMs();
+        Runtime::Current()->DestroyImmediate(go);
+        ours.push_back(t1 - t0);
+        theirs.push_back(t2 - t1);
+        state.SetIterationTime((t2 - t0) * 1e-3);
+    }
+    double sumOurs = 0, sumTheirs = 0;
+    for (size_t i = 0; i < ours.size(); ++i) sumOurs += ours[i], sumTheirs += theirs[i];
+    const double n = double(std::max<size_t>(1, ours.size()));
+    state.counters["oursMs"] = Median(ours);
+    state.counters["librsvgMs"] = Median(theirs);
+    state.counters["ratioMedian"] = Median(theirs) > 0 ? Median(ours) / Median(theirs) : 0;
+    state.counters["ratioMean"] = sumTheirs > 0 ? (sumOurs / n) / (sumTheirs / n) : 0;
+}
+BENCHMARK(BM_SpawnPictureBesideLibrsvg)
+    ->Args({472, 1024})
+    ->Args({1080, 2340})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

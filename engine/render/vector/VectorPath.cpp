@@ -106,6 +106,36 @@ namespace {
 
 // Reads SVG path data one token at a time. Numbers follow the SVG grammar, so "1.5.5"
 // is two numbers and "-1-2" is two; arc flags are single characters "0" or "1".
+// A plain decimal ("-12.375") of at most 15 digits, read as digits / 10^k: both are exact
+// doubles and one division rounds correctly, so this is the double from_chars gives, at a
+// fraction of its cost (the level art is thousands of such numbers a picture). False for
+// anything else (exponents, long mantissas), which from_chars then reads.
+bool QuickDecimal(std::string_view t, double& v) {
+    static constexpr double POW10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        if (++count > 15) return false;
+        digits = digits * 10 + uint64_t(c - '0');
+        decimals += point;
+    }
+    if (count == 0) return false;
+    const double m = double(digits) / POW10[decimals];
+    v = negative ? -m : m;
+    return true;
+}
+
 class PathLexer {
 public:
     explicit PathLexer(std::string_view s) : _s(s) {}
@@ -152,6 +182,10 @@ public:
                 while (k < _s.size() && std::isdigit(static_cast<unsigned char>(_s[k]))) ++k;
                 j = k;
             }
+        }
+        if (QuickDecimal(_s.substr(start, j - start), v)) {
+            _i = j;
+            return true;
         }
         // from_chars rejects a leading '+'.
         size_t from = (_s[start] == '+') ? start + 1 : start;

@@ -114,16 +114,21 @@ struct PictureArt : RuntimeService {
         slot = CoverageTexture(c);
         return slot;
     }
-    // The number labels' round badge, in the label colour by tint: one for every label of
-    // every picture (drawing it per label was a sixth of a spawn).
+    // The number labels' round badge, in the label colour by tint. Its coverage is drawn
+    // once (drawing it per label was a sixth of a spawn) and copied into a texture of each
+    // label's own: the renderer draws labels sharing one texture a unit differently here
+    // and there, and the look stays as it was.
     std::shared_ptr<Sprite> Badge() {
-        if (badge) return badge;
-        vector::VectorCanvas c(64, 64, vector::CanvasFormat::Alpha);
-        c.Fill(vector::CirclePath(32, 32, 30), vector::Paint(vector::Rgba8{255, 255, 255, 255}));
-        badge = Sprite::Create(CoverageTexture(c), Vector2{0.5f, 0.5f}, 64 / 2.6f);
-        return badge;
+        constexpr int SIZE = 64;
+        if (badgeRows.Data.empty()) {
+            vector::VectorCanvas c(SIZE, SIZE, vector::CanvasFormat::Alpha);
+            c.Fill(vector::CirclePath(32, 32, 30), vector::Paint(vector::Rgba8{255, 255, 255, 255}));
+            badgeRows = c.TakeAlpha();
+        }
+        return Sprite::Create(Texture2D::FromCoverage(SIZE, SIZE, badgeRows.Data.data(), badgeRows.Stride),
+                              Vector2{0.5f, 0.5f}, SIZE / 2.6f);
     }
-    std::shared_ptr<Sprite> badge;
+    vector::AlphaRows badgeRows;
 };
 
 PictureArt& Art() { return Runtime::Current()->GetService<PictureArt>(); }

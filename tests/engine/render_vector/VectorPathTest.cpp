@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "engine/render/vector/VectorPath.h"
 
@@ -110,4 +113,40 @@ TEST(PathData, WrittenDataReadsBackTheSame) {
         EXPECT_NEAR(back.Points()[i].Y, p.Points()[i].Y, 1e-6);
     }
     EXPECT_EQ(Parse("M-0.001 3L2.5 0").ToPathData(2), "M0 3 L2.5 0");
+}
+
+TEST(PathData, NumbersReadAsTheExactNearestDouble) {
+    // The shapes' pixels depend on every bit of the coordinates: each number must be the
+    // double from_chars reads, whichever way the parser takes to it.
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "1.",
+                                        ".5",
+                                        "+7.25",
+                                        "-12.375",
+                                        "0.1",
+                                        "0.3",
+                                        "123456.789",
+                                        "999999999999999",
+                                        "9999999999999999",
+                                        "0.000000000000001",
+                                        "1e3",
+                                        "2.5E-2",
+                                        "1234567.89012345678",
+                                        "00000000000000000001.5"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        // Decimals as the art has them (up to four places), and longer ones.
+        const int places = int(random() % 9);
+        std::string n = std::to_string(random() % 2000000) + (places ? "." : "");
+        for (int k = 0; k < places; ++k) n += char('0' + random() % 10);
+        numbers.push_back(random() % 3 == 0 ? "-" + n : n);
+    }
+    for (const std::string& n : numbers) {
+        const VectorPath p = Parse(("M" + n + " 0").c_str());
+        double want = 0;
+        const char* from = n.c_str() + (n[0] == '+');
+        std::from_chars(from, n.c_str() + n.size(), want);
+        ASSERT_EQ(p.Points()[0].X, want) << n;  // exact: not a double near it
+    }
 }
