@@ -13,8 +13,11 @@ int ArtDecodeAhead::Run(Clock::time_point frameStart, double budgetMs) {
         const auto start = Clock::now();
         const double left = budgetMs - std::chrono::duration<double, std::milli>(start - frameStart).count();
         // Not even a few rows' worth of time left: the next frame goes on.
-        const long pixels = long(left / _msPerPixel);
-        if (pixels < MIN_PIXELS) break;
+        if (left < double(MIN_PIXELS) * _msPerPixel) break;
+        // A quarter of what seems to fit at a time: images decode at different rates (a
+        // detailed pattern is slower a pixel than a flat panel, and starting one allocates
+        // its buffer), and each call corrects the estimate before the next.
+        const long pixels = std::max(MIN_PIXELS, long(0.25 * left / _msPerPixel));
         const size_t waiting = Texture2D::PendingDecodes();
         const long done = Texture2D::DecodePendingPixels(pixels);
         if (done <= 0) break;
