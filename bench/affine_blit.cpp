@@ -1,6 +1,7 @@
 // One transformed draw as the one-pass path makes it: the affine blit against pixman's
 // general transform path on the same pixels, for a coverage texture (a blob, smoke) and a
-// picture, scaled or turned, small or screen-sized.
+// picture, scaled or turned, small or screen-sized; the blit through its plain loop and
+// through its SIMD path (coverage draws).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -38,10 +39,12 @@ pixman_transform_t Map(double scale, double angle, double tx, double ty) {
     return t;
 }
 
-// Arguments: drawn size in pixels, turned (0/1), coverage (0/1), ours (0/1).
+// Arguments: drawn size in pixels, turned (0/1), coverage (0/1), path (0 pixman, 1 the
+// blit's plain loop, 2 the blit with SIMD).
 void BM_TransformedDraw(benchmark::State& state) {
     const int size = int(state.range(0));
     const bool turned = state.range(1) != 0, coverage = state.range(2) != 0, ours = state.range(3) != 0;
+    SetAffineBlitSimd(state.range(3) == 2);
     const int srcSize = 64;
     pixman_image_t* src = Disc(srcSize);
     pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, size + 8, size + 8, nullptr, 0);
@@ -71,10 +74,11 @@ void BM_TransformedDraw(benchmark::State& state) {
     pixman_image_unref(solid);
     pixman_image_unref(dst);
     pixman_image_unref(src);
+    SetAffineBlitSimd(true);
 }
 BENCHMARK(BM_TransformedDraw)
-    ->ArgsProduct({{96, 600}, {0, 1}, {0, 1}, {0, 1}})
-    ->ArgNames({"size", "turned", "coverage", "ours"})
+    ->ArgsProduct({{96, 600}, {0, 1}, {0, 1}, {0, 1, 2}})
+    ->ArgNames({"size", "turned", "coverage", "path"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

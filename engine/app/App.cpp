@@ -14,6 +14,7 @@
 #include <time.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/HeapPolicy.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkClock.h"
@@ -52,6 +53,7 @@ void App::RequestExit(int code) {
 }
 
 bool App::Init(std::string& error) {
+    HeapPolicy::KeepLargeBuffersApart();
     LogLevel level;
     if (Log::ParseLevel(_options.logLevel, level)) Log::SetMinimumLevel(level);
     if (_options.seed) Random::InitState(*_options.seed);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/FrameTrace.h"
+
 namespace engine {
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string* error, size_t maxBytes) {
@@ -29,6 +31,24 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<uint8_t>& out,
     if (std::ferror(f.get())) return fail("cannot read");
     bytes.resize(used);
     out = std::move(bytes);
+    return true;
+}
+
+bool WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    FrameTrace::Scope mark("file write");
+    const std::string tmp = path.string() + ".tmp";
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why + " " + path.string();
+        std::remove(tmp.c_str());
+        return false;
+    };
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(tmp.c_str(), "wb"), &std::fclose);
+        if (!f) return fail("cannot write");
+        if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return fail("cannot write");
+        if (std::fclose(f.release()) != 0) return fail("cannot write");
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot replace");
     return true;
 }
 

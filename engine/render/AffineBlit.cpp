@@ -5,9 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
+// SSE2 (x86, and WebAssembly through emscripten's headers with -msimd128 -msse2): the
+// coverage draws blend four pixels at a time. Without it the plain loop below does all.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define AFFINE_BLIT_SSE2 1
+#endif
+
 namespace engine::render {
 
 namespace {
+
+#if AFFINE_BLIT_SSE2
+bool useSimd = true;
+#else
+bool useSimd = false;
+#endif
 
 // a * b / 255 rounded as pixman's combiners round it.
 inline uint32_t MulUn8(uint32_t a, uint32_t b) {
@@ -131,14 +144,85 @@ inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int base, int
     x1 = base + int(std::clamp(std::ceil(b) + 1, from, to));
 }
 
+// The premultiplied pixel the four texels around a sample give under `paint` (0: none).
+template <AffineBlitPaint::Kind KIND>
+[[gnu::always_inline]] inline uint32_t Shade(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, const Weights& w,
+                                             const AffineBlitPaint& paint) {
+    using Kind = AffineBlitPaint::Kind;
+    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
+    if constexpr (KIND == Kind::Coverage) {
+        const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
+        return m ? MulUn8x4(ca << 24 | cr << 16 | cg << 8 | cb, m) : 0;
+    } else {
+        if (!(tl | tr | bl | br)) return 0;
+        const uint32_t p = LerpPixel(tl, tr, bl, br, w);
+        if (KIND == Kind::Alpha) return ca == 255 ? p : MulUn8x4(p, ca);
+        return MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 | MulUn8((p >> 8) & 0xff, cg) << 8 |
+               MulUn8(p & 0xff, cb);
+    }
+}
+
+#if AFFINE_BLIT_SSE2
+// Every 16-bit lane of x times y / 255, rounded as MulUn8 (both at most 255).
+inline __m128i MulUn8x8(__m128i x, __m128i y) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// `n` (a multiple of four) pixels of the coverage paint onto a8r8g8b8, four at a time:
+// the texels and weights are gathered as the plain loop finds them, the filter, the tint
+// and the blend are done on all four at once with the plain loop's rounding.
+void CoverageSpanSse2(uint32_t* d, int n, int64_t vx, int64_t vy, int32_t ux, int32_t uy, const Texels& src,
+                      const AffineBlitPaint& paint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_set_epi16(paint.color[0], paint.color[1], paint.color[2], paint.color[3], paint.color[0],
+                                         paint.color[1], paint.color[2], paint.color[3]);
+    const __m128i full = _mm_set1_epi16(255);
+    alignas(16) int16_t top[8], bottom[8], wTop[8], wBottom[8];
+    for (int i = 0; i < n; i += 4) {
+        for (int k = 0; k < 4; ++k, vx += ux, vy += uy) {
+            const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
+            const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
+            uint32_t tl, tr, bl, br;
+            src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
+            top[2 * k] = int16_t(tl >> 24), top[2 * k + 1] = int16_t(tr >> 24);
+            bottom[2 * k] = int16_t(bl >> 24), bottom[2 * k + 1] = int16_t(br >> 24);
+            wTop[2 * k] = int16_t(w.tl), wTop[2 * k + 1] = int16_t(w.tr);
+            wBottom[2 * k] = int16_t(w.bl), wBottom[2 * k + 1] = int16_t(w.br);
+        }
+        // Coverage of each pixel: the weighted texels summed in 32 bits, >> 14.
+        const __m128i m32 = _mm_srli_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(top)),
+                                         _mm_load_si128(reinterpret_cast<const __m128i*>(wTop))),
+                          _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(bottom)),
+                                         _mm_load_si128(reinterpret_cast<const __m128i*>(wBottom)))),
+            14);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(m32, zero)) == 0xffff) continue;
+        // Each pixel's coverage in its four channel lanes, two pixels a register.
+        const __m128i m16 = _mm_packs_epi32(m32, m32);
+        const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
+        const __m128i m01 = _mm_unpacklo_epi32(pairs, pairs), m23 = _mm_unpackhi_epi32(pairs, pairs);
+        const __m128i s01 = MulUn8x8(colour, m01), s23 = MulUn8x8(colour, m23);
+        __m128i* at = reinterpret_cast<__m128i*>(d + i);
+        const __m128i dst = _mm_loadu_si128(at);
+        __m128i under = dst;
+        if (!paint.add) {
+            // d times 255 - the source's alpha (lane 3 of each pixel).
+            const __m128i ia01 = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff));
+            const __m128i ia23 = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff));
+            under = _mm_packus_epi16(MulUn8x8(_mm_unpacklo_epi8(dst, zero), ia01),
+                                     MulUn8x8(_mm_unpackhi_epi8(dst, zero), ia23));
+        }
+        _mm_storeu_si128(at, _mm_adds_epu8(_mm_packus_epi16(s01, s23), under));
+    }
+}
+#endif
+
 template <AffineBlitPaint::Kind KIND, bool DST_A8>
 void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
               const AffineBlitPaint& paint) {
-    using Kind = AffineBlitPaint::Kind;
     const int32_t ux = t.matrix[0][0], uy = t.matrix[1][0];
-    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
     const bool add = paint.add;
-    const uint32_t colour = ca << 24 | cr << 16 | cg << 8 | cb;
     for (int y = r.y; y < r.YMax(); ++y) {
         int64_t vx, vy;
         MapCentre(t, r.x - src.originX, y - src.originY, vx, vy);
@@ -152,27 +236,23 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
             vx += int64_t(ux) * (x0 - r.x), vy += int64_t(uy) * (x0 - r.x);
         }
         uint8_t* drow = dbase + size_t(y) * size_t(dstride);
+#if AFFINE_BLIT_SSE2
+        if constexpr (KIND == AffineBlitPaint::Kind::Coverage && !DST_A8) {
+            if (useSimd) {
+                const int n = (x1 - x0) & ~3;
+                CoverageSpanSse2(reinterpret_cast<uint32_t*>(drow) + x0, n, vx, vy, ux, uy, src, paint);
+                vx += int64_t(ux) * n, vy += int64_t(uy) * n;
+                x0 += n;
+            }
+        }
+#endif
         for (int x = x0; x < x1; ++x, vx += ux, vy += uy) {
             // pixman's fixed point is 32 bits: the sample point wraps as it would there.
             const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
             const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
             uint32_t tl, tr, bl, br;
             src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
-            uint32_t s;
-            if constexpr (KIND == Kind::Coverage) {
-                const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
-                if (!m) continue;
-                s = MulUn8x4(colour, m);
-            } else {
-                if (!(tl | tr | bl | br)) continue;
-                const uint32_t p = LerpPixel(tl, tr, bl, br, w);
-                if (KIND == Kind::Alpha) {
-                    s = ca == 255 ? p : MulUn8x4(p, ca);
-                } else {
-                    s = MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 |
-                        MulUn8((p >> 8) & 0xff, cg) << 8 | MulUn8(p & 0xff, cb);
-                }
-            }
+            const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
             if (!s) continue;
             if constexpr (DST_A8) {
                 drow[x] = BlendAlpha(s >> 24, drow[x], add);
@@ -184,9 +264,61 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
     }
 }
 
-template <AffineBlitPaint::Kind KIND>
-void BlitKind(bool dstA8, uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
+// An upright map of a source whose rows are each one colour: wherever a pixel's two texel
+// columns lie inside the source, the filter's horizontal weights sum to one whole and the
+// pixel is the vertical blend of its two rows, the same bytes for the whole row. Such a
+// span is shaded once and filled; the columns at the source's edges (where a texel past
+// it is transparent) go through the per-pixel loop. False when the inside columns are
+// not one span (a map whose sample points wrap): the caller then draws pixel by pixel.
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+bool BlitRows(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
               const AffineBlitPaint& paint) {
+    const int32_t ux = t.matrix[0][0];
+    int64_t vx, vy;
+    MapCentre(t, r.x - src.originX, r.y - src.originY, vx, vy);
+    int in0 = r.x, in1 = r.XMax();
+    if (!src.pad) {
+        int count = 0;
+        in0 = r.XMax(), in1 = r.x;
+        for (int x = r.x; x < r.XMax(); ++x, vx += ux) {
+            const int tx = int32_t(uint32_t(vx) - 0x8000u) >> 16;
+            if (tx < 0 || tx + 1 >= src.width) continue;
+            in0 = std::min(in0, x), in1 = x + 1, ++count;
+        }
+        if (count == 0) in0 = in1 = r.x;
+        if (count != in1 - in0) return false;
+    }
+    if (in0 > r.x) BlitRect<KIND, DST_A8>(dbase, dstride, {r.x, r.y, in0 - r.x, r.height}, src, t, paint);
+    if (in1 < r.XMax()) BlitRect<KIND, DST_A8>(dbase, dstride, {in1, r.y, r.XMax() - in1, r.height}, src, t, paint);
+    if (in1 <= in0) return true;
+    const bool add = paint.add;
+    for (int y = r.y; y < r.YMax(); ++y) {
+        MapCentre(t, in0 - src.originX, y - src.originY, vx, vy);
+        const int32_t fy = int32_t(uint32_t(vy) - 0x8000u);
+        const uint32_t top = src.At(0, fy >> 16), bottom = src.At(0, (fy >> 16) + 1);
+        const uint32_t s = Shade<KIND>(top, top, bottom, bottom, Weights(0, (fy >> 9) & 127), paint);
+        if (!s) continue;
+        uint8_t* drow = dbase + size_t(y) * size_t(dstride);
+        if constexpr (DST_A8) {
+            for (int x = in0; x < in1; ++x) drow[x] = BlendAlpha(s >> 24, drow[x], add);
+        } else {
+            uint32_t* d = reinterpret_cast<uint32_t*>(drow);
+            if (!add && (s >> 24) == 255) {
+                std::fill(d + in0, d + in1, s);
+            } else {
+                for (int x = in0; x < in1; ++x) d[x] = Blend(s, d[x], add);
+            }
+        }
+    }
+    return true;
+}
+
+template <AffineBlitPaint::Kind KIND>
+void BlitKind(bool dstA8, bool rows, uint8_t* dbase, int dstride, const RectInt& r, const Texels& src,
+              const pixman_transform& t, const AffineBlitPaint& paint) {
+    if (rows && (dstA8 ? BlitRows<KIND, true>(dbase, dstride, r, src, t, paint)
+                       : BlitRows<KIND, false>(dbase, dstride, r, src, t, paint)))
+        return;
     if (dstA8)
         BlitRect<KIND, true>(dbase, dstride, r, src, t, paint);
     else
@@ -194,6 +326,16 @@ void BlitKind(bool dstA8, uint8_t* dbase, int dstride, const RectInt& r, const T
 }
 
 }  // namespace
+
+bool AffineBlitSimd() { return useSimd; }
+
+void SetAffineBlitSimd(bool on) {
+#if AFFINE_BLIT_SSE2
+    useSimd = on;
+#else
+    (void)on;
+#endif
+}
 
 bool AffineBlit(pixman_image_t* dst, const RectInt& box, const std::vector<RectInt>* clips,
                 const AffineBlitSource& source, const pixman_transform& toSource, const AffineBlitPaint& paint) {
@@ -217,15 +359,17 @@ bool AffineBlit(pixman_image_t* dst, const RectInt& box, const std::vector<RectI
     auto draw = [&](const RectInt& r) {
         if (r.Empty()) return;
         const bool a8 = df == PIXMAN_a8;
+        // Rows of one colour under an upright map: a span a row.
+        const bool rows = source.rowsUniform && toSource.matrix[0][1] == 0 && toSource.matrix[1][0] == 0;
         switch (paint.kind) {
             case AffineBlitPaint::Kind::Coverage:
-                BlitKind<AffineBlitPaint::Kind::Coverage>(a8, dbase, dstride, r, src, toSource, paint);
+                BlitKind<AffineBlitPaint::Kind::Coverage>(a8, rows, dbase, dstride, r, src, toSource, paint);
                 break;
             case AffineBlitPaint::Kind::Alpha:
-                BlitKind<AffineBlitPaint::Kind::Alpha>(a8, dbase, dstride, r, src, toSource, paint);
+                BlitKind<AffineBlitPaint::Kind::Alpha>(a8, rows, dbase, dstride, r, src, toSource, paint);
                 break;
             case AffineBlitPaint::Kind::Component:
-                BlitKind<AffineBlitPaint::Kind::Component>(a8, dbase, dstride, r, src, toSource, paint);
+                BlitKind<AffineBlitPaint::Kind::Component>(a8, rows, dbase, dstride, r, src, toSource, paint);
                 break;
         }
     };

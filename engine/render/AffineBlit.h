@@ -3,7 +3,7 @@
 // for the first time: the can, smoke, tweening art): pixman's general transform path
 // fetches a scanline of the whole box into a buffer and combines it afterwards; this
 // samples and blends in one loop, only where the source reaches, and skips what is
-// transparent. Plain C, so that it builds for the browser as it is.
+// transparent. Plain C, with the coverage draws also in SSE2 (four pixels at a time).
 //
 // It gives pixman's bytes: the sample point of a destination pixel is its centre mapped
 // in 16.16 fixed point and stepped along the row as pixman steps it, the filter's
@@ -26,6 +26,9 @@ struct AffineBlitSource {
     // The map takes destination pixels counted from here: a map made for a layer of the
     // box (as pixman is given one for a tinted picture) samples where pixman does.
     int originX = 0, originY = 0;
+    // Every row of the image is one colour (a vertical wash): under an upright map each
+    // destination row is then one colour too, filled rather than sampled pixel by pixel.
+    bool rowsUniform = false;
 };
 
 // How the sampled texels reach the destination.
@@ -45,6 +48,12 @@ struct AffineBlitPaint {
 // destination rectangles) when given. False when it cannot (another pixel format):
 // the caller then draws through pixman. The caller checks that the source is filtered
 // bilinearly.
+// Whether the SIMD path is in use (where the build has one: SSE2, or WebAssembly's
+// 128-bit SIMD through the same intrinsics); off, the plain loop does every pixel. Both
+// give the same bytes (the tests draw each case both ways).
+bool AffineBlitSimd();
+void SetAffineBlitSimd(bool on);
+
 bool AffineBlit(pixman_image_t* dst, const RectInt& box, const std::vector<RectInt>* clips,
                 const AffineBlitSource& source, const pixman_transform& toSource, const AffineBlitPaint& paint);
 

@@ -7,6 +7,7 @@
 // implement IPostRenderHandler; meanwhile the camera's target is the active one.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
@@ -49,6 +50,11 @@ public:
 
     // Renders into the target texture (or the screen framebuffer) now.
     void Render();
+    // Render() into a target texture draws only this rectangle of it (target pixels, rows
+    // from the top) and leaves the rest as it was: a photograph too big to take in one
+    // frame is taken a band of rows a frame, each band the pixels a whole render gives.
+    const std::optional<RectInt>& DrawRect() const { return _drawRect; }
+    void SetDrawRect(std::optional<RectInt> rect) { _drawRect = rect; }
 
     // Screen points are target pixels, origin bottom-left; z is the distance in front of
     // the camera. Viewport points run 0..1 over the view.
@@ -75,6 +81,7 @@ private:
     friend class RenderSystem;
     float _orthographicSize = 5.0f;
     std::shared_ptr<RenderTexture> _target;
+    std::optional<RectInt> _drawRect;
     uint64_t _sequence = 0;
 };
 

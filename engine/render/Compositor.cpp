@@ -253,39 +253,44 @@ void Compositor::Fill(pixman_image_t* dst, const RectInt& rect, const Color& col
     pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst, &pc, 1, &box);
 }
 
-Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint,
-                                      Affine2D& q, bool& passing) {
+bool Compositor::Quantise(const Affine2D& map, const Rect& source, int32_t steps[5], Affine2D& q) {
     // Quantise the linear part in polar form: lengths on a log scale and angles, both in
     // steps that move the farthest pixel by at most half a pixel.
     float len0 = std::hypot(map.a, map.b), len1 = std::hypot(map.c, map.d);
-    if (len0 < 1e-6f || len1 < 1e-6f) return nullptr;
+    if (len0 < 1e-6f || len1 < 1e-6f) return false;
     float ang0 = std::atan2(map.b, map.a);
     float ang1 = std::atan2(map.d, map.c) - ang0;
     float extent = std::max({len0 * source.width, len1 * source.height, 1.0f});
     int k = int(std::ceil(std::log2(extent)));
     float step = 0.5f / std::ldexp(1.0f, k);
+    steps[0] = int32_t(std::lround(std::log(len0) / step));
+    steps[1] = int32_t(std::lround(ang0 / step));
+    steps[2] = int32_t(std::lround(std::log(len1) / step));
+    steps[3] = int32_t(std::lround(std::remainder(ang1, 2 * PI) / step));
+    steps[4] = k;
+    float l0 = std::exp(steps[0] * step), a0 = steps[1] * step;
+    float l1 = std::exp(steps[2] * step), a1 = a0 + steps[3] * step;
+    q = {l0 * std::cos(a0), l0 * std::sin(a0), l1 * std::cos(a1), l1 * std::sin(a1), 0, 0};
+    if (steps[1] == 0 && steps[3] == int32_t(std::lround((PI / 2) / step))) q.b = 0, q.c = 0;
+    if (steps[1] == 0 && steps[3] == -int32_t(std::lround((PI / 2) / step))) q.b = 0, q.c = 0;
+    return true;
+}
+
+Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint,
+                                      Affine2D& q, bool& passing) {
     Key key{};
+    if (!Quantise(map, source, key.q, q)) return nullptr;
     key.uid = tex.Uid();
     key.version = tex.Version();
     key.sx = int32_t(std::lround(source.x * 16));
     key.sy = int32_t(std::lround(source.y * 16));
     key.sw = int32_t(std::lround(source.width * 16));
     key.sh = int32_t(std::lround(source.height * 16));
-    key.q[0] = int32_t(std::lround(std::log(len0) / step));
-    key.q[1] = int32_t(std::lround(ang0 / step));
-    key.q[2] = int32_t(std::lround(std::log(len1) / step));
-    key.q[3] = int32_t(std::lround(std::remainder(ang1, 2 * PI) / step));
-    key.q[4] = k;
     const bool coverage = tex.IsAlphaOnly();
     if (!coverage) {
         Color32 t = Color32::From(tint);
         key.tint = uint32_t(t.r) << 24 | uint32_t(t.g) << 16 | uint32_t(t.b) << 8 | t.a;
     }
-    float l0 = std::exp(key.q[0] * step), a0 = key.q[1] * step;
-    float l1 = std::exp(key.q[2] * step), a1 = a0 + key.q[3] * step;
-    q = {l0 * std::cos(a0), l0 * std::sin(a0), l1 * std::cos(a1), l1 * std::sin(a1), 0, 0};
-    if (key.q[1] == 0 && key.q[3] == int32_t(std::lround((PI / 2) / step))) q.b = 0, q.c = 0;
-    if (key.q[1] == 0 && key.q[3] == -int32_t(std::lround((PI / 2) / step))) q.b = 0, q.c = 0;
 
     auto it = _cache.find(key);
     if (it != _cache.end()) {
@@ -380,12 +385,19 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     pixman_transform_t t = PixTransform(back);
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers are faster (bench_affine_blit: 1.7 times for a
-    // coverage texture); in the game, turned draws through the blit took a tenth off the
-    // median frame at 1080 x 2340, scaled coverage draws added nothing more.
-    if (cacheTransforms && tex.filterMode != FilterMode::Point && back.Turns()) {
+    // Scaled only, pixman's SIMD scalers stay: faster than the blit's plain loop (1.7
+    // times for a coverage texture); the blit's SIMD path beats them on a 600 x 600 px
+    // coverage draw (bench_affine_blit: 2.5 against 3.3 ms), but the game's scaled
+    // coverage draws (small growing blobs) through it made the median frame no faster.
+    //
+    // A source whose rows are each one colour (the background washes) under an upright
+    // map is a colour a row: the blit fills those rows instead of sampling each pixel.
+    const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
+    const bool rows = bilinear && !back.Turns() && tex.RowsUniform();
+    if (bilinear && (back.Turns() || rows)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
+        src.rowsUniform = rows;
         pixman_transform_t mapped = t;
         if (paint.kind == AffineBlitPaint::Kind::Component) {
             // The map pixman is given below for the tinted layer of the box.
@@ -404,7 +416,8 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0, box.x,
                                  box.y, box.width, box.height);
     } else {
-        pixman_image_t* tmp = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
+        ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
+        pixman_image_t* tmp = tmpLease.Image();
         Affine2D back2 = back * Affine2D::Translate(float(box.x), float(box.y));
         pixman_transform_t t2 = PixTransform(back2);
         pixman_image_set_transform(sub.image, &t2);
@@ -414,7 +427,6 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, tmp, 0, 0, 0, 0, 0, 0, box.width, box.height);
         pixman_image_composite32(PixOp(op), tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
         pixman_image_unref(m);
-        pixman_image_unref(tmp);
     }
 }
 
@@ -428,14 +440,14 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
 
     if (polygon && polygon->size() >= 3) {
         // Draw into a layer of the box, then put it down through the polygon's coverage.
-        pixman_image_t* layer = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.width, box.height, nullptr, 0);
-        pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+        ScratchImages::Lease layerLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
+        ScratchImages::Lease maskLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
+        pixman_image_t* layer = layerLease.Image();
+        pixman_image_t* mask = maskLease.Image();
         DrawTexture(layer, {0, 0, box.width, box.height}, tex, source,
                     Affine2D::Translate(-float(box.x), -float(box.y)) * map, tint, BlendOp::Over, nullptr);
         RasterisePolygon(mask, *polygon, {float(box.x), float(box.y)});
         pixman_image_composite32(PixOp(op), layer, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
-        pixman_image_unref(layer);
-        pixman_image_unref(mask);
         return;
     }
 
@@ -462,9 +474,20 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
                       source.YMax() < tex.Height() - 1e-3f;
     const RectInt own = part ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip;
 
+    // Rows of one colour, upright: drawn in one pass a row at a time, faster than a copy
+    // would be put down (and a screen-wide wash scaled up would be a copy of tens of
+    // megabytes at a phone's full resolution). Through the quantised map at the snapped
+    // origin, as a copy would be: tiles of paint side by side then meet on whole pixels.
+    const bool washed = cacheTransforms && tex.filterMode != FilterMode::Point && !map.Turns() && tex.RowsUniform();
     Affine2D q;
     bool passing = false;
-    Entry* e = cacheTransforms ? Lookup(tex, source, map, tint, q, passing) : nullptr;
+    Entry* e = nullptr;
+    if (washed) {
+        int32_t steps[5];
+        passing = Quantise(map, source, steps, q);
+    } else if (cacheTransforms) {
+        e = Lookup(tex, source, map, tint, q, passing);
+    }
     if (passing) {
         // The quantised map placed at the snapped origin, over the pixels a copy would cover.
         Vector2 origin = map.Apply({source.x, source.y});
@@ -516,20 +539,20 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
         pixman_image_composite32(PixOp(op), s.image, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
         return;
     }
-    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+    ScratchImages::Lease maskLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
+    pixman_image_t* mask = maskLease.Image();
     Vector2 o{float(box.x), float(box.y)};
     if (polygon && polygon->size() >= 3) {
         RasterisePolygon(mask, *polygon, o);
         // The polygon is further limited to the quad.
-        pixman_image_t* quad = pixman_image_create_bits(PIXMAN_a8, box.width, box.height, nullptr, 0);
+        ScratchImages::Lease quadLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
+        pixman_image_t* quad = quadLease.Image();
         RasterisePolygon(quad, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
         pixman_image_composite32(PIXMAN_OP_IN, quad, nullptr, mask, 0, 0, 0, 0, 0, 0, box.width, box.height);
-        pixman_image_unref(quad);
     } else {
         RasterisePolygon(mask, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
     }
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
-    pixman_image_unref(mask);
 }
 
 }  // namespace engine::render

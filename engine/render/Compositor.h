@@ -22,6 +22,7 @@
 #include "engine/core/Color.h"
 #include "engine/render/Affine2D.h"
 #include "engine/render/Rect.h"
+#include "engine/render/ScratchImages.h"
 #include "engine/render/Texture2D.h"
 
 typedef union pixman_image pixman_image_t;
@@ -65,6 +66,8 @@ public:
     // share their copies by scale). Three screens made frames about 5 % slower.
     static size_t BudgetForScreen(int width, int height);
     void ClearCache();
+    // The images drawing needs only for the length of one draw (see ScratchImages).
+    ScratchImages& Scratch() { return _scratch; }
     // Off: every transformed sprite goes through pixman's general transform path and no
     // copy is kept (the naive reference of the benchmarks).
     bool cacheTransforms = true;
@@ -96,6 +99,9 @@ private:
     // else through its own map.
     Entry* Lookup(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint,
                   Affine2D& quantised, bool& passing);
+    // The map's linear part in steps that move no pixel by more than half a pixel (`steps`
+    // identify it, `q` is what they stand for). False for a map that flattens the source.
+    static bool Quantise(const Affine2D& map, const Rect& source, int32_t steps[5], Affine2D& q);
     void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
                     const Affine2D& map, const Color& tint, BlendOp op);
     void Evict();
@@ -117,6 +123,7 @@ private:
     size_t _cacheBytes = 0;
     uint64_t _frame = 1;
     size_t _budget = DEFAULT_BUDGET;
+    ScratchImages _scratch;
 };
 
 }  // namespace engine::render

@@ -8,10 +8,29 @@
 #include <tuple>
 
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ItemMaps.h"
+#include "engine/render/PassCollector.h"
 
 namespace engine::render {
 
 namespace {
+
+// The parts of a that b does not cover (at most four).
+void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
+    const RectInt o = a.Intersect(b);
+    if (o.Empty()) {
+        out.push_back(a);
+        return;
+    }
+    auto add = [&](RectInt r) {
+        if (!r.Empty()) out.push_back(r);
+    };
+    add({a.x, a.y, a.width, o.y - a.y});
+    add({a.x, o.YMax(), a.width, a.YMax() - o.YMax()});
+    add({a.x, o.y, o.x - a.x, o.height});
+    add({o.XMax(), o.y, a.XMax() - o.XMax(), o.height});
+}
 
 // Items of one renderer before and after: those not in both (signature and bounds) are
 // damaged. Matched as sets, since items may come and go in the middle (bands of a
@@ -47,6 +66,41 @@ void AddThing(DamageRegion& region, const Item& thing) {
     }
 }
 
+// The pixels where a quad of image rectangle `uniform` (one colour) drawn through `map`
+// shows only that colour: the rectangle mapped, less `reach` texels on each side (how far
+// in the filter blends the next texels) and two pixels (a cached copy is placed at whole
+// pixels and its scale quantised to move its far edge by at most half a pixel).
+RectInt StillPixels(const Rect& uniform, const Affine2D& map, float reach) {
+    const Rect m = map.MapRect(uniform);
+    const float ix = std::fabs(map.a) * reach + 2, iy = std::fabs(map.d) * reach + 2;
+    const int x0 = int(std::ceil(m.x + ix)), y0 = int(std::ceil(m.y + iy));
+    const int x1 = int(std::floor(m.XMax() - ix)), y1 = int(std::floor(m.YMax() - iy));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where a single upright quad with the same look draws the same pixels at both maps: the
+// uniform part of its image, in both places.
+RectInt StillBetween(const PassEntry& cur, const Affine2D& prevMap) {
+    const DrawItem& it = cur.items->Items()[0];
+    Rect uniform{0, 0, 1, 1};
+    float reach = 0;
+    if (it.texture) {
+        const Texture2D& tex = *it.texture;
+        // Only texels of the source itself: a part of a texture repeats its edge texels.
+        const Rect src = SourceRaster(tex, it.source);
+        const int sx0 = int(std::ceil(src.x)), sy0 = int(std::ceil(src.y));
+        const RectInt u = tex.UniformRect().Intersect(
+            {sx0, sy0, int(std::floor(src.XMax())) - sx0, int(std::floor(src.YMax())) - sy0});
+        if (u.Empty()) return {};
+        uniform = {float(u.x), float(u.y), float(u.width), float(u.height)};
+        // Bilinear filtering mixes in the next texel within half a texel of an edge;
+        // nearest sampling takes the texel under the pixel's centre.
+        reach = tex.filterMode == FilterMode::Point ? 0.0f : 0.5f;
+    }
+    return StillPixels(uniform, cur.lookMap, reach).Intersect(StillPixels(uniform, prevMap, reach));
+}
+
 // A drawn thing that changed: where it was and where it is, or for a renderer of several
 // items that kept its place in the order, only the items that changed.
 template <typename Item>
@@ -54,16 +108,30 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
     if constexpr (requires { cur.slide; }) {
         // Slid sideways, a sprite whose rows are each one colour looks the same between
         // its old and new edges: only the strips its edges crossed change (its soft edges
-        // reach a texel in, the boxes' rounding a pixel).
+        // reach a texel in, the boxes' rounding a pixel). An edge lies DRAW_REACH pixels
+        // inside its box and draws up to as far outside it.
         const RectInt& a = prev.bounds;
         const RectInt& b = cur.bounds;
         if (cur.slide != 0 && cur.slide == prev.slide && a.y == b.y && a.height == b.height &&
             std::abs(a.width - b.width) <= 2) {
             const int reach = int(std::ceil(cur.texelWidth)) + 2;
-            region.Add({std::min(a.x, b.x) - reach, a.y, std::abs(a.x - b.x) + 2 * reach, a.height});
-            region.Add(
-                {std::min(a.XMax(), b.XMax()) - reach, a.y, std::abs(a.XMax() - b.XMax()) + 2 * reach, a.height});
+            const int span = std::abs(a.x - b.x) + 2 * reach + 2 * DRAW_REACH;
+            region.Add({std::min(a.x, b.x) - reach, a.y, span, a.height});
+            region.Add({std::min(a.XMax(), b.XMax()) - reach - 2 * DRAW_REACH, a.y,
+                        std::abs(a.XMax() - b.XMax()) + 2 * reach + 2 * DRAW_REACH, a.height});
             return;
+        }
+    }
+    if constexpr (requires { cur.look; }) {
+        // Moved or scaled but the same otherwise (a sliding easel's blank sheet, a growing
+        // blob's opaque core): what its uniform part covers in both places keeps its pixels.
+        if (cur.look != 0 && cur.look == prev.look) {
+            const RectInt still = StillBetween(cur, prev.lookMap);
+            if (!still.Empty()) {
+                region.Add(cur.bounds, cur.cover, still);
+                region.Add(prev.bounds, prev.cover, still);
+                return;
+            }
         }
     }
     if constexpr (requires { cur.itemRecords; }) {
@@ -131,26 +199,6 @@ void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover)
         if (RectInt k = c.Intersect(r); !k.Empty()) _fine.push_back(k);
 }
 
-namespace {
-
-// The parts of a that b does not cover (at most four).
-void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
-    const RectInt o = a.Intersect(b);
-    if (o.Empty()) {
-        out.push_back(a);
-        return;
-    }
-    auto add = [&](RectInt r) {
-        if (!r.Empty()) out.push_back(r);
-    };
-    add({a.x, a.y, a.width, o.y - a.y});
-    add({a.x, o.YMax(), a.width, a.YMax() - o.YMax()});
-    add({a.x, o.y, o.x - a.x, o.height});
-    add({o.XMax(), o.y, a.XMax() - o.XMax(), o.height});
-}
-
-}  // namespace
-
 std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
     // The same rectangle twice (a thing that changed in place) or one inside another
     // counts once.
@@ -200,6 +248,20 @@ std::vector<RectInt> DamageRegion::Merged(float fullShare) const {
     }
     if (double(Area()) > fullShare * double(_target.Area())) return {_target};
     return disjoint;
+}
+
+void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover, const RectInt& still) {
+    if (still.Empty()) return Add(bounds, cover);
+    RectInt r = bounds.Intersect(_target);
+    if (r.Empty()) return;
+    const size_t planned = _rects.size();
+    Subtract(r, still, _rects);
+    if (cover.empty()) {
+        _fine.insert(_fine.end(), _rects.begin() + long(planned), _rects.end());
+        return;
+    }
+    for (const RectInt& c : cover)
+        if (RectInt k = c.Intersect(r); !k.Empty()) Subtract(k, still, _fine);
 }
 
 namespace {
@@ -300,12 +362,21 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
     OverlayRecord& rec = _overlays[overlay];
     rec.seen = true;
     if (!full) {
-        size_t n = std::max(now.size(), rec.items.size());
-        for (size_t i = 0; i < n; ++i) {
-            bool hasNow = i < now.size(), hasPrev = i < rec.items.size();
-            if (hasNow && hasPrev && now[i] == rec.items[i]) continue;
-            if (hasNow) region.Add(now[i].bounds);
-            if (hasPrev) region.Add(rec.items[i].bounds);
+        // In order, an item put in or taken out skipped over: the items after it are the
+        // same ones drawn in the same order, not changes.
+        const auto& prev = rec.items;
+        size_t i = 0, j = 0;
+        while (i < now.size() || j < prev.size()) {
+            if (i < now.size() && j < prev.size() && now[i] == prev[j]) {
+                ++i, ++j;
+            } else if (j + 1 < prev.size() && i < now.size() && now[i] == prev[j + 1]) {
+                region.Add(prev[j++].bounds);
+            } else if (i + 1 < now.size() && j < prev.size() && now[i + 1] == prev[j]) {
+                region.Add(now[i++].bounds);
+            } else {
+                if (i < now.size()) region.Add(now[i++].bounds);
+                if (j < prev.size()) region.Add(prev[j++].bounds);
+            }
         }
     }
     rec.items = std::move(now);

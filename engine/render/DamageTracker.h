@@ -23,6 +23,8 @@ public:
     // A thing within `bounds` that draws only within `cover` (if given): drawing takes
     // the bounds, the damage only the cover.
     void Add(const RectInt& bounds, const std::vector<RectInt>& cover);
+    // The same, less what lies in `still` (pixels known not to change).
+    void Add(const RectInt& bounds, const std::vector<RectInt>& cover, const RectInt& still);
     const RectInt& Target() const { return _target; }
     const std::vector<RectInt>& Rects() const { return _rects; }
     bool Empty() const { return _rects.empty(); }
@@ -53,6 +55,8 @@ struct DamageRecord {
     std::vector<RectInt> cover;
     uint64_t slide = 0;
     float texelWidth = 0;
+    uint64_t look = 0;
+    Affine2D lookMap;
 };
 
 // A pass as of its last frame.
@@ -74,6 +78,8 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.cover = cur[k].cover;
             r.slide = cur[k].slide;
             r.texelWidth = cur[k].texelWidth;
+            r.look = cur[k].look;
+            r.lookMap = cur[k].lookMap;
         }
     }
 }

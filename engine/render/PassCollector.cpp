@@ -42,8 +42,8 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
 constexpr long COVER_MIN_PIXELS = 64 * 64;
 
 // Where a textured item draws within `bounds` (destination raster): its texture's cover
-// mapped, one texel around for the filter's reach. Left empty for other items. An item
-// whose source is all transparent gets an empty rectangle: it damages nothing.
+// mapped, one texel around for the filter's reach and DRAW_REACH pixels for the copy's. Left empty for other items. An
+// item whose source is all transparent gets an empty rectangle: it damages nothing.
 void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
     if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
     const Texture2D& tex = *it.texture;
@@ -52,7 +52,8 @@ void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds
     for (const RectInt& c : tex.Cover()) {
         RectInt k = Grow(c, 1).Intersect(src);
         if (k.Empty()) continue;
-        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))), 1);
+        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))),
+                         DRAW_REACH);
         m = m.Intersect(bounds);
         if (!m.Empty()) out.push_back(m);
     }
@@ -73,7 +74,28 @@ void SlideOf(const DrawItem& it, const Affine2D& toRaster, PassEntry& e) {
                     it.color.g, it.color.b, it.color.a})
         h = MixF(h, f);
     e.slide = h | 1;
-    e.texelWidth = std::fabs(map.a);
+    // How far in from its edges a texel's colour is blended with the next: nowhere for
+    // nearest sampling (a stretched solid's few texels are crisp).
+    e.texelWidth = tex.filterMode == FilterMode::Point ? 0.0f : std::fabs(map.a);
+}
+
+// What makes the look of a single upright quad but its map (see PassEntry::look).
+// Computed after the entry's place.
+void LookOf(const DrawItem& it, const Affine2D& toRaster, PassEntry& e) {
+    if (it.kind != DrawItem::Kind::Quad || it.clip >= 0 || !it.clipPolygon.empty()) return;
+    Affine2D map = toRaster * it.transform;
+    uint64_t h = Mix(e.place, uint64_t(e.interaction));
+    if (it.texture) {
+        const Texture2D& tex = *it.texture;
+        if (it.source.width <= 0 || it.source.height <= 0) return;
+        map = map * ImageToUnit(tex, it.source);
+        h = Mix(Mix(Mix(h, tex.Uid()), tex.Version()), uint64_t(tex.filterMode));
+        for (float f : {it.source.x, it.source.y, it.source.width, it.source.height}) h = MixF(h, f);
+    }
+    if (map.Turns()) return;
+    for (float f : {it.color.r, it.color.g, it.color.b, it.color.a}) h = MixF(h, f);
+    e.look = h | 1;
+    e.lookMap = map;
 }
 
 }  // namespace
@@ -90,7 +112,7 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
     std::vector<ItemRecord> now;
     now.reserve(items.size());
     for (const DrawItem& it : items) {
-        RectInt b = Grow(OuterRect((toRaster * it.transform).MapRect({0, 0, 1, 1})), 1);
+        RectInt b = Grow(OuterRect((toRaster * it.transform).MapRect({0, 0, 1, 1})), DRAW_REACH);
         if (it.clip >= 0 && it.clip < int(clips.size())) b = b.Intersect(Grow(ClipRaster(toRaster, clips[it.clip]), 1));
         now.push_back({ItemSignature(it, clips), b});
     }
@@ -119,7 +141,7 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         if (!m->IsActiveAndEnabled() || !m->GetSprite() || !m->GetSprite()->GetTexture()) continue;
         if (!(camera.cullingMask & (1u << m->GetGameObject()->Layer()))) continue;
         Affine2D map = pass.toRaster * m->QuadTransform();
-        RectInt b = Grow(OuterRect(map.MapRect({0, 0, 1, 1})), 1);
+        RectInt b = Grow(OuterRect(map.MapRect({0, 0, 1, 1})), DRAW_REACH);
         const Texture2D& t = *m->GetSprite()->GetTexture();
         uint64_t s = Mix(Mix(Mix(m->GetTransform()->ChangeStamp(), m->ContentStamp()), t.Version()), m->_sequence);
         pass.masks.push_back({m, m->GetInstanceID(), b, s, map});
@@ -137,7 +159,7 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         Rect wb;
         const render::DrawList& items = r->CachedItems(wb);
         if (items.Empty()) continue;
-        RectInt b = Grow(OuterRect(pass.toRaster.MapRect(wb)), 1);
+        RectInt b = Grow(OuterRect(pass.toRaster.MapRect(wb)), DRAW_REACH);
         if (!b.Overlaps(screen)) continue;
         PassEntry e;
         e.renderer = r;
@@ -157,7 +179,10 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
         if (items.Items().size() == 1 && b.Area() >= coverMin) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
-        if (items.Items().size() == 1) SlideOf(items.Items()[0], pass.toRaster, e);
+        if (items.Items().size() == 1) {
+            SlideOf(items.Items()[0], pass.toRaster, e);
+            LookOf(items.Items()[0], pass.toRaster, e);
+        }
         if (e.interaction != SpriteMaskInteraction::None) {
             auto found = std::find_if(setByPos.begin(), setByPos.end(), [&](auto& p) { return p.first == e.pos; });
             if (found != setByPos.end()) {

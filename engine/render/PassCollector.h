@@ -20,6 +20,10 @@ public:
 
 // The raster rectangle a draw list's clip rectangle stands for.
 RectInt ClipRaster(const Affine2D& toRaster, const Rect& r);
+// How far past its quad's raster box a transformed sprite may draw: its cached copy
+// keeps a pixel around the quad for the filter and is placed at whole pixels (and
+// quantised to move its far edge by up to half a pixel). Damage boxes reach that far.
+constexpr int DRAW_REACH = 2;
 // A rectangle grown by n pixels on every side (empty stays empty).
 inline RectInt Grow(const RectInt& r, int n) {
     return r.Empty() ? r : RectInt{r.x - n, r.y - n, r.width + 2 * n, r.height + 2 * n};

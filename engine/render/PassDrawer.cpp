@@ -14,14 +14,6 @@
 
 namespace engine::render {
 
-namespace {
-
-pixman_image_t* NewImage(pixman_format_code_t f, int w, int h) {
-    return pixman_image_create_bits(f, std::max(1, w), std::max(1, h), nullptr, 0);
-}
-
-}  // namespace
-
 std::shared_ptr<Texture2D> PassDrawer::CutoffTexture(const Sprite& sprite, float cutoff) {
     const Texture2D& tex = *sprite.GetTexture();
     uint64_t key = Mix(tex.Uid(), uint64_t(std::lround(cutoff * 1000)));
@@ -210,6 +202,8 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
         }
         RectInt r = runBounds;
         // The run's pixels: its kept layer (at r), or composed here into a layer of r.
+        ScratchImages& scratch = _compositor.Scratch();
+        ScratchImages::Lease layerLease;
         pixman_image_t* layer = nullptr;
         int lx = 0, ly = 0;
         if (cached >= 0) {
@@ -218,32 +212,32 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
             // The kept layer holds only its area; pixels past it read as transparent.
             const RunLayer& kept = *pass.runs[cached];
             if (!live) {
-                layer = pixman_image_ref(kept.image);
+                layer = kept.image;
                 lx = r.x - kept.area.x, ly = r.y - kept.area.y;
             } else {
-                layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+                layerLease = scratch.Take(PIXMAN_a8r8g8b8, r.width, r.height);
+                layer = layerLease.Image();
                 pixman_image_composite32(PIXMAN_OP_SRC, kept.image, nullptr, layer, r.x - kept.area.x,
                                          r.y - kept.area.y, 0, 0, 0, 0, r.width, r.height);
                 for (size_t k = pass.runLive[cached]; k < j; ++k)
                     if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
             }
         } else {
-            layer = NewImage(PIXMAN_a8r8g8b8, r.width, r.height);
+            layerLease = scratch.Take(PIXMAN_a8r8g8b8, r.width, r.height);
+            layer = layerLease.Image();
             for (size_t k = i; k < j; ++k)
                 if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
         }
-        pixman_image_t* cov = NewImage(PIXMAN_a8, r.width, r.height);
-        DrawCoverage(pass, pass.maskSets[e.maskSet], cov, r);
+        ScratchImages::Lease cov = scratch.Take(PIXMAN_a8, r.width, r.height);
+        DrawCoverage(pass, pass.maskSets[e.maskSet], cov.Image(), r);
         if (e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
-            pixman_image_t* inv = NewImage(PIXMAN_a8, r.width, r.height);
-            Compositor::Fill(inv, {0, 0, r.width, r.height}, Color::White());
-            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, cov, nullptr, inv, 0, 0, 0, 0, 0, 0, r.width, r.height);
-            pixman_image_unref(cov);
-            cov = inv;
+            ScratchImages::Lease inv = scratch.Take(PIXMAN_a8, r.width, r.height);
+            Compositor::Fill(inv.Image(), {0, 0, r.width, r.height}, Color::White());
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, cov.Image(), nullptr, inv.Image(), 0, 0, 0, 0, 0, 0,
+                                     r.width, r.height);
+            cov = std::move(inv);
         }
-        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov, dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);
-        pixman_image_unref(layer);
-        pixman_image_unref(cov);
+        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov.Image(), dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);
         i = j;
     }
 }

@@ -46,6 +46,12 @@ struct PassEntry {
     // texel on the target. Slid sideways, it changes only near its edges.
     uint64_t slide = 0;
     float texelWidth = 0;
+    // A single upright quad: all that makes its look but its map (0 for any other), and
+    // the map from its image (texture texels, y down; a solid quad's unit square) to the
+    // target. Moved or scaled with the same look, it draws the same pixels wherever the
+    // uniform part of its image lies in both places.
+    uint64_t look = 0;
+    Affine2D lookMap;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };

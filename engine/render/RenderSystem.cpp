@@ -99,12 +99,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
     PassCollector::Collect(camera, target->Width(), target->Height(), _renderers, _masks, pass);
     const int W = target->Width(), H = target->Height();
     const RectInt whole{0, 0, W, H};
+    // A camera drawing a band of its target keeps no retained copy: the rest of the
+    // target is not its to know.
+    const bool band = target != _framebuffer.get() && camera.DrawRect().has_value();
     const bool retain = target != _framebuffer.get() && long(W) * H <= RETAINED_TARGET_PIXELS &&
-                        camera.clearFlags == CameraClearFlags::SolidColor;
+                        camera.clearFlags == CameraClearFlags::SolidColor && !band;
     if (!retain) {
         _targets.erase(camera.GetInstanceID());
-        _drawer.DrawPass(pass, target->Image(), whole, false);
-        _stats.targetPixelsDrawn += long(W) * H;
+        const RectInt drawn = band ? camera.DrawRect()->Intersect(whole) : whole;
+        if (!drawn.Empty()) _drawer.DrawPass(pass, target->Image(), drawn, false);
+        _stats.targetPixelsDrawn += drawn.Area();
     } else {
         auto found = _targets.find(camera.GetInstanceID());
         const bool full = found == _targets.end() || found->second.width != W || found->second.height != H;

@@ -58,8 +58,10 @@ public:
     void RenderCamera(Camera& camera);
     // The next frame recomposes the whole framebuffer.
     void InvalidateAll() { _forceFull = true; }
-    // Damage larger than this share of the framebuffer redraws everything.
-    float fullRedrawThreshold = 0.6f;
+    // Damage larger than this share of the framebuffer redraws everything. Compositing
+    // only inside the damage costs little more per pixel than a whole redraw (the game
+    // replay at 1080 x 2340 ran faster at every percentile with 1.0 than with 0.6).
+    float fullRedrawThreshold = 0.9f;
     // Long runs of masked renderers on the screen (paint blobs) keep their composed
     // layer from frame to frame: renderers added on top are drawn onto it, other changes
     // recompose it where they happened. Off: every run is composed afresh where drawn.

@@ -223,6 +223,14 @@ const RectInt& Texture2D::OpaqueRect() const {
     return _opaque;
 }
 
+const RectInt& Texture2D::UniformRect() const {
+    if (_uniformVersion != _version) {
+        _uniform = TextureUniformRect(_image);
+        _uniformVersion = _version;
+    }
+    return _uniform;
+}
+
 bool Texture2D::RowsUniform() const {
     EnsurePixels();
     if (_rowsVersion != _version) {
@@ -434,6 +442,26 @@ void Texture2D::Apply(bool makeNoLongerReadable) {
         Account();
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, std::vector<uint8_t> rows) {
+    auto t = Create(1, 1);
+    if (!SizeOk(width, height) || rows.size() != size_t(COVERAGE_STRIDE(width)) * size_t(height)) {
+        Log::Error("Texture2D: coverage rows of " + std::to_string(rows.size()) + " bytes for " +
+                   std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    t->_width = width;
+    t->_height = height;
+    t->_format = TextureFormat::RGBA8;
+    std::vector<uint32_t>().swap(t->_premul);
+    t->_coverageStride = COVERAGE_STRIDE(width);
+    t->_coverage = std::move(rows);
+    t->WrapImage();
+    t->_alphaOnly = true;
+    t->_version = g_version++;
+    t->DropCpuSide();
+    return t;
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const uint8_t* alpha, int stride) {
     auto t = Create(1, 1);
     if (!SizeOk(width, height)) {
@@ -446,7 +474,7 @@ std::shared_ptr<Texture2D> Texture2D::FromCoverage(int width, int height, const 
     std::vector<uint32_t>().swap(t->_premul);
     // Both run top first: one copy when the rows are laid out alike (a cairo a8 surface's
     // are), else row by row. Appended: no zeroes written first.
-    t->_coverageStride = (width + 3) & ~3;
+    t->_coverageStride = COVERAGE_STRIDE(width);
     const size_t bytes = size_t(t->_coverageStride) * height;
     t->_coverage.clear();
     t->_coverage.reserve(bytes);

@@ -109,6 +109,11 @@ public:
     // at once as an alpha-only texture and unreadable: no straight colour on the way. Its
     // published image is the coverage itself (a8): a quarter of the bytes to write and keep.
     static std::shared_ptr<Texture2D> FromCoverage(int width, int height, const uint8_t* alpha, int stride);
+    // The same from rows laid out as the texture keeps them, COVERAGE_STRIDE(width) bytes
+    // apart (as a cairo a8 surface's are), taken over without a copy. Rows of another
+    // size are refused with an error (a 1x1 blank texture).
+    static std::shared_ptr<Texture2D> FromCoverage(int width, int height, std::vector<uint8_t> rows);
+    static constexpr int COVERAGE_STRIDE(int width) { return (width + 3) & ~3; }
     // Publishes coverage `alpha` (rows from the bottom, `stride` bytes apart, the first
     // byte at (rect.x, rect.y)) over `rect` of the published pixels, the rest unchanged:
     // the texture becomes an unreadable white shape, as FromCoverage makes.
@@ -165,6 +170,9 @@ public:
     // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
     // once per version when asked for.
     const RectInt& OpaqueRect() const;
+    // A rectangle of the image all of the centre texel's value (TextureUniformRect),
+    // worked out once per version when asked for.
+    const RectInt& UniformRect() const;
     // Every row one colour (TextureRowsUniform), worked out once per version when asked for.
     bool RowsUniform() const;
 
@@ -213,6 +221,8 @@ private:
     mutable uint64_t _coverVersion = ~uint64_t(0);
     mutable RectInt _opaque;
     mutable uint64_t _opaqueVersion = ~uint64_t(0);
+    mutable RectInt _uniform;
+    mutable uint64_t _uniformVersion = ~uint64_t(0);
     mutable bool _rowsUniform = false;
     mutable uint64_t _rowsVersion = ~uint64_t(0);
 };

@@ -90,26 +90,23 @@ bool TextureRowsUniform(pixman_image_t* image) {
     return true;
 }
 
-RectInt TextureOpaqueRect(pixman_image_t* image) {
-    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
-    const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
-    const int stride = pixman_image_get_stride(image);
-    const pixman_format_code_t format = pixman_image_get_format(image);
-    if (w <= 0 || h <= 0 || !base || (format != PIXMAN_a8r8g8b8 && format != PIXMAN_a8)) return {};
-    auto opaque = [&](int x, int y) {
-        const uint8_t* row = base + size_t(y) * stride;
-        return format == PIXMAN_a8 ? row[x] == 255 : (reinterpret_cast<const uint32_t*>(row)[x] >> 24) == 255;
-    };
+namespace {
+
+// The largest rectangle through the image's centre texel found where `keep(x, y)` holds
+// (an upright run through the centre row, widened and cut row by row); empty when the
+// centre texel fails.
+template <typename Keep>
+RectInt GrowFromCentre(int w, int h, Keep keep) {
     const int cx = w / 2, cy = h / 2;
-    if (!opaque(cx, cy)) return {};
-    // The opaque run of the centre row, then rows above and below while they are opaque
-    // over the part of the run kept so far (narrowed to their own run through the centre
+    if (!keep(cx, cy)) return {};
+    // The run of the centre row, then rows above and below while they hold over the part
+    // of the run kept so far (narrowed to their own run through the centre
     // column); the largest rectangle seen on the way wins.
     auto runThrough = [&](int y, int& x0, int& x1) {
-        if (!opaque(cx, y)) return false;
+        if (!keep(cx, y)) return false;
         int l = cx, r = cx + 1;
-        while (l > x0 && opaque(l - 1, y)) --l;
-        while (r < x1 && opaque(r, y)) ++r;
+        while (l > x0 && keep(l - 1, y)) --l;
+        while (r < x1 && keep(r, y)) ++r;
         x0 = l, x1 = r;
         return true;
     };
@@ -148,6 +145,36 @@ RectInt TextureOpaqueRect(pixman_image_t* image) {
         if (k.Area() > best.Area()) best = k;
     }
     return best;
+}
+
+}  // namespace
+
+RectInt TextureOpaqueRect(pixman_image_t* image) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    const pixman_format_code_t format = pixman_image_get_format(image);
+    if (w <= 0 || h <= 0 || !base || (format != PIXMAN_a8r8g8b8 && format != PIXMAN_a8)) return {};
+    return GrowFromCentre(w, h, [&](int x, int y) {
+        const uint8_t* row = base + size_t(y) * stride;
+        return format == PIXMAN_a8 ? row[x] == 255 : (reinterpret_cast<const uint32_t*>(row)[x] >> 24) == 255;
+    });
+}
+
+RectInt TextureUniformRect(pixman_image_t* image) {
+    const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(pixman_image_get_data(image));
+    const int stride = pixman_image_get_stride(image);
+    const pixman_format_code_t format = pixman_image_get_format(image);
+    if (w <= 0 || h <= 0 || !base || (format != PIXMAN_a8r8g8b8 && format != PIXMAN_a8)) return {};
+    const uint8_t* centreRow = base + size_t(h / 2) * stride;
+    if (format == PIXMAN_a8) {
+        const uint8_t c = centreRow[w / 2];
+        return GrowFromCentre(w, h, [&](int x, int y) { return base[size_t(y) * stride + x] == c; });
+    }
+    const uint32_t c = reinterpret_cast<const uint32_t*>(centreRow)[w / 2];
+    return GrowFromCentre(
+        w, h, [&](int x, int y) { return reinterpret_cast<const uint32_t*>(base + size_t(y) * stride)[x] == c; });
 }
 
 }  // namespace engine::render

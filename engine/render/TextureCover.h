@@ -18,6 +18,12 @@ std::vector<RectInt> TextureCover(pixman_image_t* image);
 // Empty when the centre is not opaque. What a sprite of it covers hides what is beneath.
 RectInt TextureOpaqueRect(pixman_image_t* image);
 
+// A rectangle of the image (x right, y down, texels) where every texel has the centre
+// texel's value, grown the same way: all of a solid, a blob's opaque core. A sprite of it
+// moved or scaled without other change draws the same pixels where that rectangle lies
+// in both places (the damage tracker damages only the rest).
+RectInt TextureUniformRect(pixman_image_t* image);
+
 // True when every row of the image is one colour (a vertical wash): such a sprite slid
 // sideways changes nothing between its old and new edges.
 bool TextureRowsUniform(pixman_image_t* image);

@@ -22,6 +22,11 @@ void SetScale(engine::Component* c, const Vector3& s) {
 void SetAnchored(engine::ui::RectTransform* r, Vector2 p) {
     if (r) r->SetAnchoredPosition(p);
 }
+// Once the gift has gone, its swatch lets go of the won pattern: a square cut from the full
+// pattern holds that image (a few MB) for as long as it is set.
+void ClearSwatch(engine::ui::Image* swatch) {
+    if (engine::IsAlive(swatch)) swatch->SetSprite(nullptr);
+}
 }  // namespace
 
 // The box sits at the centre of the gift's full-screen layer, in front of the screen.
@@ -103,8 +108,10 @@ void Gift::HideBackground() {
     FadeCovered(1.0f, 0.3f);
     if (_background) Tweens::Fade(_background, 0.0f, 0.3f);
     engine::GameObject* group = _backgroundGroup;
-    auto off = [group] {
+    engine::ui::Image* swatch = _patternSwatch;
+    auto off = [group, swatch] {
         if (engine::IsAlive(group)) group->SetActive(false);
+        ClearSwatch(swatch);
     };
     if (_backgroundLight)
         Tweens::Fade(_backgroundLight, 0.0f, 0.3f).OnComplete(off);
@@ -227,7 +234,9 @@ void Gift::GiftOpenAnimation(const std::function<void()>& onComplete) {
         seq.Join(Tweens::Fade(_backgroundLight, 0.0f, 0.5f).SetEase(Ease::InOutQuad).OnComplete([group] {
             if (engine::IsAlive(group)) group->SetActive(false);
         }));
-    auto done = [onComplete] {
+    engine::ui::Image* swatch = _patternSwatch;
+    auto done = [onComplete, swatch] {
+        ClearSwatch(swatch);
         if (onComplete) onComplete();
     };
     if (_sprayObject)

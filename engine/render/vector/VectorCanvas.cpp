@@ -28,6 +28,9 @@ Paint Paint::Radial(Point centre, double radius, std::vector<GradientStop> stops
 struct VectorCanvas::Impl {
     cairo_surface_t* Surface = nullptr;
     cairo_t* Cr = nullptr;
+    // An alpha canvas's coverage rows, ours rather than cairo's so that TakeAlpha can hand
+    // them on without a copy.
+    std::vector<uint8_t> Rows;
 };
 
 namespace {
@@ -82,8 +85,14 @@ cairo_matrix_t ToCairo(const Affine& a) { return {a.A, a.B, a.C, a.D, a.E, a.F};
 
 VectorCanvas::VectorCanvas(int width, int height, CanvasFormat format)
     : _impl(std::make_unique<Impl>()), _width(width), _height(height), _format(format) {
-    _impl->Surface = cairo_image_surface_create(format == CanvasFormat::Alpha ? CAIRO_FORMAT_A8 : CAIRO_FORMAT_ARGB32,
-                                                std::max(1, width), std::max(1, height));
+    const int w = std::max(1, width), h = std::max(1, height);
+    if (format == CanvasFormat::Alpha) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, w);
+        _impl->Rows.assign(size_t(stride) * size_t(h), 0);
+        _impl->Surface = cairo_image_surface_create_for_data(_impl->Rows.data(), CAIRO_FORMAT_A8, w, h, stride);
+    } else {
+        _impl->Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
     _impl->Cr = cairo_create(_impl->Surface);
     cairo_set_antialias(_impl->Cr, CAIRO_ANTIALIAS_GOOD);
 }
@@ -218,6 +227,25 @@ PixelBuffer VectorCanvas::Pixels() const {
     return out;
 }
 
+AlphaRows VectorCanvas::TakeAlpha() {
+    if (_format != CanvasFormat::Alpha || _impl->Rows.empty()) return {};
+    cairo_surface_flush(_impl->Surface);
+    AlphaRows out{{},
+                  cairo_image_surface_get_width(_impl->Surface),
+                  cairo_image_surface_get_height(_impl->Surface),
+                  cairo_image_surface_get_stride(_impl->Surface)};
+    // cairo lets go of the rows before they move; what is drawn afterwards lands on a
+    // blank pixel nobody reads.
+    cairo_destroy(_impl->Cr);
+    cairo_surface_destroy(_impl->Surface);
+    out.Data = std::move(_impl->Rows);
+    _impl->Rows.clear();
+    _impl->Surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    _impl->Cr = cairo_create(_impl->Surface);
+    _width = _height = 0;
+    return out;
+}
+
 AlphaView VectorCanvas::Alpha() const {
     if (_format != CanvasFormat::Alpha) return {};
     cairo_surface_flush(_impl->Surface);
@@ -232,16 +260,33 @@ PixelBuffer Rasterize(const std::vector<VectorShape>& shapes, const ViewBox& vie
     return canvas.Pixels();
 }
 
+namespace {
+
+// A context that only measures paths, kept per thread: a picture's spawn measures every
+// stage path, and making a surface and a context for each was a good part of that.
+struct MeasuringContext {
+    cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* Cr = cairo_create(Surface);
+    MeasuringContext() = default;
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+    ~MeasuringContext() {
+        cairo_destroy(Cr);
+        cairo_surface_destroy(Surface);
+    }
+};
+
+}  // namespace
+
 Bounds FillBounds(const VectorPath& path) {
     Bounds b;
     if (path.Empty()) return b;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(s);
-    AddPath(cr, path);
+    thread_local MeasuringContext measuring;
+    cairo_t* cr = measuring.Cr;
+    AddPath(cr, path);  // starts a new path: nothing of the last one is kept
     double x1, y1, x2, y2;
     cairo_path_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
+    cairo_new_path(cr);
     b.Add(Point{x1, y1});
     b.Add(Point{x2, y2});
     return b;

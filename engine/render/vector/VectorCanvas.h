@@ -44,6 +44,12 @@ struct AlphaView {
     int Width = 0, Height = 0, Stride = 0;
 };
 
+// Coverage rows of an alpha canvas taken over by the caller (see TakeAlpha).
+struct AlphaRows {
+    std::vector<uint8_t> Data;
+    int Width = 0, Height = 0, Stride = 0;
+};
+
 class VectorCanvas {
 public:
     // Starts fully transparent. On an alpha canvas paints count by their alpha only.
@@ -77,6 +83,10 @@ public:
     PixelBuffer Pixels() const;
     // The coverage drawn so far, without a copy; empty on a colour canvas.
     AlphaView Alpha() const;
+    // The coverage drawn so far, handed over without a copy (rows top first, Stride =
+    // (Width + 3) & ~3 bytes apart, at least 1 x 1); empty on a colour canvas. The canvas
+    // is spent afterwards: 0 x 0, and what is drawn on it is lost.
+    AlphaRows TakeAlpha();
 
 private:
     struct Impl;

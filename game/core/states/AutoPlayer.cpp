@@ -58,14 +58,6 @@ std::string CurrentStateName() {
     return state ? state->Name() : std::string();
 }
 
-Game::UI::SuccessViewController* SuccessView() {
-    auto* ui = GameEngine::UIController();
-    if (!ui || !ui->MasterCanvas()) return nullptr;
-    for (auto* v : ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true))
-        return v;
-    return nullptr;
-}
-
 // A canvas of that name showing on the screens or the popups master canvas.
 BUI::UICanvas* VisibleCanvas(const std::string& name) {
     auto* ui = GameEngine::UIController();
@@ -234,7 +226,11 @@ void AutoPlayer::InputPhase() {
 }
 
 bool AutoPlayer::WatchAdvert() {
-    auto* adverts = engine::FindObjectOfType<platform::mediation::AdvertScreens>();
+    // Looked up once per game as well (a scan of every object each frame was a few % of
+    // a whole run); an inactive one counts as absent, as the scan would have it.
+    if (!_adverts) _adverts.Reset(engine::FindObjectOfType<platform::mediation::AdvertScreens>(true));
+    auto* adverts = _adverts.Get();
+    if (adverts && !adverts->GetGameObject()->ActiveInHierarchy()) adverts = nullptr;
     if (!adverts || !adverts->AdvertShown()) return false;
     Lift();
     _pass.clear();
@@ -311,6 +307,20 @@ bool AutoPlayer::PeelByHand() {
         _wait = 1.0f;
     }
     return true;
+}
+
+Game::UI::SuccessViewController* AutoPlayer::SuccessView() {
+    // Found once per game: walking the whole interface for it every frame of a success
+    // screen cost the run more than the bot's own decisions.
+    if (auto* found = _successView.Get()) return found;
+    auto* ui = GameEngine::UIController();
+    if (!ui || !ui->MasterCanvas()) return nullptr;
+    for (auto* v :
+         ui->MasterCanvas()->GetGameObject()->GetComponentsInChildren<Game::UI::SuccessViewController>(true)) {
+        _successView.Reset(v);
+        return v;
+    }
+    return nullptr;
 }
 
 void AutoPlayer::OnSuccessScreen() {

@@ -18,6 +18,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+namespace Game::UI {
+class SuccessViewController;
+}
+namespace platform::mediation {
+class AdvertScreens;
+}
+
 namespace Game::Core {
 
 class AutoPlayer : public engine::Behaviour {
@@ -66,6 +73,7 @@ private:
     void Paint();
     bool PeelByHand();
     void OnSuccessScreen();
+    Game::UI::SuccessViewController* SuccessView();
     bool StepNextDay(const std::string& state);
     void BuildPass();
     void Touch(const engine::Vector3& world, bool press);
@@ -95,6 +103,10 @@ private:
     float _nextDayTimer = 0.0f;
     int _dailyCompletedBefore = 0;
     Tally _tally;
+    // The success screen's view, found on first need; weak, so a rebuilt interface is
+    // looked up again.
+    engine::Ref<Game::UI::SuccessViewController> _successView;
+    engine::Ref<::platform::mediation::AdvertScreens> _adverts;
     bool _summaryPrinted = false;
 };
 

@@ -121,8 +121,9 @@ void GameplayState::ClearPeelEffect() {
 
 void GameplayState::Enter(IGameState*) {
     // A level entered again from the level select must not be finished by the stage-end
-    // routines of the one it replaces.
+    // routines of the one it replaces, nor peel with its photographs.
     StopAllRoutines();
+    CancelStencilPhotographs();
     GameData* data = GameEngine::GameData();
     std::shared_ptr<Level> level = data ? data->CurrentLevel : nullptr;
     if (!level) {
@@ -145,7 +146,11 @@ void GameplayState::Enter(IGameState*) {
     ClearPeelEffect();
     // The last level's picture, photographs and layers are gone by now: their pages go
     // back before this level's are made.
-    engine::HeapPolicy::ReleaseFreePages();
+    {
+        // Marked: at 1080x2340 this is most of the level's first frame (16 ms of 21).
+        engine::FrameTrace::Scope mark("free pages released");
+        engine::HeapPolicy::ReleaseFreePages();
+    }
 
     if (_playerController) {
         if (auto* spray = _playerController->SprayDragMouseMove()) spray->ResetSpray();
@@ -219,6 +224,7 @@ void GameplayState::Exit(IGameState*) {
     // picture left for home as finished, bring the spray can back onto the home screen or
     // pin an old stencil over the next level.
     StopAllRoutines();
+    CancelStencilPhotographs();
     if (_playerController) _playerController->AllowInput = false;
     auto* background = GameEngine::BackgroundController();
     if (_level && background && background->CurrentEasel())
@@ -333,6 +339,22 @@ void GameplayState::PrepareForCurlAnim() {
                                              static_cast<int>(canvas.PixelHeight)));
 }
 
+void GameplayState::PhotographStencilAhead() {
+    auto* peel = GameEngine::RemoveCompletedTemplateManager();
+    auto* paint = GameEngine::PaintSystemEngine();
+    if (!peel || !paint) return;
+    const auto canvas = paint->Canvas();
+    // The last blobs have grown and baked and the stage's fade is over long before this:
+    // from here to the peel the photographs would show the same pixels.
+    peel->PhotographAhead({canvas.CanvasCenterPosition.x, canvas.CanvasCenterPosition.y}, PEEL_CAMERA_SIZE,
+                          static_cast<int>(canvas.PixelWidth), static_cast<int>(canvas.PixelHeight),
+                          STAGE_END_PAUSE - PHOTOGRAPH_AHEAD);
+}
+
+void GameplayState::CancelStencilPhotographs() {
+    if (auto* peel = GameEngine::RemoveCompletedTemplateManager()) peel->CancelPhotographsAhead();
+}
+
 // At the end of a stage: the strip locked, the can back in its place with the stage's
 // completion sound, the stage bar full. The log line lets a driver outside the process
 // (the browser test) follow the play.
@@ -363,6 +385,7 @@ engine::Routine GameplayState::GoNextTemplate() {
     SetTutorialHand(false, data->LastStage);
     level->EnableFinishedTemplate();
     level->FadePictureVisual();
+    PhotographStencilAhead();
     co_await engine::Wait(STAGE_END_PAUSE);
 
     PrepareForCurlAnim();
@@ -402,6 +425,7 @@ engine::Routine GameplayState::CompletePicture() {
     ParkControlsAtStageEnd(level);
     SetTutorialHand(false, StagesCount() == level->CurrentStageIndex + 1);
     if (auto* ui = GameEngine::UIController()) ui->HideExtraColor();
+    PhotographStencilAhead();
     co_await engine::Wait(STAGE_END_PAUSE);
 
     PrepareForCurlAnim();

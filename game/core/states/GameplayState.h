@@ -33,6 +33,10 @@ public:
     static constexpr float DEFAULT_TIME_FOR_PAINT_SYSTEM = 0.15f;
     static constexpr float RELEASE_CAPTURE_DELAY = 0.2f;
     static constexpr float STAGE_END_PAUSE = 1.5f;
+    // The stencil's peel photographs are taken over the last this many seconds of the
+    // pause, a band a frame (a whole photograph of a big canvas took a frame's worth of
+    // drawing several times over).
+    static constexpr float PHOTOGRAPH_AHEAD = 0.4f;
     // A stage may end with at most this share of its area unpainted...
     static constexpr float STAGE_END_VISIBLE = 0.05f;
     // ...but while the finger is still down only below this share.
@@ -88,6 +92,8 @@ private:
     engine::Routine CompletePicture();
     engine::Routine CapturePaintSystemWithDelay(float delay);
     void PrepareForCurlAnim();
+    void PhotographStencilAhead();
+    void CancelStencilPhotographs();
     void PrepareExtraColorPopup();
     void ClearPeelEffect();
     // A level whose picture has nothing to paint is passed over for the next playable

@@ -1,6 +1,8 @@
 #include "game/gameplay/peel/RemoveCompletedTemplateManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/FrameTrace.h"
 #include "engine/core/Input.h"
@@ -19,16 +21,15 @@ namespace {
 
 // The back of the sheet seen from the front is a mirror image: rows reversed, so that
 // under the handle's turn the back lands exactly where the lifted part folds to. Under it
-// goes the paper, in the shape of the front photograph (the sheet with its hole).
-std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Texture2D& back,
-                                                     const engine::render::Texture2D& front, engine::Color paper) {
+// goes the paper, in the shape of the front photograph (the sheet with its hole). Rows
+// [y0, y1) of the image (published order, the top row first) are made into `px`, its one
+// premultiplied buffer; a band at a time gives the pixels a whole pass gives.
+void BackImageRows(const engine::render::Texture2D& back, const engine::render::Texture2D& front, engine::Color paper,
+                   std::vector<uint32_t>& px, int y0, int y1) {
     using engine::render::Color32;
     engine::FrameTrace::Scope mark("peel back image");
     const int w = back.Width(), h = back.Height();
     const Color32 pc = Color32::From(paper);
-    // Premultiplied as they are made (published rows run top first): the image is built
-    // in its one buffer.
-    std::vector<uint32_t> px(size_t(w) * h, 0);
     using engine::render::Premultiply;
     // Both photographs are read as published, which keeps them at one copy of their
     // pixels (a photograph always has them; a coverage texture would not).
@@ -40,7 +41,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
     uint8_t lastFrontAlpha = 0;
     uint32_t lastBlend = 0;  // the blend of lastBack over the paper at lastFrontAlpha
     bool haveLast = false;
-    for (int y = 0; y < h; ++y)
+    for (int y = y0; y < y1; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t src = size_t(h - 1 - y) * w + x;  // (x, y) in the photographs
             const size_t dst = size_t(y) * w + x;
@@ -54,7 +55,7 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
             const uint8_t frontAlpha = frontPublished ? uint8_t(frontPixels[src] >> 24) : front.GetPublishedAlpha(x, y);
             float pa = pc.a / 255.0f * (frontAlpha / 255.0f);
             if ((p >> 24) == 0) {
-                if (pa > 0) px[dst] = Premultiply({pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)});
+                px[dst] = pa > 0 ? Premultiply({pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)}) : 0;
                 continue;
             }
             // The back is mostly one translucent tint: the blend of the pixel before is
@@ -77,11 +78,19 @@ std::shared_ptr<engine::render::Texture2D> BackImage(const engine::render::Textu
             px[dst] = blend;
             lastBack = p, lastFrontAlpha = frontAlpha, lastBlend = blend, haveLast = true;
         }
+}
+
+std::shared_ptr<engine::render::Texture2D> BackImageTexture(int w, int h, std::vector<uint32_t> px) {
     auto out = engine::render::Texture2D::FromPremultiplied(w, h, std::move(px));
     // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
     // and the paper's back has no fine detail to lose.
     out->filterMode = engine::render::FilterMode::Point;
     return out;
+}
+
+// Rows of a band holding about `pixels` pixels of a `width` x `height` image.
+int BandRows(long pixels, int width, int height) {
+    return int(std::clamp(pixels / std::max(1, width), 1L, long(std::max(1, height))));
 }
 
 }  // namespace
@@ -111,39 +120,111 @@ void RemoveCompletedTemplateManager::SetPeelTutorialActive(bool active) const {
     if (Tutorial::TutorialController* t = Core::GameEngine::TutorialController()) t->SetPeelTutorialActive(active);
 }
 
+bool RemoveCompletedTemplateManager::CamerasReady(int resWidth, int resHeight) const {
+    if (_frontCamera.Get() && _backCamera.Get() && resWidth > 0 && resHeight > 0) return true;
+    engine::Log::Error("RemoveCompletedTemplateManager: cannot photograph the stencil (" + std::to_string(resWidth) +
+                       " x " + std::to_string(resHeight) + ")");
+    return false;
+}
+
+void RemoveCompletedTemplateManager::PhotographAhead(engine::Vector2 cameraPosition, float cameraSize, int resWidth,
+                                                     int resHeight, float delay) {
+    CancelPhotographsAhead();
+    if (!CamerasReady(resWidth, resHeight)) return;
+    _aheadRoutine = StartRoutine(PhotographAheadRoutine({cameraPosition, cameraSize, resWidth, resHeight}, delay));
+}
+
+void RemoveCompletedTemplateManager::CancelPhotographsAhead() {
+    if (_aheadRoutine) StopRoutine(_aheadRoutine);
+    _aheadRoutine = {};
+    _photographs.reset();
+}
+
+engine::Routine RemoveCompletedTemplateManager::PhotographAheadRoutine(PhotographRequest request, float delay) {
+    co_await engine::Wait(delay);
+    _photographs = std::make_unique<Photographs>();
+    _photographs->request = request;
+    // The routine may be stopped between frames (the stencil's peel taken at once, a level
+    // left): it only ever works on what _photographs holds then.
+    while (_photographs && _photographs->request == request && !StepPhotographs(*_photographs, PIXELS_PER_FRAME))
+        co_await engine::NextFrame();
+}
+
+// One step of the work, about `pixels` pixels of it: the front photograph a band of rows
+// at a time, then the back one, then the back image; true once all is done.
+bool RemoveCompletedTemplateManager::StepPhotographs(Photographs& p, long pixels) {
+    engine::FrameTrace::Scope mark("peel photographs");
+    const PhotographRequest& r = p.request;
+    const int rows = BandRows(pixels, r.width, r.height);
+    auto band = [&](engine::render::Camera& cam, std::shared_ptr<engine::render::RenderTexture>& target,
+                    int& row) -> std::shared_ptr<engine::render::Texture2D> {
+        if (!target) target = engine::render::RenderTexture::Create(r.width, r.height, 24);
+        const int end = std::min(r.height, row + rows);
+        cam.SetEnabled(true);
+        GetTransform()->SetPosition({r.position.x, r.position.y, 0});
+        cam.orthographic = true;
+        cam.SetOrthographicSize(r.size);
+        cam.SetDrawRect(engine::render::RectInt{0, row, r.width, end - row});
+        {
+            engine::FrameTrace::Scope render("camera capture: render");
+            Snapshot::RenderInto(cam, target);
+        }
+        cam.SetDrawRect(std::nullopt);
+        cam.SetEnabled(false);
+        row = end;
+        if (row < r.height) return nullptr;
+        // Photographs are drawn, never edited: the target's pixels become the photograph's.
+        auto photo = target->MoveToTexture();
+        target.reset();
+        return photo;
+    };
+    if (!p.front) {
+        p.front = band(*_frontCamera.Get(), p.frontTarget, p.frontRow);
+        return false;
+    }
+    if (!p.back) {
+        p.back = band(*_backCamera.Get(), p.backTarget, p.backRow);
+        if (p.back) p.backImage.assign(size_t(r.width) * r.height, 0);
+        return false;
+    }
+    if (p.backImageRow < r.height) {
+        // The back image costs about a quarter of a photograph's band a pixel.
+        const long backPixels = pixels > std::numeric_limits<long>::max() / 4 ? pixels : pixels * 4;
+        const int end = std::min(r.height, p.backImageRow + BandRows(backPixels, r.width, r.height));
+        BackImageRows(*p.back, *p.front, _backPaperColor, p.backImage, p.backImageRow, end);
+        p.backImageRow = end;
+    }
+    return p.backImageRow >= r.height;
+}
+
 engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Vector2 cameraPosition, float cameraSize,
                                                                       int resWidth, int resHeight) {
     if (Peel::CurlEffectController* live = CurlEffectController.Get()) engine::Object::Destroy(live->GetGameObject());
-
-    engine::render::Camera* front = _frontCamera.Get();
-    engine::render::Camera* back = _backCamera.Get();
-    if (!front || !back || resWidth <= 0 || resHeight <= 0) {
-        engine::Log::Error("RemoveCompletedTemplateManager: cannot photograph the stencil (" +
-                           std::to_string(resWidth) + " x " + std::to_string(resHeight) + ")");
+    if (!CamerasReady(resWidth, resHeight)) {
+        CancelPhotographsAhead();
         co_return;
     }
-    front->SetEnabled(true);
-    back->SetEnabled(true);
-    GetTransform()->SetPosition({cameraPosition.x, cameraPosition.y, 0});
-    for (engine::render::Camera* cam : {front, back}) {
-        cam->orthographic = true;
-        cam->SetOrthographicSize(cameraSize);
-    }
-
+    const PhotographRequest request{cameraPosition, cameraSize, resWidth, resHeight};
     {
         engine::FrameTrace::Scope mark("peel photographs");
-        _screenShot = Snapshot::CaptureCamera(*front, resWidth, resHeight);
+        // What was photographed ahead, during the stage's end, is what the stencil shows
+        // now (it no longer changes by then); anything not yet taken is taken here.
+        std::unique_ptr<Photographs> p = std::move(_photographs);
+        CancelPhotographsAhead();
+        if (!p || !(p->request == request)) {
+            p = std::make_unique<Photographs>();
+            p->request = request;
+        }
+        const bool takenAhead = p->front != nullptr;
+        while (!StepPhotographs(*p, std::numeric_limits<long>::max())) {
+        }
+        if (takenAhead && _checkPhotographsTakenAhead) _checkPhotographsTakenAhead(*p->front, *p->back);
         // The front photograph is drawn as taken: shared, not copied.
-        _screenShotPart = _screenShot;
+        _screenShotPart = p->front;
         _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
-        auto frontPhoto = _screenShotPart;
-
-        _screenShot = Snapshot::CaptureCamera(*back, resWidth, resHeight);
-        _screenShotPart = BackImage(*_screenShot, *frontPhoto, _backPaperColor);
+        _screenShot = p->back;
+        _screenShotPart = BackImageTexture(resWidth, resHeight, std::move(p->backImage));
         _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
-
-        front->SetEnabled(false);
-        back->SetEnabled(false);
 
         CreateCurlEffect();
     }
@@ -199,6 +280,7 @@ bool RemoveCompletedTemplateManager::IsPeelingCompleted() const {
 }
 
 void RemoveCompletedTemplateManager::Clear() {
+    CancelPhotographsAhead();
     _screenShot.reset();
     _screenShotPart.reset();
     _frontSprite.reset();

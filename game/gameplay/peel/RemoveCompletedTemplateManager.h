@@ -1,8 +1,13 @@
 #pragma once
 // Photographs a finished stencil with two cameras (its front, and what shows on its
 // turned-over back) and lays the peel effect made from the photographs over the canvas.
+// The photographs of a big canvas take several frames' worth of drawing: they are taken
+// ahead, a band of rows a frame, in the last part of the stage's end pause, when the
+// stencil no longer changes (PhotographAhead); the peel then uses them, and takes at once
+// whatever is not done yet.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
@@ -36,8 +41,21 @@ public:
     // shape so the turned-over part reads as paper. Transparent: the photograph alone.
     engine::Color _backPaperColor{0, 0, 0, 0};
 
+    // About this many pixels of photograph are drawn each frame while photographing ahead
+    // (a few milliseconds at a phone's canvas size).
+    static constexpr long PIXELS_PER_FRAME = 200000;
+
     engine::Routine TakeCompletedTemplate(engine::Vector2 cameraPosition, float cameraSize, int resWidth,
                                           int resHeight);
+    // Starts photographing, after `delay` seconds, what TakeCompletedTemplate with the same
+    // arguments would photograph; cancelled by the next call, by Clear, or by a peel of
+    // other arguments.
+    void PhotographAhead(engine::Vector2 cameraPosition, float cameraSize, int resWidth, int resHeight, float delay);
+    void CancelPhotographsAhead();
+    // Called in the peel's frame with the photographs taken ahead, before they are used
+    // (a test photographs the stencil there itself to compare).
+    std::function<void(const engine::render::Texture2D& front, const engine::render::Texture2D& back)>
+        _checkPhotographsTakenAhead;
     void CreateCurlEffect();
     void Clear();
     // What a caller waiting for the peel asks: the live effect has completed, or it is
@@ -56,6 +74,27 @@ protected:
     void Awake() override;
 
 private:
+    struct PhotographRequest {
+        engine::Vector2 position;
+        float size = 0;
+        int width = 0, height = 0;
+        bool operator==(const PhotographRequest&) const = default;
+    };
+    // The photographs in the making: each camera's target until its last band is drawn,
+    // then the photograph; then the back image's rows.
+    struct Photographs {
+        PhotographRequest request;
+        std::shared_ptr<engine::render::RenderTexture> frontTarget, backTarget;
+        std::shared_ptr<engine::render::Texture2D> front, back;
+        int frontRow = 0, backRow = 0, backImageRow = 0;
+        std::vector<uint32_t> backImage;
+    };
+    bool CamerasReady(int resWidth, int resHeight) const;
+    engine::Routine PhotographAheadRoutine(PhotographRequest request, float delay);
+    bool StepPhotographs(Photographs& p, long pixels);
+
+    std::unique_ptr<Photographs> _photographs;
+    engine::RoutineHandle _aheadRoutine;
     std::shared_ptr<engine::render::Texture2D> _screenShot;
     std::shared_ptr<engine::render::Texture2D> _screenShotPart;
     std::shared_ptr<engine::render::Sprite> _frontSprite;

@@ -13,4 +13,8 @@ namespace Game::Gameplay::Snapshot {
 // and the screen is the active target again.
 std::shared_ptr<engine::render::Texture2D> CaptureCamera(engine::render::Camera& camera, int width, int height);
 
+// Renders the camera into `target` (all of it, or the camera's draw rectangle) in the same
+// way; the target keeps the pixels.
+void RenderInto(engine::render::Camera& camera, const std::shared_ptr<engine::render::RenderTexture>& target);
+
 }  // namespace Game::Gameplay::Snapshot

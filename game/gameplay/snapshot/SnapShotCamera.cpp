@@ -1,5 +1,8 @@
 #include "game/gameplay/snapshot/SnapShotCamera.h"
 
+#include <limits>
+
+#include "engine/core/FileBytes.h"
 #include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
 #include "game/core/GameEngineConstants.h"
@@ -18,13 +21,45 @@ void SnapShotCamera::Awake() {
 std::string SnapShotCamera::GetFileName(int32_t index) { return "Level_" + std::to_string(index) + ".png"; }
 
 void SnapShotCamera::DoSnapShot(int32_t levelIndex) {
+    // A snapshot still being saved is finished first: it is that level's miniature.
+    FinishPendingSave();
     LastSnapIndex = levelIndex;
     _levelIndex = levelIndex;
     StopAllRoutines();
     StartRoutine(Snap(levelIndex));
 }
 
+void SnapShotCamera::OnDestroy() { FinishPendingSave(); }
+
+void SnapShotCamera::FinishPendingSave() {
+    if (!_pending) return;
+    _pending->encoder.Encode(std::numeric_limits<int>::max());
+    Store(*_pending);
+}
+
+bool SnapShotCamera::Store(PendingSave& save) {
+    // Taken out first: whatever happens, this save is over.
+    std::unique_ptr<PendingSave> done = std::move(_pending);
+    const std::string folder = Core::GameEngineConstants::SnapShotsPath();
+    const std::string fileName = GetFileName(save.levelIndex);
+    std::string error;
+    std::vector<uint8_t> bytes = save.encoder.TakeBytes();
+    if (bytes.empty()) error = save.encoder.Error().empty() ? "PNG encoding failed" : save.encoder.Error();
+    if (error.empty()) engine::WriteFileBytes(folder + fileName, bytes, &error);
+    if (!error.empty()) {
+        engine::Log::Error("Couldn't save " + fileName + " in " + folder + ": " + error);
+        return false;
+    }
+    LastSnapSprite = engine::render::Sprite::Create(save.texture, {0.5f, 0.5f});
+    engine::Log::Info("Saved " + fileName + " in " + folder + " path");
+    // Memory is reference counted here: the previous snapshot went when LastSnapSprite
+    // was replaced, so there is nothing left to collect.
+    if (_addLevelToUpdate) _addLevelToUpdate(save.levelIndex, LastSnapSprite);
+    return true;
+}
+
 engine::Routine SnapShotCamera::Snap(int32_t index) {
+    FinishPendingSave();
     engine::render::Camera* cam = _cameraComponent.Get();
     if (!cam) {
         engine::Log::Error("SnapShotCamera has no camera");
@@ -42,23 +77,16 @@ engine::Routine SnapShotCamera::Snap(int32_t index) {
         co_return;
     }
 
-    const std::string folder = Core::GameEngineConstants::SnapShotsPath();
-    const std::string fileName = GetFileName(_levelIndex);
-    std::string error;
-    if (!texture->WritePNGFile(folder + fileName, &error)) {
-        engine::Log::Error("Couldn't save " + fileName + " in " + folder + ": " + error);
-        cam->SetEnabled(false);
-        co_return;
-    }
-    LastSnapSprite = engine::render::Sprite::Create(texture, {0.5f, 0.5f});
-    engine::Log::Info("Saved " + fileName + " in " + folder + " path");
-
+    // The photograph is taken in this frame; the file is encoded a band of rows a frame
+    // (at once it took a frame of its own at every level's end) and written whole.
+    _pending = std::make_unique<PendingSave>(texture, index);
+    _pending->encoder.Encode(ROWS_PER_FRAME);
     co_await engine::NextFrame();
-
+    // The camera stays on until the frame after, as it always has: the screen's frame of
+    // the photograph is drawn with it.
     if (engine::render::Camera* c = _cameraComponent.Get()) c->SetEnabled(false);
-    // Memory is reference counted here: the previous snapshot went when LastSnapSprite
-    // was replaced, so there is nothing left to collect.
-    if (_addLevelToUpdate) _addLevelToUpdate(index, LastSnapSprite);
+    while (_pending && !_pending->encoder.Encode(ROWS_PER_FRAME)) co_await engine::NextFrame();
+    if (_pending) Store(*_pending);
 }
 
 }  // namespace Game::Gameplay::Snapshot

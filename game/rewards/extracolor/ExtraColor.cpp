@@ -28,7 +28,14 @@ std::shared_ptr<engine::render::Sprite> ExtraColor::Get(Kind kind, int index) co
         return nullptr;
     }
     const Slot& slot = _images[static_cast<size_t>(kind)][static_cast<size_t>(index)];
-    if (!slot.Tried) {
+    if (slot.Sprite) return slot.Sprite;
+    if (auto shown = slot.Shown.lock()) return shown;
+    if (auto texture = slot.ShownTexture.lock()) {
+        auto sprite = engine::render::Sprite::Create(texture);
+        slot.Shown = sprite;
+        return sprite;
+    }
+    if (!slot.Damaged) {
         std::filesystem::path file = engine::Resources::Resolve(slot.Path + ".png");
         std::string error;
         std::shared_ptr<engine::render::Texture2D> texture;
@@ -42,14 +49,19 @@ std::shared_ptr<engine::render::Sprite> ExtraColor::Get(Kind kind, int index) co
             slot.ReportedMissing = true;
             return nullptr;
         }
-        slot.Tried = true;
-        if (texture)
-            slot.Sprite = engine::render::Sprite::Create(texture);
-        else
+        if (!texture) {
+            slot.Damaged = true;
             engine::Log::Error("Extra colour image " + slot.Path + " could not be loaded" +
                                (error.empty() ? std::string() : ": " + error));
+            return nullptr;
+        }
+        auto sprite = engine::render::Sprite::Create(texture);
+        if (kind != Kind::Pattern) return slot.Sprite = sprite;
+        slot.Shown = sprite;
+        slot.ShownTexture = texture;
+        return sprite;
     }
-    return slot.Sprite;
+    return nullptr;
 }
 
 std::shared_ptr<ExtraColor> ExtraColor::FromJson(std::string_view fileName, std::string_view text, std::string& error) {

@@ -3,7 +3,9 @@
 // over a stage, the spray-can image of the reward animations and the strip's thumbnail.
 // Read from "Game/ExtraColor/<Name>.json", which lists the images by resource path. The
 // images are decoded when first asked for, so a lookup that only wants thumbnails never
-// decodes the full-size patterns.
+// decodes the full-size patterns. A full-size pattern (a few MB at art resolution) is held
+// only while something shows it and decoded again when asked for after that; the small
+// spray-can images and thumbnails stay once decoded.
 #include <array>
 #include <memory>
 #include <string>
@@ -46,8 +48,12 @@ public:
 private:
     struct Slot {
         std::string Path;
-        mutable std::shared_ptr<engine::render::Sprite> Sprite;
-        mutable bool Tried = false;            // loaded or found damaged: not looked at again
+        mutable std::shared_ptr<engine::render::Sprite> Sprite;  // kept: small images
+        // A full pattern's, while its sprite or texture is in use (a stage, the won pattern's
+        // square made on its texture): asked for again meanwhile, the same pixels.
+        mutable std::weak_ptr<engine::render::Sprite> Shown;
+        mutable std::weak_ptr<engine::render::Texture2D> ShownTexture;
+        mutable bool Damaged = false;          // found damaged: not looked at again
         mutable bool ReportedMissing = false;  // absent so far (logged once; looked for again)
     };
     std::array<std::array<Slot, PATTERNS_COUNT>, 3> _images;

@@ -62,10 +62,13 @@ std::shared_ptr<Texture2D> ToTexture(const vector::PixelBuffer& px) {
     return tex;
 }
 
-// A white shape drawn on an alpha canvas, as an alpha-only texture.
-std::shared_ptr<Texture2D> CoverageTexture(const vector::VectorCanvas& canvas) {
-    const vector::AlphaView a = canvas.Alpha();
-    return Texture2D::FromCoverage(std::max(1, a.Width), std::max(1, a.Height), a.Data, a.Stride);
+// A white shape drawn on an alpha canvas, as an alpha-only texture; the canvas's rows
+// become the texture's (the canvas is spent).
+std::shared_ptr<Texture2D> CoverageTexture(vector::VectorCanvas& canvas) {
+    vector::AlphaRows a = canvas.TakeAlpha();
+    if (a.Stride == Texture2D::COVERAGE_STRIDE(a.Width))
+        return Texture2D::FromCoverage(a.Width, a.Height, std::move(a.Data));
+    return Texture2D::FromCoverage(a.Width, a.Height, a.Data.data(), a.Stride);
 }
 
 // Art of the painting pieces, loaded once per runtime; drawn stand-ins when a file is
@@ -111,6 +114,16 @@ struct PictureArt : RuntimeService {
         slot = CoverageTexture(c);
         return slot;
     }
+    // The number labels' round badge, in the label colour by tint: one for every label of
+    // every picture (drawing it per label was a sixth of a spawn).
+    std::shared_ptr<Sprite> Badge() {
+        if (badge) return badge;
+        vector::VectorCanvas c(64, 64, vector::CanvasFormat::Alpha);
+        c.Fill(vector::CirclePath(32, 32, 30), vector::Paint(vector::Rgba8{255, 255, 255, 255}));
+        badge = Sprite::Create(CoverageTexture(c), Vector2{0.5f, 0.5f}, 64 / 2.6f);
+        return badge;
+    }
+    std::shared_ptr<Sprite> badge;
 };
 
 PictureArt& Art() { return Runtime::Current()->GetService<PictureArt>(); }
@@ -136,11 +149,7 @@ GameObject* MakeLabel() {
     auto* go = GameObject::Create("NumberLabel");
     auto* badgeGo = GameObject::Create("Badge", go->GetTransform());
     auto* badge = badgeGo->AddComponent<SpriteRenderer>();
-    {
-        vector::VectorCanvas c(64, 64, vector::CanvasFormat::Alpha);
-        c.Fill(vector::CirclePath(32, 32, 30), vector::Paint(vector::Rgba8{255, 255, 255, 255}));
-        badge->SetSprite(Sprite::Create(CoverageTexture(c), Vector2{0.5f, 0.5f}, 64 / 2.6f));
-    }
+    badge->SetSprite(Art().Badge());
     badge->SetColor(Color(0.29f, 0.23f, 0.21f, 1));
     badge->SetSortingLayerName("MiniTemplates_00");
     badge->SetSortingOrder(99);

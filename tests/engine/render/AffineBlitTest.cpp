@@ -14,22 +14,24 @@ namespace {
 
 constexpr int W = 96, H = 80;
 
-// A source with soft edges, transparent corners and every channel different.
-pixman_image_t* Source(pixman_format_code_t format, int w, int h) {
+// A source with soft edges, transparent corners and every channel different; washed:
+// every row one colour (a vertical wash, transparent at the top, opaque in the middle).
+pixman_image_t* Source(pixman_format_code_t format, int w, int h, bool washed = false) {
     pixman_image_t* img = pixman_image_create_bits(format, w, h, nullptr, 0);
     uint8_t* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
     const int stride = pixman_image_get_stride(img);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
-            const float d = std::sqrt(dx * dx + dy * dy) * 2;
+            const float d = washed ? std::fabs(dy) * 2.4f : std::sqrt(dx * dx + dy * dy) * 2;
             const uint32_t a = d >= 1 ? 0 : uint32_t(std::lround(255 * std::min(1.0f, (1 - d) * 3)));
             if (format == PIXMAN_a8) {
                 base[y * stride + x] = uint8_t(a);
                 continue;
             }
-            const uint32_t r = a * uint32_t((x * 37) % 256) / 255, g = a * uint32_t((y * 53) % 256) / 255,
-                           b = a * uint32_t(((x + y) * 11) % 256) / 255;
+            const int u = washed ? 0 : x;
+            const uint32_t r = a * uint32_t((u * 37 + y * 5) % 256) / 255, g = a * uint32_t((y * 53) % 256) / 255,
+                           b = a * uint32_t(((u + y) * 11) % 256) / 255;
             reinterpret_cast<uint32_t*>(base + y * stride)[x] = a << 24 | r << 16 | g << 8 | b;
         }
     pixman_image_set_filter(img, PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -100,13 +102,14 @@ struct Case {
     pixman_format_code_t src, dst;
     bool pad, add, clipped;
     uint8_t color[4];
+    bool washed = false;  // rows of one colour, drawn a span a row
 };
 
 }  // namespace
 
 // The blit gives pixman's bytes for the maps the one-pass draws use (scaled, turned,
 // sheared, reaching past the source's edges) and for each way of painting, including
-// a clip region of several rectangles.
+// a clip region of several rectangles; through the plain loop and the SIMD path alike.
 TEST(AffineBlitTest, GivesPixmansBytes) {
     using K = AffineBlitPaint::Kind;
     const double c30 = std::cos(0.52) / 1.3, s30 = std::sin(0.52) / 1.3;
@@ -125,51 +128,61 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
         {"turned inside the box", -0.1736 * 1.6, -0.9848 * 1.6, 0.9848 * 1.6, -0.1736 * 1.6, -20, 140, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 255, 255, 255}},
         {"clipped to a region", 0.45, 0.05, 0, 0.5, 0.3, 0.6, K::Coverage, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, true, false, true, {230, 10, 200, 100}},
         {"clipped picture", 0.7, -0.3, 0.3, 0.7, -10, 12, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, true, {140, 255, 255, 255}},
+        // Washes: upright maps of rows of one colour, the source's edges inside the box.
+        {"wash scaled up", 0.43, 0, 0, 0.37, -4.6, -3.1, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 255, 255, 255}, true},
+        {"wash flipped, fading", -0.52, 0, 0, 0.61, 47.3, -6.2, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {120, 255, 255, 255}, true},
+        {"wash padded, clipped", 0.3, 0, 0, 0.45, 5.7, 2.2, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, true, false, true, {255, 255, 255, 255}, true},
+        {"wash tinted", 0.55, 0, 0, 0.5, -6.0, -1.5, K::Component, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {200, 90, 255, 30}, true},
+        {"wash of coverage added", 0.47, 0, 0, 0.41, -3.3, -2.8, K::Coverage, PIXMAN_a8, PIXMAN_a8r8g8b8, false, true, false, {255, 60, 200, 255}, true},
+        {"wash onto a8", 0.49, 0, 0, 0.52, -2.1, -4.4, K::Coverage, PIXMAN_a8, PIXMAN_a8, false, false, false, {170, 170, 170, 170}, true},
     };
     // clang-format on
     const RectInt box{3, 5, W - 9, H - 12};
     const std::vector<RectInt> region{{0, 0, W, 20}, {10, 20, 30, 25}, {50, 20, 46, 25}, {0, 45, W, H - 45}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
-        pixman_image_t* src = Source(k.src, 48, 40);
-        if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
-        // A tinted picture goes through a layer of the box, whose map starts at the box.
-        const bool layer = k.kind == K::Component;
-        const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
-                                                       k.ty + k.b * box.x + k.d * box.y)
-                                           : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
-        AffineBlitPaint paint;
-        paint.kind = k.kind;
-        paint.add = k.add;
-        std::memcpy(paint.color, k.color, 4);
+    for (const bool simd : {false, true})
+        for (const Case& k : cases) {
+            SetAffineBlitSimd(simd);
+            SCOPED_TRACE(std::string(k.name) + (AffineBlitSimd() ? ", SIMD" : ", plain"));
+            pixman_image_t* src = Source(k.src, 48, 40, k.washed);
+            if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+            // A tinted picture goes through a layer of the box, whose map starts at the box.
+            const bool layer = k.kind == K::Component;
+            const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
+                                                           k.ty + k.b * box.x + k.d * box.y)
+                                               : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
+            AffineBlitPaint paint;
+            paint.kind = k.kind;
+            paint.add = k.add;
+            std::memcpy(paint.color, k.color, 4);
 
-        pixman_image_t* ours = Backdrop(k.dst);
-        pixman_image_t* theirs = Backdrop(k.dst);
-        const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0};
-        ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
-        if (k.clipped) {
-            std::vector<pixman_box32_t> boxes;
-            for (const RectInt& r : region) boxes.push_back({r.x, r.y, r.XMax(), r.YMax()});
-            pixman_region32_t clip;
-            pixman_region32_init_rects(&clip, boxes.data(), int(boxes.size()));
-            pixman_image_set_clip_region32(theirs, &clip);
-            pixman_region32_fini(&clip);
-        }
-        pixman_image_set_transform(src, &t);
-        ThroughPixman(theirs, box, src, paint);
+            pixman_image_t* ours = Backdrop(k.dst);
+            pixman_image_t* theirs = Backdrop(k.dst);
+            const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0, k.washed};
+            ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
+            if (k.clipped) {
+                std::vector<pixman_box32_t> boxes;
+                for (const RectInt& r : region) boxes.push_back({r.x, r.y, r.XMax(), r.YMax()});
+                pixman_region32_t clip;
+                pixman_region32_init_rects(&clip, boxes.data(), int(boxes.size()));
+                pixman_image_set_clip_region32(theirs, &clip);
+                pixman_region32_fini(&clip);
+            }
+            pixman_image_set_transform(src, &t);
+            ThroughPixman(theirs, box, src, paint);
 
-        const int bpp = k.dst == PIXMAN_a8 ? 1 : 4, stride = pixman_image_get_stride(ours);
-        const uint8_t* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(ours));
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(theirs));
-        int differ = 0, changed = 0;
-        pixman_image_t* before = Backdrop(k.dst);
-        const uint8_t* c = reinterpret_cast<const uint8_t*>(pixman_image_get_data(before));
-        for (int y = 0; y < H; ++y) {
-            differ += std::memcmp(a + y * stride, b + y * stride, size_t(W * bpp)) != 0;
-            changed += std::memcmp(a + y * stride, c + y * stride, size_t(W * bpp)) != 0;
+            const int bpp = k.dst == PIXMAN_a8 ? 1 : 4, stride = pixman_image_get_stride(ours);
+            const uint8_t* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(ours));
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(theirs));
+            int differ = 0, changed = 0;
+            pixman_image_t* before = Backdrop(k.dst);
+            const uint8_t* c = reinterpret_cast<const uint8_t*>(pixman_image_get_data(before));
+            for (int y = 0; y < H; ++y) {
+                differ += std::memcmp(a + y * stride, b + y * stride, size_t(W * bpp)) != 0;
+                changed += std::memcmp(a + y * stride, c + y * stride, size_t(W * bpp)) != 0;
+            }
+            EXPECT_EQ(differ, 0) << "rows that differ from pixman's";
+            EXPECT_GT(changed, 10) << "the blit drew next to nothing";
+            for (pixman_image_t* img : {src, ours, theirs, before}) pixman_image_unref(img);
         }
-        EXPECT_EQ(differ, 0) << "rows that differ from pixman's";
-        EXPECT_GT(changed, 10) << "the blit drew next to nothing";
-        for (pixman_image_t* img : {src, ours, theirs, before}) pixman_image_unref(img);
-    }
+    SetAffineBlitSimd(true);
 }

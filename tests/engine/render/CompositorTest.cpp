@@ -171,3 +171,36 @@ TEST(CompositorTest, CoverageTexturesDrawAsTheWhiteShapeTheyStandFor) {
         }
     }
 }
+
+// A wash (every row one colour) scaled up is drawn straight from its texture a row at a
+// time: no copy is kept however often it comes back (a screen-wide one would take tens of
+// megabytes at full resolution), and it looks as a copy would: the same texture but for
+// a column far past the target (so not a wash), once cached.
+TEST(CompositorTest, AScaledWashIsDrawnARowAtATimeWithoutACopy) {
+    auto make = [](bool wash) {
+        auto t = Texture2D::Create(16, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 16; ++x)
+                t->SetPixel32(x, y,
+                              Color32{uint8_t(40 + y * 5), uint8_t(x == 15 && !wash ? 0 : 200 - y * 3), 90,
+                                      uint8_t(std::min(255, y * 12))});
+        t->Apply();
+        return t;
+    };
+    auto wash = make(true), twin = make(false);
+    const Rect all{0, 0, 16, 40};
+    const RectInt clip{0, 0, 64, 64};
+    const Affine2D map{9.3f, 0, 0, 1.7f, 3.4f, 2.2f};
+    Compositor c;
+    Target ours, theirs;
+    for (int frame = 0; frame < 3; ++frame) {
+        c.BeginFrame();
+        ours.Clear(), theirs.Clear();
+        c.DrawTexture(ours.image, clip, *wash, all, map, Color(1, 1, 1, 0.8f));
+        c.DrawTexture(theirs.image, clip, *twin, all, map, Color(1, 1, 1, 0.8f));
+    }
+    EXPECT_EQ(c.CacheEntries(), 1u) << "only the twin is copied";
+    EXPECT_TRUE(
+        rendertest::NearlySame(pixman_image_get_data(ours.image), pixman_image_get_data(theirs.image), 64 * 64));
+    EXPECT_NE(ours.At(30, 40), 0u);
+}

@@ -189,16 +189,16 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
          16 * 16},
         {"a sprite recoloured in place", [&] { sheet->SetColor(Color(0.5f, 0.5f, 1, 1)); }, 44 * 44},
         // A large sprite damages where its texture draws: the border, not the middle
-        // (80 x 80 less a 60 x 60 hole is 2,800 pixels; the box is 82 x 82).
-        {"a frame recoloured", [&] { frame->SetColor(Color(1, 1, 0, 1)); }, 3600},
+        // (80 x 80 less a 60 x 60 hole is 2,800 pixels; the box is 84 x 84).
+        {"a frame recoloured", [&] { frame->SetColor(Color(1, 1, 0, 1)); }, 4200},
         // Drawn in a few merged rectangles, but only the puffs' old and new boxes (about
-        // 17 x 14 each) are recomposed.
+        // 19 x 16 each) are recomposed.
         {"every puff moved",
          [&] {
              for (auto& p : batch->Instances()) p.position += Vector2(0.03f, 0);
              batch->MarkChanged();
          },
-         8 * 250},
+         8 * 300},
     };
     for (const Case& c : cases) {
         c.change();
@@ -235,14 +235,82 @@ TEST_F(DamageTest, ASlidWashDamagesOnlyWhereItsEdgesCrossed) {
         Vector3 p = slid->GetTransform()->Position();
         slid->GetTransform()->SetPosition({p.x + dx, p.y, 0});
         RenderStats stats = StepAndCompare("wash slid");
-        // Two strips, each the move plus a texel (5 pixels) and two pixels either side,
-        // 102 rows high; the boxes are 42 x 102 each.
-        const long strip = long(std::ceil(std::fabs(dx) * 100)) + 2 * 7;
-        EXPECT_LE(stats.damagedPixels, 2 * strip * 102) << dx;
+        // Two strips, each the move plus a texel (5 pixels) and two pixels either side and
+        // the two pixels an edge lies inside its box on each, 104 rows high; the boxes are
+        // 44 x 104 each.
+        const long strip = long(std::ceil(std::fabs(dx) * 100)) + 2 * 7 + 2 * 2;
+        EXPECT_LE(stats.damagedPixels, 2 * strip * 104) << dx;
+    }
+    // A stretched solid of nearest texels (a blank sheet) has crisp edges: its strips are
+    // only the move and the pixels around its edges.
+    auto solid = SolidTexture(4, 4, {250, 250, 245, 255});
+    solid->filterMode = FilterMode::Point;
+    auto* sheet = MakeSprite(solid, {0.1f, 0.5f, 0}, "Default", 2);
+    sheet->GetTransform()->SetLocalScale({12, 5, 1});
+    runtime.Step(1.0 / 60);
+    for (float dx : {-0.153f, 0.071f, -0.0049f}) {
+        Vector3 p = sheet->GetTransform()->Position();
+        sheet->GetTransform()->SetPosition({p.x + dx, p.y, 0});
+        RenderStats stats = StepAndCompare("solid slid");
+        EXPECT_LE(stats.damagedPixels, 2 * (long(std::ceil(std::fabs(dx) * 100)) + 16) * 24) << dx;
     }
     other->GetTransform()->SetPosition({0.43f, 0, 0});
     RenderStats stats = StepAndCompare("checker slid");
-    EXPECT_GE(stats.damagedPixels, 42 * 102) << "a sprite whose rows differ along them damages its boxes";
+    EXPECT_GE(stats.damagedPixels, 44 * 104) << "a sprite whose rows differ along them damages its boxes";
+}
+
+// A sprite moved or scaled and nothing else keeps its pixels where the uniform middle of
+// its texture lies both before and after: only the ring around that is recomposed. Near
+// its edges, where the filter blends the middle with a dark rim, every changed pixel
+// must still be recomposed.
+TEST_F(DamageTest, AMovedSpriteRecomposesOnlyOutsideItsUniformMiddleInBothPlaces) {
+    StripesBeneath();
+    // 12 x 8 texels magnified ten times (120 x 80 pixels): a dark rim one texel wide
+    // around a light middle; the filter blends them over the middle's first 5 pixels.
+    auto panel = Texture2D::Create(12, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool rim = x == 0 || y == 0 || x == 11 || y == 7;
+            panel->SetPixel32(x, y, rim ? Color32{20, 20, 60, 255} : Color32{250, 240, 200, 255});
+        }
+    panel->Apply();
+    // A stretched solid of nearest texels (a blank sheet): crisp to its edges.
+    auto solid = SolidTexture(4, 4, {240, 80, 80, 255});
+    solid->filterMode = FilterMode::Point;
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture2D> texture;
+        float scale;  // of the texture's texels, in pixels
+        Vector2 move;
+        float grow;  // scale factor
+    };
+    const Case cases[] = {
+        {"panel moved sideways and up", panel, 10, {0.033f, 0.021f}, 1},
+        {"panel grown", panel, 10, {0, 0}, 1.06f},
+        {"panel moved and shrunk", panel, 10, {-0.047f, 0.012f}, 0.95f},
+        // Less than a pixel: a cached copy holds a pixel around the quad and is placed at
+        // whole pixels, so it reaches two pixels past the quad's box.
+        {"panel nudged and grown a little", panel, 10, {0.0068f, -0.0044f}, 1.0124f},
+        {"solid moved up", solid, 30, {0, 0.027f}, 1},
+        {"solid grown and moved", solid, 30, {0.013f, -0.02f}, 1.04f},
+    };
+    for (const Case& c : cases) {
+        auto* sprite = MakeSprite(c.texture, {0.05f, -0.03f, 0}, "Default", 0);
+        sprite->GetTransform()->SetLocalScale({c.scale, c.scale, 1});
+        runtime.Step(1.0 / 60);
+        runtime.Step(1.0 / 60);
+        Transform* t = sprite->GetTransform();
+        t->SetPosition(t->Position() + Vector3{c.move.x, c.move.y, 0});
+        t->SetLocalScale({c.scale * c.grow, c.scale * c.grow, 1});
+        RenderStats stats = StepAndCompare(c.what);
+        // Its box is about 120 x 80 pixels, 124 x 84 with the two pixels around, and the
+        // old and new boxes together more: the ring (the rim's 10 pixels, 5 of blending
+        // and 2 of placing inside each edge, and the move) is well under that.
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        EXPECT_LE(stats.damagedPixels, 124 * 84 * 8 / 10) << c.what;
+        Object::Destroy(sprite->GetGameObject());
+        runtime.Step(1.0 / 60);
+    }
 }
 
 // Where an opaque sprite covers all of a rectangle to recompose, what lies beneath is

@@ -212,6 +212,17 @@ TEST(TextureTest, CoverageIsPublishedAsAWhiteShapeWithoutAStraightCopy) {
             if (want) ASSERT_EQ(t->GetPixel32(x, y), (Color32{255, 255, 255, want})) << x << "," << y;
         }
 
+    // The same rows taken over (laid out as the texture keeps them: 8 bytes for 5) make the
+    // same shape; rows of another length are refused.
+    ASSERT_EQ(Texture2D::COVERAGE_STRIDE(5), stride);
+    auto taken = Texture2D::FromCoverage(5, 3, std::vector<uint8_t>(a));
+    ASSERT_EQ(taken->Width(), 5);
+    ASSERT_TRUE(taken->IsAlphaOnly());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            ASSERT_EQ(taken->GetPublishedAlpha(x, y), t->GetPublishedAlpha(x, y)) << x << "," << y;
+    EXPECT_EQ(Texture2D::FromCoverage(5, 3, std::vector<uint8_t>(15, 9))->Width(), 1);
+
     // Part of it published again: only that part changes, and the version moves on.
     const uint64_t version = t->Version();
     const uint8_t patch[] = {200, 201, 210, 211};  // 2 x 2, rows from the bottom

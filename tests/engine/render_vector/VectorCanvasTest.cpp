@@ -100,3 +100,37 @@ TEST(VectorCanvas, AnAlphaCanvasKeepsTheCoverageAColourCanvasWould) {
     }
     EXPECT_EQ(VectorCanvas(4, 4).Alpha().Data, nullptr);
 }
+
+TEST(VectorCanvas, TakenCoverageIsWhatWasDrawnAndMeasuringOnePathForgetsTheLast) {
+    // An odd width, so that the rows carry padding.
+    VectorCanvas c(45, 30, CanvasFormat::Alpha);
+    c.Fill(CirclePath(21.3, 14.6, 11.2), Rgba8{255, 255, 255, 255});
+    const AlphaView view = c.Alpha();
+    std::vector<uint8_t> drawn;
+    for (int y = 0; y < 30; ++y)
+        drawn.insert(drawn.end(), view.Data + size_t(y) * view.Stride, view.Data + size_t(y) * view.Stride + 45);
+    const AlphaRows taken = c.TakeAlpha();
+    ASSERT_EQ(taken.Width, 45);
+    ASSERT_EQ(taken.Height, 30);
+    ASSERT_EQ(taken.Stride, 48);
+    ASSERT_EQ(taken.Data.size(), size_t(48) * 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 45; ++x)
+            ASSERT_EQ(taken.Data[size_t(y) * 48 + x], drawn[size_t(y) * 45 + x]) << x << "," << y;
+    // Spent: nothing more to take, and drawing on it is harmless.
+    EXPECT_EQ(c.Width(), 0);
+    c.Fill(CirclePath(5, 5, 4), Rgba8{255, 255, 255, 255});
+    EXPECT_TRUE(c.TakeAlpha().Data.empty());
+    VectorCanvas colour(8, 8);
+    EXPECT_TRUE(colour.TakeAlpha().Data.empty());
+
+    // Bounds are each path's own, however many were measured before (one context measures them all).
+    const Bounds far = FillBounds(CirclePath(500, 400, 10));
+    const Bounds near = FillBounds(RectPath(1, 2, 3, 4));
+    EXPECT_NEAR(far.MinX, 490, 1e-2);
+    EXPECT_NEAR(far.MaxY, 410, 1e-2);
+    EXPECT_DOUBLE_EQ(near.MinX, 1);
+    EXPECT_DOUBLE_EQ(near.MinY, 2);
+    EXPECT_DOUBLE_EQ(near.MaxX, 4);
+    EXPECT_DOUBLE_EQ(near.MaxY, 6);
+}

@@ -96,7 +96,9 @@ protected:
             configRequests.clear();
         }
         mark = 0;
-        LaunchScene();
+        // A phone's 9:16 screen at half the reference size: what these flows check does
+        // not depend on the pixel count, which sets the cost of every drawn frame.
+        LaunchScene(540, 960);
     }
 
     // Frames until the mediation stand-in has reported its initialisation (after the

@@ -203,3 +203,35 @@ TEST_F(ExtraColorTest, AnImageThatArrivesLaterIsFoundWhenAskedAgain) {
     ASSERT_TRUE(pattern);
     EXPECT_EQ(red->Pattern(2), pattern);  // decoded once
 }
+
+// A full pattern is a few MB at art resolution: held while a stage or the won pattern's
+// square (made on its texture) uses it, let go after that and decoded again when asked
+// for. The small images stay once decoded.
+TEST_F(ExtraColorTest, AFullPatternIsHeldOnlyWhileInUse) {
+    reward_test::WriteExtraColorAsset(Assets(), "Red");
+    auto red = Manager().GetExtraColor(ExtraColorType::Red);
+    ASSERT_TRUE(red);
+    auto pattern = red->Pattern(1);
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(red->Pattern(1), pattern);
+
+    std::shared_ptr<engine::render::Texture2D> texture = pattern->GetTexture();
+    pattern.reset();
+    auto onSameTexture = red->Pattern(1);
+    ASSERT_TRUE(onSameTexture);
+    EXPECT_EQ(onSameTexture->GetTexture(), texture);  // not a second copy of the pixels
+
+    std::weak_ptr<engine::render::Texture2D> gone = texture;
+    const int width = texture->Width();
+    texture.reset();
+    onSameTexture.reset();
+    EXPECT_TRUE(gone.expired());
+    auto again = red->Pattern(1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetTexture()->Width(), width);
+
+    std::weak_ptr<engine::render::Sprite> mini = red->MiniPattern(1);
+    std::weak_ptr<engine::render::Sprite> spray = red->SprayPattern(1);
+    EXPECT_FALSE(mini.expired());
+    EXPECT_FALSE(spray.expired());
+}

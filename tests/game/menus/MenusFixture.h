@@ -77,7 +77,7 @@ protected:
         harness.reset();
         vantor::Vantor::Reset();  // a new process as far as the services can tell
         platform::mediation::MediationSdk::SetDefaultSettings(mediation);
-        LaunchScene();
+        LaunchScene(screenWidth, screenHeight);
         // The scene's own screens, menus and adverts.
         controller = Engine()->_uiController.Get();
         ASSERT_NE(controller, nullptr);
@@ -104,6 +104,10 @@ protected:
     std::filesystem::path root;
     platform::mediation::MediationSettings mediation;
     bool dailyGiftDue = false;
+    // A phone's 9:16 screen at half the canvases' reference size: the menus' flows do not
+    // depend on the pixel count, which sets the cost of every drawn frame. Tests whose
+    // pictures are looked at set the full size.
+    int screenWidth = 540, screenHeight = 960;
     Game::UI::UIController* controller = nullptr;
     Game::Scene::Menus menus;
     platform::mediation::AdvertScreens* adverts = nullptr;

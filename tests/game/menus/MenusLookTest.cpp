@@ -25,6 +25,7 @@ class MenusLook : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
+        screenWidth = 1080, screenHeight = 1920;  // pictures for people: the reference size
         haveArt = fs::exists(AssetsDir() / "UI/Panel.png");
         if (haveArt) engine::Resources::SetRoot(AssetsDir());
         outDir = fs::path(std::getenv("STENCIL_BINARY_DIR") ? std::getenv("STENCIL_BINARY_DIR") : ".") / "screenshots" /

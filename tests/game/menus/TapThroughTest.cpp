@@ -54,9 +54,9 @@ TEST_F(TapThroughTest, LevelSelectScrollsToTheLastLevel) {
         return engine::ui::GetRect(viewport)->WorldRect().Contains(engine::ui::GetRect(last)->WorldRect().Center());
     };
     EXPECT_FALSE(inView());
-    const float h = static_cast<float>(engine::Screen::Height());
+    const float w = static_cast<float>(engine::Screen::Width()), h = static_cast<float>(engine::Screen::Height());
     for (int i = 0; i < 40 && !inView(); ++i) {
-        harness->Drag(540, h * 0.75f, 540, h * 0.25f, 0.1);
+        harness->Drag(w / 2, h * 0.75f, w / 2, h * 0.25f, 0.1);
         harness->StepSeconds(0.3);
     }
     harness->StepSeconds(1.0);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "game/gameplay/background/BackgroundCanvas.h"
 #include "game/gameplay/peel/FoldedSpriteRenderer.h"
+#include "game/gameplay/snapshot/CameraCapture.h"
 
 using namespace flow_test;
 
@@ -100,6 +102,65 @@ TEST_F(PeelOverCanvasTest, APeelByHandBlocksTheInterfaceForThreeSeconds) {
     EXPECT_TRUE(UI()->GetBlockUIInput());
     harness->StepSeconds(1.5);
     EXPECT_FALSE(UI()->GetBlockUIInput());
+}
+
+// The peel's photographs are taken ahead, a band a frame over the last part of the stage's
+// end pause. They must show what the cameras show in the peel's own frame, for stencils
+// painted up to their end (the last blobs still growing as the pause starts), at every
+// stage's end of the first level, on a canvas big enough to take several bands. Not to
+// the bit: two whole photographs taken one after the other already differ by a level or
+// two in a few faint pixels (the compositor draws a sprite from a transformed copy once it
+// has one, from the source before), so each channel may be off by as much; anything that
+// still moved or faded in the photographs' time would be off by far more.
+TEST_F(PeelOverCanvasTest, PhotographsTakenAheadAreWhatThePeelsFrameShows) {
+    Launch(1080, 2340);
+    auto* peel = Game::Core::GameEngine::RemoveCompletedTemplateManager();
+    int checked = 0;
+    int worst = 0;  // the largest difference of a channel
+    long differing = 0, pixels = 0;
+    peel->_checkPhotographsTakenAhead = [&](const engine::render::Texture2D& front,
+                                            const engine::render::Texture2D& back) {
+        ++checked;
+        const std::pair<engine::render::Camera*, const engine::render::Texture2D*> taken[] = {
+            {peel->_frontCamera.Get(), &front}, {peel->_backCamera.Get(), &back}};
+        for (const auto& [camera, ahead] : taken) {
+            auto now = Game::Gameplay::Snapshot::CaptureCamera(*camera, ahead->Width(), ahead->Height());
+            ASSERT_TRUE(now);
+            const auto a = ahead->PublishedPixels(), b = now->PublishedPixels();
+            ASSERT_EQ(a.size(), b.size());
+            pixels += long(a.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (a[i] == b[i]) continue;
+                ++differing;
+                for (int shift : {0, 8, 16, 24})
+                    worst = std::max(worst, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+            }
+        }
+    };
+    const auto canvas = [this] { return Paint()->Canvas(); };
+    while (StateName() == "GameplayState") {
+        ASSERT_TRUE(
+            harness->StepUntil([this] { return Player()->AllowInput && Paint()->FirstCaptureFinished(); }, 10.0));
+        // Paint across the stencil and end the stage as the finger lifts.
+        const auto c = canvas();
+        for (float row : {0.3f, 0.5f, 0.7f}) {
+            const float y = c.CanvasMinPosition.y + (c.CanvasMaxPosition.y - c.CanvasMinPosition.y) * row;
+            engine::Vector2 from = ScreenOf({c.CanvasMinPosition.x + 1.0f, y, 0});
+            engine::Vector2 to = ScreenOf({c.CanvasMaxPosition.x - 1.0f, y, 0});
+            harness->Drag(from.x, from.y, to.x, to.y, 0.3);
+        }
+        Paint()->VisiblePercentPicture = 0.0f;
+        ASSERT_TRUE(harness->StepUntil([this] { return !Player()->AllowInput; }, 1.0)) << "the stage did not end";
+        const int before = checked;
+        ASSERT_TRUE(harness->StepUntil([&] { return checked > before; }, 3.0)) << "no photographs taken ahead";
+        if (!Gameplay()->CurrentPicture()->CanGoNextTemplate()) {
+            PeelByHand();
+            ASSERT_TRUE(harness->StepUntil([this] { return StateName() == "SuccessState"; }, 5.0));
+        }
+    }
+    EXPECT_GE(checked, 2);
+    EXPECT_LE(worst, 2) << differing << " of " << pixels << " pixels differ from the peel frame's photographs";
+    EXPECT_LT(differing, pixels / 500);
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ namespace {
 
 using engine::render::Texture2D;
 
+// Frames enough for a snapshot's file to be encoded and written.
+constexpr int SAVE_FRAMES = 20;
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class SnapshotTest : public PiecesTest {
 protected:
     void SetUp() override {
@@ -41,13 +49,23 @@ protected:
 };
 
 TEST_F(SnapshotTest, FinishingALevelWritesItsSnapshotAndLogsWhere) {
-    EXPECT_EQ(Game::Gameplay::Snapshot::SnapShotCamera::GetFileName(0), "Level_0.png");
-    EXPECT_EQ(Game::Gameplay::Snapshot::SnapShotCamera::GetFileName(172), "Level_172.png");
+    using Game::Gameplay::Snapshot::SnapShotCamera;
+    EXPECT_EQ(SnapShotCamera::GetFileName(0), "Level_0.png");
+    EXPECT_EQ(SnapShotCamera::GetFileName(172), "Level_172.png");
 
     harness->Logs().Clear();
     pieces.Snapshot->DoSnapShot(0);
-    // Written within the call, before the state moves on.
+    EXPECT_TRUE(pieces.Snapshot->CameraComponent()->Enabled());
+    harness->Step(1);
+    EXPECT_FALSE(pieces.Snapshot->CameraComponent()->Enabled()) << "the camera is only on for the photograph's frame";
+    // The file is encoded a band of rows a frame and appears whole once all are done.
+    const int frames = (866 + SnapShotCamera::ROWS_PER_FRAME - 1) / SnapShotCamera::ROWS_PER_FRAME;
+    harness->Step(frames - 3);
+    EXPECT_FALSE(std::filesystem::exists(SnapFile(0))) << "not all rows are encoded yet";
+    EXPECT_TRUE(handed.empty());
+    harness->Step(2);
     ASSERT_TRUE(std::filesystem::exists(SnapFile(0)));
+    EXPECT_FALSE(std::filesystem::exists(SnapFile(0).string() + ".tmp"));
     auto png = Texture2D::LoadPNGFile(SnapFile(0).string());
     ASSERT_TRUE(png);
     EXPECT_EQ(png->Width(), 666);
@@ -59,21 +77,44 @@ TEST_F(SnapshotTest, FinishingALevelWritesItsSnapshotAndLogsWhere) {
     EXPECT_EQ(pieces.Snapshot->LastSnapIndex, 0);
     ASSERT_TRUE(pieces.Snapshot->LastSnapSprite);
     EXPECT_EQ(pieces.Snapshot->LastSnapSprite->Pivot(), engine::Vector2(0.5f, 0.5f));
-    EXPECT_TRUE(handed.empty()) << "the level select hears of it a frame later";
-    EXPECT_TRUE(pieces.Snapshot->CameraComponent()->Enabled());
-    harness->Step(2);
-    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_EQ(handed.size(), 1u) << "the level select hears of it once the file is there";
     EXPECT_EQ(handed[0].first, 0);
     EXPECT_EQ(handed[0].second, pieces.Snapshot->LastSnapSprite);
-    EXPECT_FALSE(pieces.Snapshot->CameraComponent()->Enabled());
+    // The stored file holds the photograph as a one-go encoding of it would.
+    EXPECT_EQ(ReadBytes(SnapFile(0)), pieces.Snapshot->LastSnapSprite->GetTexture()->EncodeToPNG());
+}
+
+// A save still running is never lost: the next level's snapshot, or the camera going with
+// its scene, finishes it on the spot.
+TEST_F(SnapshotTest, ASaveStillRunningIsFinishedByTheNextOneOrWhenTheCameraGoes) {
+    pieces.Snapshot->DoSnapShot(4);
+    harness->Step(2);
+    ASSERT_FALSE(std::filesystem::exists(SnapFile(4)));
+    picture->SetColor({0, 0, 1, 1});
+    pieces.Snapshot->DoSnapShot(5);
+    ASSERT_TRUE(std::filesystem::exists(SnapFile(4)));
+    auto first = Texture2D::LoadPNGFile(SnapFile(4).string());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetPixel32(333, 433), (engine::render::Color32{200, 30, 40, 255})) << "level 4's own picture";
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].first, 4);
+
+    harness->Step(2);
+    ASSERT_FALSE(std::filesystem::exists(SnapFile(5)));
+    engine::Object::Destroy(pieces.Snapshot->GetGameObject());
+    harness->Step(1);
+    ASSERT_TRUE(std::filesystem::exists(SnapFile(5)));
+    auto second = Texture2D::LoadPNGFile(SnapFile(5).string());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetPixel32(333, 433), (engine::render::Color32{0, 0, 40, 255}));
 }
 
 TEST_F(SnapshotTest, FinishingTheSameLevelAgainOverwritesItsSnapshot) {
     pieces.Snapshot->DoSnapShot(3);
-    harness->Step(2);
+    harness->Step(SAVE_FRAMES);
     picture->SetColor({0, 0, 1, 1});
     pieces.Snapshot->DoSnapShot(3);
-    harness->Step(2);
+    harness->Step(SAVE_FRAMES);
     auto png = Texture2D::LoadPNGFile(SnapFile(3).string());
     ASSERT_TRUE(png);
     EXPECT_EQ(png->GetPixel32(333, 433), (engine::render::Color32{0, 0, 40, 255}));
@@ -87,7 +128,7 @@ TEST_F(SnapshotTest, AFailedWriteIsLoggedAndNothingIsHandedOver) {
     engine::Application::SetPersistentDataPath(blocked);
     harness->Logs().Clear();
     pieces.Snapshot->DoSnapShot(1);
-    harness->Step(2);
+    harness->Step(SAVE_FRAMES);
     EXPECT_TRUE(harness->Logs().Contains("Level_1.png"));
     EXPECT_FALSE(harness->Logs().Contains("Saved Level_1.png"));
     EXPECT_TRUE(handed.empty());

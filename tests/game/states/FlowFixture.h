@@ -57,7 +57,9 @@ protected:
         folders.Close();
     }
 
-    void Launch(int width = 540, int height = 1170) { LaunchScene(width, height); }
+    // A tall phone's 19.5:9 screen at a third of the reference size: the flows do not
+    // depend on the pixel count, which sets the cost of every drawn frame.
+    void Launch(int width = 360, int height = 780) { LaunchScene(width, height); }
     // Launches and waits until the first stencil is pinned and input is on.
     void LaunchAndPin() {
         Launch();

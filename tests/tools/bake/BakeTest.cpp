@@ -1,5 +1,6 @@
 // The baker's output checked as the game will read it, its refusals of bad input, its
-// determinism and its skipping of unchanged inputs. One full bake is shared by the suite.
+// determinism and its skipping of unchanged inputs. One full bake is shared by the suite,
+// and one second bake by the two cases that read it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +82,71 @@ protected:
     void SetUp() override {
         if (!fs::exists(Options.Art)) SKIP_WITHOUT_CONTENT("art package not installed");
         ASSERT_TRUE(First.Ok) << (First.Errors.empty() ? "" : First.Errors.front());
+    }
+    // What the second bake gave, and whether the file it had to make again is back.
+    struct SecondBake {
+        bool Ok = false, Skipped = true, MissingFileBack = false;
+        std::vector<std::string> Errors;
+        std::map<std::string, std::string> Manifest;
+    };
+    // The second bake: a copy of the first with one output file removed, baked again from
+    // the same inputs without force. The missing file must make it bake rather than skip,
+    // and the bake must give the first's bytes (its manifest hashes the bytes it writes,
+    // whatever the folder held before). A full bake takes seconds of several cores, so
+    // it is made once, under a lock, for the cases that read it (each in a process of its
+    // own) and kept for this test binary and these inputs, as the first bake is.
+    static const SecondBake& Second() {
+        static const SecondBake second = [] {
+            SecondBake r;
+            const char* binary = std::getenv("STENCIL_BINARY_DIR");
+            const fs::path shared = binary ? fs::path(binary) / "test-scratch" / "bake-second" : Scratch("second");
+            std::string inputs;
+            bake::ReadText(Options.Out / ".bake-stamp", inputs);
+            const std::string key = BinaryStamp() + "\n" + inputs;
+            const fs::path resultFile = shared.string() + ".json";
+            const int lock = ::open((shared.string() + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+            EXPECT_GE(lock, 0);
+            ::flock(lock, LOCK_EX);
+            std::string stored;
+            if (bake::ReadText(resultFile, stored)) {
+                json j = json::parse(stored, nullptr, false);
+                if (j.is_object() && j.value("Key", "") == key) {
+                    r.Ok = j.at("Ok");
+                    r.Skipped = j.at("Skipped");
+                    r.MissingFileBack = j.at("MissingFileBack");
+                    r.Errors = j.at("Errors").get<std::vector<std::string>>();
+                    r.Manifest = j.at("Manifest").get<std::map<std::string, std::string>>();
+                    ::flock(lock, LOCK_UN);
+                    ::close(lock);
+                    return r;
+                }
+            }
+            fs::remove_all(shared);
+            fs::copy(Options.Out, shared, fs::copy_options::recursive);
+            const fs::path missing = shared / "Audio/Click.wav";
+            fs::remove(missing);
+            bake::BakeOptions o = Options;
+            o.Out = shared;
+            o.Force = false;
+            bake::BakeResult b = bake::Bake(o);
+            r.Ok = b.Ok;
+            r.Skipped = b.Skipped;
+            r.MissingFileBack = fs::exists(missing);
+            r.Errors = b.Errors;
+            r.Manifest = b.Manifest;
+            if (r.Ok)  // a failed bake is made again next time
+                std::ofstream(resultFile, std::ios::trunc) << json{
+                    {"Key", key},
+                    {"Ok", r.Ok},
+                    {"Skipped", r.Skipped},
+                    {"Errors", r.Errors},
+                    {"Manifest", r.Manifest},
+                    {"MissingFileBack", r.MissingFileBack}}.dump();
+            ::flock(lock, LOCK_UN);
+            ::close(lock);
+            return r;
+        }();
+        return second;
     }
     static bake::BakeOptions Options;
     static bake::BakeResult First;
@@ -165,10 +232,9 @@ TEST_F(Baked, SoundsAreSixteenBitAndLoopsJoinWithoutAJump) {
 }
 
 TEST_F(Baked, SameInputsGiveTheSameBytes) {
-    bake::BakeOptions again = Options;
-    again.Out = Scratch("b");
-    bake::BakeResult second = bake::Bake(again);
-    ASSERT_TRUE(second.Ok);
+    const SecondBake& second = Second();
+    ASSERT_TRUE(second.Ok) << (second.Errors.empty() ? "" : second.Errors.front());
+    ASSERT_FALSE(second.Skipped) << "no second bake to compare";
     EXPECT_EQ(second.Manifest, First.Manifest);
 }
 
@@ -179,12 +245,10 @@ TEST_F(Baked, UnchangedInputsAreNotBakedAgain) {
     EXPECT_TRUE(r.Ok);
     EXPECT_TRUE(r.Skipped);
     // A file missing from the output means a new bake even with unchanged inputs.
-    fs::path click = Options.Out / "Audio/Click.wav";
-    fs::remove(click);
-    r = bake::Bake(o);
-    EXPECT_TRUE(r.Ok);
-    EXPECT_FALSE(r.Skipped);
-    EXPECT_TRUE(fs::exists(click));
+    const SecondBake& second = Second();
+    EXPECT_TRUE(second.Ok) << (second.Errors.empty() ? "" : second.Errors.front());
+    EXPECT_FALSE(second.Skipped);
+    EXPECT_TRUE(second.MissingFileBack);
 }
 
 // Each fault written into the baked folder must be found and reported with its file.

@@ -106,11 +106,15 @@ TEST(BakeSounds, SprayHissSitsInItsBandAndUnderTheMusic) {
         << "the sound heard most stays under the music";
 }
 
-// A recipe whose sound would fail the checks is a bake error naming the sound.
+// A recipe whose sound would fail the checks is a bake error naming the sound. The
+// recipes are the real ones but for a music of two bars instead of its minute: the music
+// is rendered first, and the other sounds are held against its level in the recipe, not
+// against its length, so the short music fails and passes the checks as the long one does.
 TEST(BakeSounds, RecipeThatFailsTheChecksStopsTheBake) {
     std::string text;
     ASSERT_TRUE(bake::ReadText(SourceDir() / "content/sounds.json", text));
-    const json original = json::parse(text);
+    json original = json::parse(text);
+    original["music"]["bars"] = 2;
     auto sound = [](json& spec, const std::string& name) -> json& {
         for (json& s : spec["sounds"])
             if (s["name"] == name) return s;
