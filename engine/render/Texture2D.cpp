@@ -224,6 +224,7 @@ const RectInt& Texture2D::OpaqueRect() const {
 }
 
 const RectInt& Texture2D::UniformRect() const {
+    EnsurePixels();
     if (_uniformVersion != _version) {
         _uniform = TextureUniformRect(_image);
         _uniformVersion = _version;
