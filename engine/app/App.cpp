@@ -149,12 +149,14 @@ bool App::Frame() {
                     render::Texture2D::PendingDecodes());
         std::fflush(stdout);
     }
-    // The frame is shown: art not drawn yet is decoded in the time it leaves (three
-    // quarters of a frame at the target rate, wall time, as the player sees it).
+    // The frame is shown: art not drawn yet is decoded in the time it leaves, up to half a
+    // frame at the target rate from the frame's start (wall time, as the player sees it;
+    // the other half is the margin for a loaded machine and the frame's own variation).
     {
         const double idleStart = WorkClockMs();
         const double periodMs = 1000.0 / std::max(1, Time::TargetFrameRate());
-        if (_artAhead.Run(frameStart, 0.75 * periodMs) > 0) _frameTimes.back() += WorkClockMs() - idleStart;
+        _artAhead.Run(frameStart, 0.5 * periodMs);
+        _frameTimes.back() += WorkClockMs() - idleStart;
     }
 
     if (!_backend->IsHeadless() && !_backend->PacesFrames()) {

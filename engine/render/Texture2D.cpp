@@ -39,10 +39,31 @@ bool SizeOk(int w, int h) { return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_S
 
 }  // namespace
 
+namespace {
+struct PngReadState {
+    std::span<const uint8_t> data;
+    size_t pos = 0;
+};
+}  // namespace
+
 struct Texture2D::PendingPng {
     std::vector<uint8_t> bytes;
     std::string path;
     long maxPixels = 0;
+    // Once decoding has begun (ahead of use, some rows a frame): libpng's reader, the rows
+    // read so far (premultiplied as they come) and whether all of them are white.
+    PngReadState state;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<uint32_t> argb;
+    int rowsDone = 0;
+    bool alphaOnly = false;
+    PendingPng(std::vector<uint8_t> b, std::string p, long m) : bytes(std::move(b)), path(std::move(p)), maxPixels(m) {}
+    ~PendingPng() {
+        if (png) png_destroy_read_struct(&png, &info, nullptr);
+    }
+    PendingPng(const PendingPng&) = delete;
+    PendingPng& operator=(const PendingPng&) = delete;
 };
 
 namespace {
@@ -510,11 +531,6 @@ void Texture2D::DropCpuSide() const {
 
 namespace {
 
-struct PngReadState {
-    std::span<const uint8_t> data;
-    size_t pos = 0;
-};
-
 void PngError(png_structp png, png_const_charp msg) {
     auto* err = static_cast<std::string*>(png_get_error_ptr(png));
     if (err) *err = msg;
@@ -575,6 +591,19 @@ bool ReadPngHeader(png_structp png, png_infop info, PngReadState* state, long ma
 bool ReadPngRows(png_structp png, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// The next `count` rows of a non-interlaced image.
+bool ReadSomePngRows(png_structp png, png_bytep* rows, int count) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_rows(png, rows, nullptr, png_uint_32(count));
+    return true;
+}
+
+bool FinishPngRows(png_structp png) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_read_end(png, nullptr);
     return true;
 }
@@ -649,7 +678,7 @@ bool ReadPngSize(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h,
 
 // Straight 0xAARRGGBB words premultiplied in place, through the same tables as Apply (the
 // same values); true when every visible pixel is white.
-bool PremultiplyArt(std::vector<uint32_t>& argb, bool hasAlpha, const ChannelTables& tables) {
+bool PremultiplyArt(std::span<uint32_t> argb, bool hasAlpha, const ChannelTables& tables) {
     bool alphaOnly = hasAlpha;
     for (uint32_t& p : argb) {
         const uint32_t a = p >> 24;
@@ -795,7 +824,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::
     std::vector<uint32_t>().swap(t->_premul);
     pixman_image_unref(t->_image);
     t->_image = nullptr;
-    t->_pending = std::make_unique<PendingPng>(PendingPng{std::move(bytes), path, maxPixels});
+    t->_pending = std::make_unique<PendingPng>(std::move(bytes), path, maxPixels);
     {
         std::lock_guard lock(g_pendingLock);
         g_pendingOrder.push_back(t.get());
@@ -807,20 +836,48 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::
     return t;
 }
 
+void Texture2D::DecodePending() const { DecodeRows(_height); }
+
 // Const as every reader that needs the pixels is: the texture already stands for them.
-void Texture2D::DecodePending() const {
+void Texture2D::DecodeRows(int maxRows) const {
     FrameTrace::Scope mark("PNG decode");
+    PendingPng& p = *_pending;
+    bool ok = true;
+    std::string error;
+    if (!p.png) {
+        p.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+        if (p.png) p.info = png_create_info_struct(p.png);
+        p.state = {p.bytes, 0};
+        bool hasAlpha = false;
+        ok = p.png && p.info && ReadPngHeader(p.png, p.info, &p.state, p.maxPixels, true, hasAlpha) &&
+             int(png_get_image_width(p.png, p.info)) == _width && int(png_get_image_height(p.png, p.info)) == _height;
+        p.alphaOnly = hasAlpha;
+        if (ok) p.argb.resize(size_t(_width) * _height);
+    }
+    if (ok) {
+        // An interlaced image comes in passes over the whole picture: all at once.
+        const bool interlaced = png_get_interlace_type(p.png, p.info) != PNG_INTERLACE_NONE;
+        const int count = interlaced ? _height : std::min(maxRows, _height - p.rowsDone);
+        std::vector<png_bytep> rows(size_t(interlaced ? _height : count));
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = reinterpret_cast<png_bytep>(&p.argb[(size_t(p.rowsDone) + i) * size_t(_width)]);
+        png_set_error_fn(p.png, &error, PngError, PngWarning);
+        ok = interlaced ? ReadPngRows(p.png, rows.data()) : ReadSomePngRows(p.png, rows.data(), count);
+        if (ok) {
+            const std::span<uint32_t> done(&p.argb[size_t(p.rowsDone) * _width], size_t(count) * _width);
+            p.alphaOnly = PremultiplyArt(done, p.alphaOnly, Tables());
+            p.rowsDone += count;
+            if (p.rowsDone < _height) return;
+            if (!interlaced) ok = FinishPngRows(p.png);
+        }
+    }
+    // Every row is in, or the data was bad: the texture gets its pixels now.
     const std::unique_ptr<PendingPng> pending = std::move(_pending);
     ForgetPending(this);
     auto& self = const_cast<Texture2D&>(*this);  // never made const: always a shared_ptr's
-    int w = 0, h = 0;
-    bool alpha = false;
-    std::string error;
-    std::vector<uint32_t> argb;
-    if (DecodePng(pending->bytes, pending->maxPixels, w, h, alpha, nullptr, &argb, error) && w == _width &&
-        h == _height) {
-        self._alphaOnly = PremultiplyArt(argb, alpha, Tables());
-        self._premul = std::move(argb);
+    if (ok) {
+        self._alphaOnly = pending->alphaOnly;
+        self._premul = std::move(pending->argb);
     } else {
         Log::Error("Texture2D: cannot decode " + pending->path + ": " + (error.empty() ? "bad PNG data" : error));
         self._premul.assign(size_t(_width) * _height, _format == TextureFormat::RGB8 ? 0xFF000000u : 0u);
@@ -837,7 +894,22 @@ size_t Texture2D::PendingDecodes() {
 
 long Texture2D::NextPendingPixels() {
     std::lock_guard lock(g_pendingLock);
-    return g_pendingOrder.empty() ? 0 : long(g_pendingOrder.front()->_width) * g_pendingOrder.front()->_height;
+    if (g_pendingOrder.empty()) return 0;
+    const Texture2D& t = *g_pendingOrder.front();
+    return long(t._width) * (t._height - t._pending->rowsDone);
+}
+
+long Texture2D::DecodePendingPixels(long pixels) {
+    const Texture2D* next = nullptr;
+    {
+        std::lock_guard lock(g_pendingLock);
+        if (g_pendingOrder.empty()) return 0;
+        next = g_pendingOrder.front();
+    }
+    const int rows = int(std::clamp(pixels / next->_width, 1L, long(next->_height)));
+    const long done = long(std::min(rows, next->_height - next->_pending->rowsDone)) * next->_width;
+    next->DecodeRows(rows);
+    return done;
 }
 
 bool Texture2D::DecodeNextPending() {

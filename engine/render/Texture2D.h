@@ -136,9 +136,13 @@ public:
     // DecodeNextPending would decode (0 when none waits).
     static size_t PendingDecodes();
     static long NextPendingPixels();
-    // Decodes the texture that has waited longest; false when none waits. The frame loop
-    // calls it in the time a frame leaves, so that art is ready before it is first drawn.
+    // Decodes the texture that has waited longest; false when none waits.
     static bool DecodeNextPending();
+    // Decodes about `pixels` more of the texture that has waited longest (whole rows, at
+    // least one; a big image takes several calls) and returns how many it decoded (0 when
+    // none waits). The frame loop calls it in the time a frame leaves, so that art is ready
+    // before it is first drawn, without one long decode in any frame.
+    static long DecodePendingPixels(long pixels);
     // A copy reduced to `width` x `height` by averaging the pixels each output pixel
     // covers (premultiplied, so transparent pixels don't darken edges); unreadable.
     static std::shared_ptr<Texture2D> Downscaled(const Texture2D& source, int width, int height);
@@ -186,6 +190,8 @@ private:
         if (_pending) DecodePending();
     }
     void DecodePending() const;
+    // Reads up to `maxRows` more rows; the texture gets its pixels when the last comes.
+    void DecodeRows(int maxRows) const;
     void AllocateImage();
     // Points the compositor's image at the current premultiplied buffer.
     void WrapImage();

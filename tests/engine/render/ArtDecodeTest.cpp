@@ -62,6 +62,7 @@ TEST(ArtDecodeTest, EveryReaderGetsThePixelsAnEagerDecodeGives) {
         {"IsAlphaOnly", [&](const Texture2D& t) { EXPECT_EQ(t.IsAlphaOnly(), eager->IsAlphaOnly()); }},
         {"Cover", [&](const Texture2D& t) { EXPECT_EQ(t.Cover(), eager->Cover()); }},
         {"OpaqueRect", [&](const Texture2D& t) { EXPECT_EQ(t.OpaqueRect(), eager->OpaqueRect()); }},
+        {"UniformRect", [&](const Texture2D& t) { EXPECT_EQ(t.UniformRect(), eager->UniformRect()); }},
         {"RowsUniform", [&](const Texture2D& t) { EXPECT_EQ(t.RowsUniform(), eager->RowsUniform()); }},
         {"GetPixel32", [&](const Texture2D& t) { EXPECT_EQ(t.GetPixel32(3, 2), eager->GetPixel32(3, 2)); }},
         {"GetPublishedAlpha",
@@ -98,24 +99,55 @@ TEST(ArtDecodeTest, EveryReaderGetsThePixelsAnEagerDecodeGives) {
     }
 }
 
+// Ahead of use a big image is decoded a few rows a call, libpng's reader kept in between.
+TEST(ArtDecodeTest, ArtDecodedAFewRowsAtATimeEndsAsAnEagerDecode) {
+    DrainPending();
+    const std::vector<uint8_t> bytes = ArtPng(40, 30);
+    const ArtFile file(bytes, "art-rows");
+    const auto art = Texture2D::LoadPNGFile(file.path.string());
+    ASSERT_TRUE(art);
+    int calls = 0;
+    // 100 pixels are two whole rows of 40.
+    for (long done; (done = Texture2D::DecodePendingPixels(100)) > 0; ++calls) {
+        EXPECT_EQ(done, 80);
+        EXPECT_EQ(art->IsDecodePending(), calls < 14) << "call " << calls;
+        ASSERT_LT(calls, 15);
+    }
+    EXPECT_EQ(calls, 15);
+    EXPECT_EQ(Published(*art), Published(*Texture2D::FromPNG(bytes)));
+    // And one that a reader needs half-way gets the rest at once.
+    const auto again = Texture2D::LoadPNGFile(file.path.string());
+    EXPECT_EQ(Texture2D::DecodePendingPixels(400), 400);
+    EXPECT_EQ(Texture2D::NextPendingPixels(), 40 * 20);
+    EXPECT_EQ(Published(*again), Published(*art));
+    EXPECT_EQ(Texture2D::PendingDecodes(), 0u);
+}
+
 TEST(ArtDecodeTest, BadPixelDataBehindAGoodHeaderDrawsTransparentAndSaysSo) {
     std::vector<uint8_t> bytes = ArtPng(40, 30);
     // The header and the start of the image data stay; the rest of the data is lost.
     bytes.resize(bytes.size() / 2);
     const ArtFile file(bytes, "art-cut");
-    std::vector<std::string> errors;
-    const int sink = Log::AddSink([&](const LogLine& line) {
-        if (line.level == LogLevel::Error) errors.push_back(line.message);
-    });
-    const auto art = Texture2D::LoadPNGFile(file.path.string());
-    ASSERT_TRUE(art);
-    EXPECT_TRUE(errors.empty());
-    const std::vector<uint32_t> pixels = Published(*art);
-    Log::RemoveSink(sink);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(file.path.string()), std::string::npos) << errors[0];
-    EXPECT_EQ(pixels, std::vector<uint32_t>(40 * 30, 0u));
-    EXPECT_TRUE(art->Cover().empty());
+    for (const bool inSteps : {false, true}) {
+        SCOPED_TRACE(inSteps ? "decoded ahead in steps" : "decoded on first use");
+        DrainPending();
+        std::vector<std::string> errors;
+        const int sink = Log::AddSink([&](const LogLine& line) {
+            if (line.level == LogLevel::Error) errors.push_back(line.message);
+        });
+        const auto art = Texture2D::LoadPNGFile(file.path.string());
+        ASSERT_TRUE(art);
+        EXPECT_TRUE(errors.empty());
+        if (inSteps)
+            while (Texture2D::DecodePendingPixels(200) > 0) {
+            }
+        const std::vector<uint32_t> pixels = Published(*art);
+        Log::RemoveSink(sink);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file.path.string()), std::string::npos) << errors[0];
+        EXPECT_EQ(pixels, std::vector<uint32_t>(40 * 30, 0u));
+        EXPECT_TRUE(art->Cover().empty());
+    }
 }
 
 TEST(ArtDecodeTest, WaitingArtIsDecodedOldestFirstAndForgottenWhenReleasedOrReplaced) {
