@@ -44,6 +44,24 @@ struct PngReadState {
     std::span<const uint8_t> data;
     size_t pos = 0;
 };
+
+// libpng's reader over PNG bytes in memory. Open checks the signature and reads and checks
+// the header (see ReadPngHeader); libpng's structures are freed when the reader goes.
+struct PngReader {
+    PngReadState state;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngReader() = default;
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+    ~PngReader() {
+        if (png) png_destroy_read_struct(&png, &info, nullptr);
+    }
+    // libpng's errors land in `error`, which must outlive the reader's next use.
+    bool Open(std::span<const uint8_t> bytes, long maxPixels, bool bgr, bool& hasAlpha, std::string& error);
+    int Width() const { return int(png_get_image_width(png, info)); }
+    int Height() const { return int(png_get_image_height(png, info)); }
+};
 }  // namespace
 
 struct Texture2D::PendingPng {
@@ -52,18 +70,11 @@ struct Texture2D::PendingPng {
     long maxPixels = 0;
     // Once decoding has begun (ahead of use, some rows a frame): libpng's reader, the rows
     // read so far (premultiplied as they come) and whether all of them are white.
-    PngReadState state;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+    PngReader reader;
     std::vector<uint32_t> argb;
     int rowsDone = 0;
     bool alphaOnly = false;
     PendingPng(std::vector<uint8_t> b, std::string p, long m) : bytes(std::move(b)), path(std::move(p)), maxPixels(m) {}
-    ~PendingPng() {
-        if (png) png_destroy_read_struct(&png, &info, nullptr);
-    }
-    PendingPng(const PendingPng&) = delete;
-    PendingPng& operator=(const PendingPng&) = delete;
 };
 
 namespace {
@@ -588,6 +599,19 @@ bool ReadPngHeader(png_structp png, png_infop info, PngReadState* state, long ma
     return true;
 }
 
+bool PngReader::Open(std::span<const uint8_t> bytes, long maxPixels, bool bgr, bool& hasAlpha, std::string& error) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        error = "not a PNG file";
+        return false;
+    }
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) return false;
+    info = png_create_info_struct(png);
+    if (!info) return false;
+    state = {bytes, 0};
+    return ReadPngHeader(png, info, &state, maxPixels, bgr, hasAlpha);
+}
+
 bool ReadPngRows(png_structp png, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_image(png, rows);
@@ -629,18 +653,11 @@ bool WritePng(png_structp png, png_infop info, std::vector<uint8_t>* out, int wi
 // first, as the published side keeps them once premultiplied.
 bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha,
                std::vector<Color32>* rgba, std::vector<uint32_t>* argb, std::string& error) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        error = "not a PNG file";
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    PngReadState state{bytes, 0};
-    bool ok = ReadPngHeader(png, info, &state, maxPixels, argb != nullptr, hasAlpha);
+    PngReader reader;
+    bool ok = reader.Open(bytes, maxPixels, argb != nullptr, hasAlpha, error);
     if (ok) {
-        w = int(png_get_image_width(png, info));
-        h = int(png_get_image_height(png, info));
+        w = reader.Width();
+        h = reader.Height();
         std::vector<png_bytep> rows(h);
         if (argb) {
             argb->resize(size_t(w) * h);
@@ -649,29 +666,20 @@ bool DecodePng(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, b
             rgba->assign(size_t(w) * h, Color32{});
             for (int y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(&(*rgba)[size_t(h - 1 - y) * w]);
         }
-        ok = ReadPngRows(png, rows.data());
+        ok = ReadPngRows(reader.png, rows.data());
     }
-    png_destroy_read_struct(&png, &info, nullptr);
     if (!ok && error.empty()) error = "bad PNG data";
     return ok;
 }
 
 // The header alone, checked as DecodePng checks it: what an art file will decode to.
 bool ReadPngSize(std::span<const uint8_t> bytes, long maxPixels, int& w, int& h, bool& hasAlpha, std::string& error) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        error = "not a PNG file";
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    PngReadState state{bytes, 0};
-    const bool ok = ReadPngHeader(png, info, &state, maxPixels, true, hasAlpha);
+    PngReader reader;
+    const bool ok = reader.Open(bytes, maxPixels, true, hasAlpha, error);
     if (ok) {
-        w = int(png_get_image_width(png, info));
-        h = int(png_get_image_height(png, info));
+        w = reader.Width();
+        h = reader.Height();
     }
-    png_destroy_read_struct(&png, &info, nullptr);
     if (!ok && error.empty()) error = "bad PNG data";
     return ok;
 }
@@ -844,31 +852,29 @@ void Texture2D::DecodeRows(int maxRows) const {
     PendingPng& p = *_pending;
     bool ok = true;
     std::string error;
-    if (!p.png) {
-        p.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
-        if (p.png) p.info = png_create_info_struct(p.png);
-        p.state = {p.bytes, 0};
+    PngReader& reader = p.reader;
+    if (!reader.png) {
         bool hasAlpha = false;
-        ok = p.png && p.info && ReadPngHeader(p.png, p.info, &p.state, p.maxPixels, true, hasAlpha) &&
-             int(png_get_image_width(p.png, p.info)) == _width && int(png_get_image_height(p.png, p.info)) == _height;
+        ok = reader.Open(p.bytes, p.maxPixels, true, hasAlpha, error) && reader.Width() == _width &&
+             reader.Height() == _height;
         p.alphaOnly = hasAlpha;
         if (ok) p.argb.resize(size_t(_width) * _height);
     }
     if (ok) {
         // An interlaced image comes in passes over the whole picture: all at once.
-        const bool interlaced = png_get_interlace_type(p.png, p.info) != PNG_INTERLACE_NONE;
+        const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
         const int count = interlaced ? _height : std::min(maxRows, _height - p.rowsDone);
         std::vector<png_bytep> rows(size_t(interlaced ? _height : count));
         for (size_t i = 0; i < rows.size(); ++i)
             rows[i] = reinterpret_cast<png_bytep>(&p.argb[(size_t(p.rowsDone) + i) * size_t(_width)]);
-        png_set_error_fn(p.png, &error, PngError, PngWarning);
-        ok = interlaced ? ReadPngRows(p.png, rows.data()) : ReadSomePngRows(p.png, rows.data(), count);
+        png_set_error_fn(reader.png, &error, PngError, PngWarning);
+        ok = interlaced ? ReadPngRows(reader.png, rows.data()) : ReadSomePngRows(reader.png, rows.data(), count);
         if (ok) {
             const std::span<uint32_t> done(&p.argb[size_t(p.rowsDone) * _width], size_t(count) * _width);
             p.alphaOnly = PremultiplyArt(done, p.alphaOnly, Tables());
             p.rowsDone += count;
             if (p.rowsDone < _height) return;
-            if (!interlaced) ok = FinishPngRows(p.png);
+            if (!interlaced) ok = FinishPngRows(reader.png);
         }
     }
     // Every row is in, or the data was bad: the texture gets its pixels now.

@@ -39,6 +39,17 @@ protected:
         stripes->Apply();
         MakeSprite(stripes, {0, 0, 0}, "Default", -2);
     }
+    // 12 x 8 texels: a dark rim one texel wide around a light middle.
+    static std::shared_ptr<Texture2D> RimmedPanel() {
+        auto panel = Texture2D::Create(12, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool rim = x == 0 || y == 0 || x == 11 || y == 7;
+                panel->SetPixel32(x, y, rim ? Color32{20, 20, 60, 255} : Color32{250, 240, 200, 255});
+            }
+        panel->Apply();
+        return panel;
+    }
     void SetUp() override {
         Screen::SetSize(160, 200);
         cam = MakeCamera(160, 200);
@@ -267,13 +278,7 @@ TEST_F(DamageTest, AMovedSpriteRecomposesOnlyOutsideItsUniformMiddleInBothPlaces
     StripesBeneath();
     // 12 x 8 texels magnified ten times (120 x 80 pixels): a dark rim one texel wide
     // around a light middle; the filter blends them over the middle's first 5 pixels.
-    auto panel = Texture2D::Create(12, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x) {
-            const bool rim = x == 0 || y == 0 || x == 11 || y == 7;
-            panel->SetPixel32(x, y, rim ? Color32{20, 20, 60, 255} : Color32{250, 240, 200, 255});
-        }
-    panel->Apply();
+    auto panel = RimmedPanel();
     // A stretched solid of nearest texels (a blank sheet): crisp to its edges.
     auto solid = SolidTexture(4, 4, {240, 80, 80, 255});
     solid->filterMode = FilterMode::Point;
@@ -317,13 +322,7 @@ TEST_F(DamageTest, AMovedSpriteRecomposesOnlyOutsideItsUniformMiddleInBothPlaces
 // recomposes only the ring outside its uniform middle.
 TEST_F(DamageTest, APulsingOverlayItemRecomposesOnlyOutsideItsUniformMiddle) {
     StripesBeneath();
-    auto panel = Texture2D::Create(12, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x) {
-            const bool rim = x == 0 || y == 0 || x == 11 || y == 7;
-            panel->SetPixel32(x, y, rim ? Color32{20, 20, 60, 255} : Color32{250, 240, 200, 255});
-        }
-    panel->Apply();
+    auto panel = RimmedPanel();
     auto overlay = System().CreateOverlay(0);
     auto draw = [&](float scale) {
         overlay->List().Clear();
