@@ -216,41 +216,13 @@ void Texture2D::MakeReadable() const {
     Account();
 }
 
-const std::vector<RectInt>& Texture2D::Cover() const {
-    EnsurePixels();
-    if (_coverVersion != _version) {
-        _cover = TextureCover(_image);
-        _coverVersion = _version;
-    }
-    return _cover;
-}
+const std::vector<RectInt>& Texture2D::Cover() const { return Derived(_cover, TextureCover); }
 
-const RectInt& Texture2D::OpaqueRect() const {
-    EnsurePixels();
-    if (_opaqueVersion != _version) {
-        _opaque = TextureOpaqueRect(_image);
-        _opaqueVersion = _version;
-    }
-    return _opaque;
-}
+const RectInt& Texture2D::OpaqueRect() const { return Derived(_opaque, TextureOpaqueRect); }
 
-const RectInt& Texture2D::UniformRect() const {
-    EnsurePixels();
-    if (_uniformVersion != _version) {
-        _uniform = TextureUniformRect(_image);
-        _uniformVersion = _version;
-    }
-    return _uniform;
-}
+const RectInt& Texture2D::UniformRect() const { return Derived(_uniform, TextureUniformRect); }
 
-bool Texture2D::RowsUniform() const {
-    EnsurePixels();
-    if (_rowsVersion != _version) {
-        _rowsUniform = TextureRowsUniform(_image);
-        _rowsVersion = _version;
-    }
-    return _rowsUniform;
-}
+bool Texture2D::RowsUniform() const { return Derived(_rowsUniform, TextureRowsUniform); }
 
 uint8_t Texture2D::GetPublishedAlpha(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;

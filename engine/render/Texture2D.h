@@ -217,14 +217,26 @@ private:
     bool _alphaOnly = false;
     uint64_t _uid = 0;
     uint64_t _version = 0;
-    mutable std::vector<RectInt> _cover;
-    mutable uint64_t _coverVersion = ~uint64_t(0);
-    mutable RectInt _opaque;
-    mutable uint64_t _opaqueVersion = ~uint64_t(0);
-    mutable RectInt _uniform;
-    mutable uint64_t _uniformVersion = ~uint64_t(0);
-    mutable bool _rowsUniform = false;
-    mutable uint64_t _rowsVersion = ~uint64_t(0);
+    // A fact read off the published pixels (where they cover, an opaque or one-colour
+    // rectangle), kept until the pixels change.
+    template <typename T>
+    struct PerVersion {
+        T value{};
+        uint64_t version = ~uint64_t(0);
+    };
+    template <typename T>
+    const T& Derived(PerVersion<T>& fact, T (*readOff)(pixman_image_t*)) const {
+        EnsurePixels();
+        if (fact.version != _version) {
+            fact.value = readOff(_image);
+            fact.version = _version;
+        }
+        return fact.value;
+    }
+    mutable PerVersion<std::vector<RectInt>> _cover;
+    mutable PerVersion<RectInt> _opaque;
+    mutable PerVersion<RectInt> _uniform;
+    mutable PerVersion<bool> _rowsUniform;
 };
 
 }  // namespace engine::render
