@@ -1,54 +1,9 @@
 #include "engine/render/PngBandEncoder.h"
 
-#include <png.h>
-
 #include "engine/core/FrameTrace.h"
+#include "engine/render/PngWriter.h"
 
 namespace engine::render {
-
-namespace {
-
-void BandError(png_structp png, png_const_charp msg) {
-    auto* err = static_cast<std::string*>(png_get_error_ptr(png));
-    if (err) *err = msg;
-    png_longjmp(png, 1);
-}
-void BandWarning(png_structp, png_const_charp) {}
-
-void BandWrite(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-void BandFlush(png_structp) {}
-
-// libpng reports an error by a longjmp to the last setjmp: the functions that call setjmp
-// hold no C++ object to destroy (a longjmp would skip its destructor).
-
-// The same header and settings as Texture2D's encoder, so both give the same bytes.
-bool WriteHeader(png_structp png, png_infop info, std::vector<uint8_t>* out, int width, int height, bool rgb) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, out, BandWrite, BandFlush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    return true;
-}
-
-bool WriteRow(png_structp png, png_bytep row) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_write_row(png, row);
-    return true;
-}
-
-bool WriteEnd(png_structp png) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_write_end(png, nullptr);
-    return true;
-}
-
-}  // namespace
 
 struct PngBandEncoder::Png {
     png_structp png = nullptr;
@@ -67,13 +22,13 @@ PngBandEncoder::PngBandEncoder(std::shared_ptr<const Texture2D> image) : _image(
     _channels = rgb ? 3 : 4;
     _row.resize(size_t(_image->Width()) * _channels);
     _png = std::make_unique<Png>();
-    _png->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &_error, BandError, BandWarning);
+    _png->png = png_writer::Create(&_error);
     if (!_png->png) {
         Fail("cannot start a PNG encoder");
         return;
     }
     _png->info = png_create_info_struct(_png->png);
-    if (!_png->info || !WriteHeader(_png->png, _png->info, &_bytes, _image->Width(), _image->Height(), rgb))
+    if (!_png->info || !png_writer::WriteHeader(_png->png, _png->info, &_bytes, _image->Width(), _image->Height(), rgb))
         Fail(_error.empty() ? "bad PNG header" : _error);
 }
 
@@ -108,13 +63,13 @@ bool PngBandEncoder::Encode(int rows) {
     const int h = _image->Height();
     for (int n = 0; n < rows && _nextRow < h; ++n, ++_nextRow) {
         FillRow(_nextRow);
-        if (!WriteRow(_png->png, _row.data())) {
+        if (!png_writer::WriteRow(_png->png, _row.data())) {
             Fail(_error);
             return true;
         }
     }
     if (_nextRow < h) return false;
-    if (!WriteEnd(_png->png)) {
+    if (!png_writer::WriteEnd(_png->png)) {
         Fail(_error);
         return true;
     }

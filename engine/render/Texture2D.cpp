@@ -16,6 +16,7 @@
 #include "engine/core/FileBytes.h"
 #include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine::render {
@@ -528,12 +529,6 @@ void PngRead(png_structp png, png_bytep out, png_size_t n) {
     s->pos += n;
 }
 
-void PngWrite(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-void PngFlush(png_structp) {}
-
 // libpng reports an error by a longjmp to the last setjmp. The functions that call setjmp
 // hold no C++ object to destroy and catch nothing: a longjmp would skip a destructor, and
 // the web build's WebAssembly exceptions and emscripten's setjmp cannot share a function.
@@ -601,22 +596,6 @@ bool ReadSomePngRows(png_structp png, png_bytep* rows, int count) {
 bool FinishPngRows(png_structp png) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_end(png, nullptr);
-    return true;
-}
-
-bool WritePng(png_structp png, png_infop info, std::vector<uint8_t>* out, int width, int height, bool rgb,
-              png_bytep* rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, out, PngWrite, PngFlush);
-    png_set_IHDR(png, info, width, height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    // One row filter (Sub): libpng's trying all five on every row tripled the encoding
-    // time for a few % of size.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, nullptr);
     return true;
 }
 
@@ -702,10 +681,11 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     }
     std::vector<png_bytep> rows(_height);
     for (int y = 0; y < _height; ++y) rows[y] = &rowsData[size_t(y) * _width * channels];
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    png_structp png = png_writer::Create(&error);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
-    const bool ok = WritePng(png, info, &out, _width, _height, rgb, rows.data());
+    const bool ok = info && png_writer::WriteHeader(png, info, &out, _width, _height, rgb) &&
+                    png_writer::WriteRows(png, rows.data()) && png_writer::WriteEnd(png);
     png_destroy_write_struct(&png, &info);
     if (!ok) {
         Log::Error("EncodeToPNG failed: " + error);
