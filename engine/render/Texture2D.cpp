@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 
@@ -887,22 +886,7 @@ bool Texture2D::WritePNGFile(const std::string& path, std::string* error) const 
         if (error) *error = "PNG encoding failed";
         return false;
     }
-    FrameTrace::Scope mark("file write");
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()))) {
-            if (error) *error = "cannot write " + path;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = "cannot replace " + path;
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileBytes(path, bytes, error);
 }
 
 }  // namespace engine::render
