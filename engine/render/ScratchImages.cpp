@@ -14,11 +14,10 @@ ScratchImages::Lease& ScratchImages::Lease::operator=(Lease&& other) noexcept {
         Release();
         _pool = other._pool;
         _image = other._image;
-        _words = std::move(other._words);
-        _capacity = other._capacity;
+        _buffer = std::move(other._buffer);
         other._pool = nullptr;
         other._image = nullptr;
-        other._capacity = 0;
+        other._buffer.capacity = 0;
     }
     return *this;
 }
@@ -28,9 +27,9 @@ ScratchImages::Lease::~Lease() { Release(); }
 void ScratchImages::Lease::Release() {
     if (_image) pixman_image_unref(_image);
     _image = nullptr;
-    if (_pool && _words) _pool->GiveBack(std::move(_words), _capacity);
+    if (_pool && _buffer.words) _pool->GiveBack(std::move(_buffer));
     _pool = nullptr;
-    _capacity = 0;
+    _buffer = {};
 }
 
 ScratchImages::Lease ScratchImages::Take(uint32_t format, int width, int height) {
@@ -47,18 +46,16 @@ ScratchImages::Lease ScratchImages::Take(uint32_t format, int width, int height)
     Lease lease;
     lease._pool = this;
     if (fit != _free.end()) {
-        lease._words = std::move(fit->words);
-        lease._capacity = fit->capacity;
+        lease._buffer = std::move(*fit);
         _free.erase(fit);
     } else {
         if (!_free.empty())
             _free.erase(std::max_element(_free.begin(), _free.end(),
                                          [](const Buffer& a, const Buffer& b) { return a.capacity < b.capacity; }));
-        lease._words.reset(new uint32_t[words]);
-        lease._capacity = words;
+        lease._buffer = {std::unique_ptr<uint32_t[]>(new uint32_t[words]), words};
     }
-    std::memset(lease._words.get(), 0, words * 4);
-    lease._image = pixman_image_create_bits(code, width, height, lease._words.get(), stride);
+    std::memset(lease._buffer.words.get(), 0, words * 4);
+    lease._image = pixman_image_create_bits(code, width, height, lease._buffer.words.get(), stride);
     return lease;
 }
 
@@ -68,8 +65,8 @@ size_t ScratchImages::FreeBytes() const {
     return bytes;
 }
 
-void ScratchImages::GiveBack(std::unique_ptr<uint32_t[]> words, size_t capacity) {
-    _free.push_back({std::move(words), capacity});
+void ScratchImages::GiveBack(Buffer buffer) {
+    _free.push_back(std::move(buffer));
     if (_free.size() > MAX_FREE)
         _free.erase(std::min_element(_free.begin(), _free.end(),
                                      [](const Buffer& a, const Buffer& b) { return a.capacity < b.capacity; }));

@@ -15,6 +15,11 @@ typedef union pixman_image pixman_image_t;
 namespace engine::render {
 
 class ScratchImages {
+    struct Buffer {
+        std::unique_ptr<uint32_t[]> words;
+        size_t capacity = 0;  // in 32-bit words
+    };
+
 public:
     // One image taken from the pool; its memory goes back when the lease ends.
     class Lease {
@@ -32,8 +37,7 @@ public:
         void Release();
         ScratchImages* _pool = nullptr;
         pixman_image_t* _image = nullptr;
-        std::unique_ptr<uint32_t[]> _words;
-        size_t _capacity = 0;  // in 32-bit words
+        Buffer _buffer;
     };
 
     // A `format` image (PIXMAN_a8r8g8b8 or PIXMAN_a8) of width x height (each at least 1),
@@ -43,11 +47,7 @@ public:
     size_t FreeBytes() const;
 
 private:
-    struct Buffer {
-        std::unique_ptr<uint32_t[]> words;
-        size_t capacity = 0;
-    };
-    void GiveBack(std::unique_ptr<uint32_t[]> words, size_t capacity);
+    void GiveBack(Buffer buffer);
     // Draws nest (a run's layer, then a polygon's layer and mask inside it): a few at a time.
     static constexpr size_t MAX_FREE = 6;
     std::vector<Buffer> _free;
