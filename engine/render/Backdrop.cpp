@@ -189,7 +189,8 @@ void Backdrop::Forget(const DamageRegion& beneath, bool full) {
     pixman_region32_subtract(&_held, &_held, &b.r);
 }
 
-bool Backdrop::Use(const DamageRegion& beneath, const DamageRegion& total, bool full, bool exact) {
+bool Backdrop::Use(const DamageRegion& beneath, const DamageRegion& total, bool full, bool exact,
+                   DamageRegion& redraw) {
     _used = false;
     const RectInt screen{0, 0, _width, _height};
     if (!_planned || !exact) {
@@ -213,6 +214,18 @@ bool Backdrop::Use(const DamageRegion& beneath, const DamageRegion& total, bool 
     }
     if (!_redrawSet) pixman_region32_init(&_redraw), _redrawSet = true;
     pixman_region32_subtract(&_redraw, &t.r, &_held);
+    // What is drawn beneath: where it changed, and where it is not held yet (a few
+    // rectangles, or their bounds).
+    redraw.Add(beneath);
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&_redraw, &n);
+    if (n > MAX_BOXES) {
+        const pixman_box32_t* e = pixman_region32_extents(&_redraw);
+        redraw.Add(RectInt{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1});
+    } else {
+        for (int i = 0; i < n; ++i)
+            redraw.Add(RectInt{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1});
+    }
     pixman_region32_union(&_redraw, &_redraw, &b.r);
     pixman_region32_union(&_held, &_held, &t.r);
     _used = true;

@@ -28,6 +28,7 @@ class Backdrop {
 public:
     static constexpr long LARGE_SHARE = 16;
     static constexpr int RELEASE_FRAMES = 120;
+    static constexpr int MAX_BOXES = 32;
 
     // Where this frame's drawing order is split: entries [0, entry) of pass `pass` and
     // all passes before it lie beneath; with `pass` one past the last pass (the
@@ -63,8 +64,10 @@ public:
     // pays when much of the damage lies only above the split, and `exact` says drawing
     // the two sides apart gives the same pixels). When not, the backdrop forgets where
     // the scene beneath changed. `total` is all of the frame's damage, or the whole
-    // screen when `full`.
-    bool Use(const DamageRegion& beneath, const DamageRegion& total, bool full, bool exact);
+    // screen when `full`. `redraw` gets what to draw into the backdrop: its own
+    // rectangles, since drawing beneath over all of the total's (a masked run composes
+    // and masks all of a rectangle it meets) would cost as much as the frame it saves.
+    bool Use(const DamageRegion& beneath, const DamageRegion& total, bool full, bool exact, DamageRegion& redraw);
     // Limits drawing into Image() to what of `rect` must be drawn beneath this frame
     // (changed beneath, or not held yet) and returns its area (0: nothing to draw there).
     long Clip(const RectInt& rect, std::vector<RectInt>* boxes);

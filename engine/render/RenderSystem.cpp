@@ -229,11 +229,12 @@ void RenderSystem::RenderFrame() {
     _stats.fullRedraw = full;
 
     const bool exact = split && (at.pass == passes.size() || Backdrop::SplitsNoRun(passes[at.pass], at.entry));
-    const bool through = split && _backdrop.Use(beneath, damage, full, exact);
+    DamageRegion redraw(screen);
+    const bool through = split && _backdrop.Use(beneath, damage, full, exact, redraw);
     if (through) {
         // The backdrop first, where the scene beneath changed or it holds nothing yet.
         pixman_image_t* bd = _backdrop.Image();
-        for (const RectInt& r : rects) {
+        for (const RectInt& r : redraw.Merged(fullRedrawThreshold)) {
             const long area = _backdrop.Clip(r, &_compositor.clipRects);
             if (area == 0) continue;
             if (area == r.Area()) DamageRegion::Unclip(bd);
