@@ -121,14 +121,14 @@ bool Backdrop::Plan(const std::vector<RenderPass>& passes, const std::vector<Ove
         _at = kept;
         _previousEntry = lastEntry;
     } else if (found) {
-        pixman_region32_clear(&_held);
+        Drop();
         _anchor = candidate;
         _at = candidateAt;
         _previousEntry = candidateAt.entry;
         _planned = true;
     } else {
         _planned = false;
-        pixman_region32_clear(&_held);
+        Drop();
     }
 
     // Which overlays lie above: a gone one's pixels are above or beneath as they were;
@@ -140,7 +140,7 @@ bool Backdrop::Plan(const std::vector<RenderPass>& passes, const std::vector<Ove
         _overlayAbove[overlays[j].sequence] = above;
         if (auto it = _overlayAboveLast.find(overlays[j].sequence);
             it != _overlayAboveLast.end() && it->second != above)
-            pixman_region32_clear(&_held);
+            Drop();
     }
     return _planned;
 }
@@ -161,7 +161,7 @@ bool Backdrop::Resolve(const std::vector<RenderPass>& passes, const std::vector<
             const PassEntry& found = es[e];
             // Re-sorted, the split entry moves others across it without their changing.
             if (found.pos != _anchor.pos || found.distance != _anchor.distance || found.sequence != _anchor.sequence) {
-                pixman_region32_clear(&_held);
+                Drop();
                 _anchor.pos = found.pos, _anchor.distance = found.distance, _anchor.sequence = found.sequence;
             }
         } else {
@@ -182,7 +182,7 @@ bool Backdrop::WasAbove(uint64_t overlaySequence) const {
 
 void Backdrop::Forget(const DamageRegion& beneath, bool full) {
     if (full) {
-        pixman_region32_clear(&_held);
+        Drop();
         return;
     }
     Region b(beneath.Damaged(), beneath.Target());
@@ -251,6 +251,14 @@ void Backdrop::EndFrame() {
     if (_image) pixman_image_set_clip_region32(_image, nullptr);
     if (!_used && (_planned || _image) && ++_idle > RELEASE_FRAMES) Release();
     _used = false;
+}
+
+void Backdrop::Drop() {
+    // Its pixels are worth nothing now: freed, so that memory holds only what the
+    // backdrop is drawn for next (a can's path rather than the last dim's whole screen).
+    if (_image) pixman_image_unref(_image);
+    _image = nullptr;
+    pixman_region32_clear(&_held);
 }
 
 void Backdrop::Release() {

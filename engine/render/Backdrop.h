@@ -11,8 +11,10 @@
 // raster bounds cover at least 1/LARGE_SHARE of the screen) and stays there while no
 // large thing changes. The image holds only pixels it was given: it fills in where the
 // damage first reaches (no frame draws a whole backdrop ahead), and forgets where
-// something beneath changed in a frame drawn without it. Unused for RELEASE_FRAMES
-// frames, it is freed (a screen's worth of memory: 10 MB at 1080 x 2340).
+// something beneath changed in a frame drawn without it. Its memory is touched only
+// where it was drawn, and it is freed when the split moves (what it held is worth
+// nothing then) or after RELEASE_FRAMES frames unused: up to a screen's worth (10 MB at
+// 1080 x 2340) while a screen-wide dim fades, a few rows while the can moves.
 #include <pixman.h>
 
 #include <cstdint>
@@ -27,7 +29,7 @@ namespace engine::render {
 class Backdrop {
 public:
     static constexpr long LARGE_SHARE = 16;
-    static constexpr int RELEASE_FRAMES = 120;
+    static constexpr int RELEASE_FRAMES = 60;
     static constexpr int MAX_BOXES = 32;
 
     // Where this frame's drawing order is split: entries [0, entry) of pass `pass` and
@@ -96,6 +98,8 @@ private:
     };
     bool Resolve(const std::vector<RenderPass>& passes, const std::vector<OverlayKey>& overlays, Split& at);
     void Forget(const DamageRegion& beneath, bool full);
+    // Forgets all it holds.
+    void Drop();
 
     pixman_image_t* _image = nullptr;
     int _width = 0, _height = 0;
