@@ -24,27 +24,31 @@ TEST(BackdropFrames, MatchAFreshCompositionWhileThingsBeneathChange) {
         float spriteX;         // the sprite beneath, in units
         int firstBlob, paint;  // the blobs shown: [firstBlob, paint)
         float hudRed;
+        float bigBlob;     // the scale of a blob on top of the paint (0: disabled)
         bool spriteOnTop;  // sorted above the card
         Beneath beneath;
     };
     const Frame frames[] = {
-        {"still scene", 0, 0, 1, -0.4f, 0, 8, 0, false, NotUsed},
-        {"the dim comes in", 0.1f, 0, 1, -0.4f, 0, 8, 0, false, All},
-        {"the dim darkens", 0.25f, 0, 1, -0.4f, 0, 8, 0, false, None},
-        {"the dim darkens more", 0.4f, 0, 1, -0.4f, 0, 8, 0, false, None},
-        {"the sprite beneath moves under the dim", 0.5f, 0, 1, -0.1f, 0, 8, 0, false, Some},
-        {"paint and the hud beneath change under the dim", 0.55f, 0, 1, 0.2f, 0, 10, 1, false, Some},
-        {"the dim fades out", 0.3f, 0, 1, 0.2f, 0, 10, 1, false, None},
-        {"the dim is gone", 0, 0, 1, 0.2f, 0, 10, 1, false, None},
-        {"the card comes in", 0, 0.4f, 1, 0.2f, 0, 10, 1, false, All},
-        {"the card grows", 0, 0.7f, 1, 0.2f, 0, 10, 1, false, Some},
-        {"the card grows over moving paint", 0, 1.0f, 1, 0.25f, 0, 12, 1, false, Some},
-        {"the card fades while the sprite moves", 0, 1.0f, 0.7f, 0.3f, 0, 12, 1, false, Some},
-        {"the card fades while paint is added", 0, 1.0f, 0.4f, 0.3f, 0, 14, 0, false, Some},
-        {"the sprite is raised over the card, two blobs go", 0, 1.0f, 0.3f, 0.0f, 2, 14, 0, true, Some},
-        {"the sprite is lowered under it again", 0, 1.0f, 0.2f, -0.2f, 2, 14, 0, false, Some},
-        {"the card is gone", 0, 0, 1, -0.2f, 2, 14, 0, false, None},
-        {"the sprite moves again", 0, 0, 1, -0.3f, 2, 14, 0, false, NotUsed},
+        {"still scene", 0, 0, 1, -0.4f, 0, 8, 0, 0, false, NotUsed},
+        {"the dim comes in", 0.1f, 0, 1, -0.4f, 0, 8, 0, 0, false, All},
+        {"the dim darkens", 0.25f, 0, 1, -0.4f, 0, 8, 0, 0, false, None},
+        {"the dim darkens more", 0.4f, 0, 1, -0.4f, 0, 8, 0, 0, false, None},
+        {"the sprite beneath moves under the dim", 0.5f, 0, 1, -0.1f, 0, 8, 0, 0, false, Some},
+        {"paint and the hud beneath change under the dim", 0.55f, 0, 1, 0.2f, 0, 10, 1, 0, false, Some},
+        {"the dim fades out", 0.3f, 0, 1, 0.2f, 0, 10, 1, 0, false, None},
+        {"the dim is gone", 0, 0, 1, 0.2f, 0, 10, 1, 0, false, None},
+        {"the card comes in", 0, 0.4f, 1, 0.2f, 0, 10, 1, 0, false, All},
+        {"the card grows", 0, 0.7f, 1, 0.2f, 0, 10, 1, 0, false, Some},
+        {"the card grows over moving paint", 0, 1.0f, 1, 0.25f, 0, 12, 1, 0, false, Some},
+        {"the card fades while the sprite moves", 0, 1.0f, 0.7f, 0.3f, 0, 12, 1, 0, false, Some},
+        {"the card fades while paint is added", 0, 1.0f, 0.4f, 0.3f, 0, 14, 0, 0, false, Some},
+        {"the sprite is raised over the card, two blobs go", 0, 1.0f, 0.3f, 0.0f, 2, 14, 0, 0, true, Some},
+        {"the sprite is lowered under it again", 0, 1.0f, 0.2f, -0.2f, 2, 14, 0, 0, false, Some},
+        {"the card is gone", 0, 0, 1, -0.2f, 2, 14, 0, 0, false, None},
+        {"the sprite moves again", 0, 0, 1, -0.3f, 2, 14, 0, 0, false, NotUsed},
+        // Large and changing, but one of the paint's run: a split there would cut the run.
+        {"a large blob comes on top of the paint", 0, 0, 1, -0.3f, 2, 14, 0, 3, false, NotUsed},
+        {"the large blob grows", 0, 0, 1, -0.3f, 2, 14, 0, 4, false, NotUsed},
     };
 
     auto play = [&](bool fresh, std::vector<std::vector<uint32_t>>& images) {
@@ -82,6 +86,9 @@ TEST(BackdropFrames, MatchAFreshCompositionWhileThingsBeneathChange) {
             b->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
             blobs.push_back(b);
         }
+        auto* bigBlob = make(blobTex, {0.1f, 0.1f, 0}, "PaintMask", 20);
+        bigBlob->SetColor(Color(0.9f, 0.3f, 0.2f, 0.8f));
+        bigBlob->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
         auto* sprite = make(SolidTexture(24, 24, {200, 30, 30, 255}), {0, 0.5f, 0}, "Picture", 1);
         auto panel = Texture2D::Create(12, 8);
         for (int y = 0; y < 8; ++y)
@@ -100,6 +107,8 @@ TEST(BackdropFrames, MatchAFreshCompositionWhileThingsBeneathChange) {
             sprite->SetSortingLayerName(f.spriteOnTop ? "Template_RemoveAnim" : "Picture");
             for (int i = 0; i < 14; ++i) blobs[size_t(i)]->SetEnabled(i >= f.firstBlob && i < f.paint);
             card->SetEnabled(f.card > 0);
+            bigBlob->SetEnabled(f.bigBlob > 0);
+            bigBlob->GetTransform()->SetLocalScale({f.bigBlob, f.bigBlob, 1});
             card->GetTransform()->SetLocalScale({f.card * 11, f.card * 14, 1});
             card->SetColor(Color(1, 1, 1, f.cardAlpha));
             hud->List().Clear();
