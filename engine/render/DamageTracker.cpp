@@ -135,6 +135,16 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
             }
         }
     }
+    if constexpr (requires { cur.shape; }) {
+        // Only its colour changed (a fade): it draws where its texture does, in the same
+        // place both frames (a ring's inside and its box's corners keep their pixels).
+        if (cur.shape != 0 && cur.shape == prev.shape && cur.bounds == prev.bounds && cur.cover.empty()) {
+            std::vector<RectInt> cover;
+            CoverOf(cur.items->Items()[0], cur.toRaster, cur.bounds, cover);
+            region.Add(cur.bounds, cover);
+            return;
+        }
+    }
     if constexpr (requires { cur.itemRecords; }) {
         if (cur.place == prev.place && !cur.itemRecords.empty() && !prev.itemRecords.empty()) {
             DiffItems(cur.itemRecords, prev.itemRecords, region);

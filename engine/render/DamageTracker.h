@@ -57,6 +57,7 @@ struct DamageRecord {
     float texelWidth = 0;
     uint64_t look = 0;
     Affine2D lookMap;
+    uint64_t shape = 0;
 };
 
 // A pass as of its last frame.
@@ -80,6 +81,7 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.texelWidth = cur[k].texelWidth;
             r.look = cur[k].look;
             r.lookMap = cur[k].lookMap;
+            r.shape = cur[k].shape;
         }
     }
 }

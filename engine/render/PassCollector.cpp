@@ -42,25 +42,6 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
 // cost more than it saves.
 constexpr long COVER_MIN_PIXELS = 64 * 64;
 
-// Where a textured item draws within `bounds` (destination raster): its texture's cover
-// mapped, one texel around for the filter's reach and DRAW_REACH pixels for the copy's. Left empty for other items. An
-// item whose source is all transparent gets an empty rectangle: it damages nothing.
-void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
-    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
-    const Texture2D& tex = *it.texture;
-    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
-    const RectInt src = OuterRect(SourceRaster(tex, it.source));
-    for (const RectInt& c : tex.Cover()) {
-        RectInt k = Grow(c, 1).Intersect(src);
-        if (k.Empty()) continue;
-        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))),
-                         DRAW_REACH);
-        m = m.Intersect(bounds);
-        if (!m.Empty()) out.push_back(m);
-    }
-    if (out.empty()) out.push_back({});
-}
-
 // Turned quads whose box is at least this large damage their footprint's bands instead of
 // their box; below it a box is about as cheap to recompose as its bands.
 constexpr long FOOTPRINT_MIN_PIXELS = 32 * 32;
@@ -143,7 +124,35 @@ bool LookOf(const DrawItem& it, const Affine2D& toRaster, uint64_t& look, Affine
     return true;
 }
 
+// What decides where a textured quad draws, not in what colour: its texture, source and
+// map (see PassEntry::shape), mixed into `h`; 0 for an item with clips or no texture.
+uint64_t ShapeOf(const DrawItem& it, const Affine2D& toRaster, uint64_t h) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.clip >= 0 || !it.clipPolygon.empty()) return 0;
+    const Affine2D map = toRaster * it.transform;
+    h = Mix(Mix(h, it.texture->Uid()), it.texture->Version());
+    for (float f :
+         {it.source.x, it.source.y, it.source.width, it.source.height, map.a, map.b, map.c, map.d, map.tx, map.ty})
+        h = MixF(h, f);
+    return h | 1;
+}
+
 }  // namespace
+
+void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
+    const RectInt src = OuterRect(SourceRaster(tex, it.source));
+    for (const RectInt& c : tex.Cover()) {
+        RectInt k = Grow(c, 1).Intersect(src);
+        if (k.Empty()) continue;
+        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))),
+                         DRAW_REACH);
+        m = m.Intersect(bounds);
+        if (!m.Empty()) out.push_back(m);
+    }
+    if (out.empty()) out.push_back({});
+}
 
 RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
     Rect m = toRaster.MapRect(r);
@@ -235,6 +244,11 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         if (items.Items().size() == 1) FootprintOf(items.Items()[0], pass.toRaster, b, b.Area() >= coverMin, e.cover);
         if (items.Items().size() == 1 && e.cover.empty() && b.Area() >= coverMin)
             CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
+        // Smaller ones work it out only when their colour alone changed (a fade).
+        if (items.Items().size() == 1 && e.cover.empty() && b.Area() >= FOOTPRINT_MIN_PIXELS) {
+            e.shape = ShapeOf(items.Items()[0], pass.toRaster, e.place);
+            e.toRaster = pass.toRaster;
+        }
         if (items.Items().size() == 1) {
             SlideOf(items.Items()[0], pass.toRaster, e);
             uint64_t look = Mix(e.place, uint64_t(e.interaction));

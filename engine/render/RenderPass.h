@@ -62,6 +62,11 @@ struct PassEntry {
     // uniform part of its image lies in both places.
     uint64_t look = 0;
     Affine2D lookMap;
+    // A single textured quad with no cover worked out: all that makes where it draws but
+    // its colour (0 for any other), and the pass's map to the target. Faded only, it
+    // damages its texture's cover, worked out then.
+    uint64_t shape = 0;
+    Affine2D toRaster;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };

@@ -178,6 +178,10 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
             if (x < 10 || y < 10 || x >= 70 || y >= 70) ring->SetPixel32(x, y, {40, 40, 200, 255});
     ring->Apply();
     auto* frame = MakeSprite(ring, {0.2f, 0.4f, 0}, "Default", 1);
+    // The same frame at a third of the size (28 x 28 pixels, a box of 32 x 32 with the
+    // pixels around), too small to have its cover worked out every frame.
+    auto* small = MakeSprite(ring, {-0.5f, 0.7f, 0}, "Default", 1);
+    small->GetTransform()->SetLocalScale({0.35f, 0.35f, 1});
     runtime.Step(1.0 / 60);
 
     struct Case {
@@ -202,6 +206,9 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
         // A large sprite damages where its texture draws: the border, not the middle
         // (80 x 80 less a 60 x 60 hole is 2,800 pixels; the box is 84 x 84).
         {"a frame recoloured", [&] { frame->SetColor(Color(1, 1, 0, 1)); }, 4200},
+        // Faded, a small one too: its border (about 28 x 28 less a 21 x 21 hole, with a
+        // texel and two pixels around each of its cover's rectangles), not its 32 x 32.
+        {"a small frame faded", [&] { small->SetColor(Color(1, 1, 1, 0.5f)); }, 900},
         // Drawn in a few merged rectangles, but only the puffs' old and new boxes (about
         // 19 x 16 each) are recomposed.
         {"every puff moved",
