@@ -82,6 +82,8 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.look = cur[k].look;
             r.lookMap = cur[k].lookMap;
             r.shape = cur[k].shape;
+        } else if constexpr (requires { cur[k].cover; }) {
+            r.cover = cur[k].cover;
         }
     }
 }

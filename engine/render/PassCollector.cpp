@@ -207,7 +207,17 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         RectInt b = Grow(OuterRect(map.MapRect({0, 0, 1, 1})), DRAW_REACH);
         const Texture2D& t = *m->GetSprite()->GetTexture();
         uint64_t s = Mix(Mix(Mix(m->GetTransform()->ChangeStamp(), m->ContentStamp()), t.Version()), m->_sequence);
-        pass.masks.push_back({m, m->GetInstanceID(), b, s, map});
+        pass.masks.push_back({m, m->GetInstanceID(), b, s, map, {}});
+        // A mask's coverage ramps through its cutoff: where its texture is transparent it
+        // covers nothing unless the cutoff is so low that the ramp starts below zero alpha.
+        const float cutoff = m->AlphaCutoff();
+        if (b.Area() >= coverMin && (cutoff <= 0.004f || cutoff >= 0.05f)) {
+            DrawItem shape;
+            shape.texture = m->GetSprite()->GetTexture();
+            shape.source = m->GetSprite()->GetRect();
+            shape.transform = m->QuadTransform();
+            CoverOf(shape, pass.toRaster, b, pass.masks.back().cover);
+        }
     }
     std::sort(pass.masks.begin(), pass.masks.end(),
               [](const PassMask& a, const PassMask& b) { return a.mask->_sequence < b.mask->_sequence; });

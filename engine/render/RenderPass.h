@@ -77,6 +77,8 @@ struct PassMask {
     RectInt bounds;
     uint64_t signature;
     Affine2D map;  // unit square -> destination raster
+    // Large masks whose transparent texels cover nothing: where within `bounds` they do.
+    std::vector<RectInt> cover;
 };
 
 struct RenderPass {

@@ -540,6 +540,49 @@ TEST_F(DamageTest, AnItemOfSeveralRecomposesOnlyWhereItDraws) {
     }
 }
 
+// A large mask moved damages only where its shape was and is: where its texture is
+// transparent it covers nothing, unless its cutoff is so low that its coverage ramp
+// starts above zero there (then all of its box changes).
+TEST_F(DamageTest, AMovedMaskRecomposesOnlyWhereItsShapeWasAndIs) {
+    StripesBeneath();
+    auto* sheet = MakeSprite(SolidTexture(120, 160, {240, 240, 230, 255}), {0, 0, 0}, "Template");
+    sheet->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    // 80 x 80: a border 10 pixels wide around a transparent middle.
+    auto ring = Texture2D::Create(80, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (x < 10 || y < 10 || x >= 70 || y >= 70) ring->SetPixel32(x, y, {255, 255, 255, 255});
+    ring->Apply();
+    struct Case {
+        const char* what;
+        float cutoff;
+        // At most this many pixels recomposed; 0: all of the old and new boxes.
+        long most;
+    };
+    // The boxes are 84 x 84 each; the border's band, with a texel and two pixels around
+    // its cover's rectangles, a little over 84 x 84 less the 56 x 56 middle, moved.
+    const Case cases[] = {
+        {"any alpha covers", 0, 5200},
+        {"half alpha covers", 0.5f, 5200},
+        {"ramp above zero at no alpha", 0.02f, 0},
+    };
+    for (const Case& c : cases) {
+        SpriteMask* hole = MakeMask(ring, {0.1f, 0.05f, 0});
+        hole->SetAlphaCutoff(c.cutoff);
+        hole->SetCustomRangeActive(true);
+        hole->SetBackRange("Picture", 0);
+        hole->SetFrontRange("Template", 0);
+        runtime.Step(1.0 / 60);
+        runtime.Step(1.0 / 60);
+        hole->GetTransform()->SetPosition({0.13f, 0.07f, 0});
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        if (c.most > 0) EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+        Object::Destroy(hole->GetGameObject());
+        runtime.Step(1.0 / 60);
+    }
+}
+
 }  // namespace rendertest
 
 namespace rendertest {
