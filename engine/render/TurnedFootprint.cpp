@@ -41,7 +41,7 @@ void AddFootprintBands(const std::vector<Outline>& outlines, float reach, const 
     const int y0 = std::max(within.y, int(std::floor(top - reach)));
     const int y1 = std::min(within.YMax(), int(std::ceil(bottom + reach)));
     if (y1 <= y0) return;
-    const int rows = std::max(8, (int(std::ceil(bottom - top + 2 * reach)) + 7) / 8);
+    const int rows = std::max(4, (int(std::ceil(bottom - top + 2 * reach)) + 15) / 16);
     // Two x-ranges closer than this are one rectangle: a gap that narrow saves less than
     // another rectangle costs.
     const int JOIN = 8;

@@ -20,9 +20,10 @@ struct Outline {
 
 // Appends the bands of the outlines' union, grown by `reach` pixels on every side, each
 // within `within`: one rectangle per band and run of x-ranges that overlap (or nearly
-// touch) in it. The bands are about an eighth of the union's height (at least 8 rows):
-// the excess over the outline is then about a quarter of it at 45 degrees, and the
-// rectangles stay few.
+// touch) in it. The bands are about a sixteenth of the union's height (at least 4 rows):
+// the excess over the outline is then about an eighth of it at 45 degrees. Over the
+// game's replay bands of an eighth recomposed 1 % more pixels; working the bands out and
+// clipping to their boxes takes a fraction of a percent of a frame.
 void AddFootprintBands(const std::vector<Outline>& outlines, float reach, const RectInt& within,
                        std::vector<RectInt>& out);
 
