@@ -14,6 +14,16 @@
 
 namespace engine::render {
 
+namespace {
+
+// The whole pixels a rectangle of the target touches.
+RectInt OuterBox(const Rect& r) {
+    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
+    return {x0, y0, int(std::ceil(r.XMax())) - x0, int(std::ceil(r.YMax())) - y0};
+}
+
+}  // namespace
+
 std::shared_ptr<Texture2D> PassDrawer::CutoffTexture(const Sprite& sprite, float cutoff) {
     const Texture2D& tex = *sprite.GetTexture();
     uint64_t key = Mix(tex.Uid(), uint64_t(std::lround(cutoff * 1000)));
@@ -78,6 +88,8 @@ void PassDrawer::DrawList(const render::DrawList& list, const Affine2D& toRaster
             _compositor.FillQuad(dst, clip, m, it.color, BlendOp::Over, polygon);
         }
         ++_stats.itemsDrawn;
+        const RectInt box = OuterBox(m.MapRect({0, 0, 1, 1})).Intersect(clip);
+        _stats.layerPixels += Damaged(dst, box);
     }
 }
 
@@ -93,60 +105,110 @@ void PassDrawer::DrawCoverage(const RenderPass& pass, const std::vector<int>& ma
         Rect src = sprite.GetRect();
         _compositor.DrawTexture(a8, local, *cut, SourceRaster(*cut, src), shift * mi.map * ImageToUnit(*cut, src),
                                 Color::White(), BlendOp::Add);
+        _stats.layerPixels += OuterBox((shift * mi.map).MapRect({0, 0, 1, 1})).Intersect(local).Area();
     }
 }
 
+bool PassDrawer::hideOccluded = true;
+
 namespace {
 
-// The destination pixels where `entry`'s single sprite is sure to be opaque, or empty.
-RectInt OpaquePixels(const RenderPass& pass, const PassEntry& entry) {
+bool DrawnDirect(const RenderPass& pass, const PassEntry& e) {
+    return e.interaction == SpriteMaskInteraction::None ||
+           (e.interaction == SpriteMaskInteraction::VisibleOutsideMask && pass.maskSets[e.maskSet].empty());
+}
+
+// The destination pixels where `entry`'s single sprite is sure to be opaque, as a few
+// rectangles (none when it may not hide anything: turned, tinted see-through, clipped
+// by a polygon, not a single sprite, drawn in a masked run).
+void OpaquePixels(const RenderPass& pass, size_t k, std::vector<RectInt>& out) {
+    out.clear();
+    const PassEntry& entry = pass.entries[k];
+    if (!DrawnDirect(pass, entry) || (k < pass.runOf.size() && pass.runOf[k] >= 0)) return;
     const auto& items = entry.items->Items();
-    if (items.size() != 1) return {};
+    if (items.size() != 1) return;
     const DrawItem& it = items[0];
     if (it.kind != DrawItem::Kind::Quad || !it.texture || it.color.a < 1 || !it.clipPolygon.empty() ||
         it.source.width <= 0 || it.source.height <= 0)
-        return {};
+        return;
     const Texture2D& tex = *it.texture;
     const Affine2D map = pass.toRaster * it.transform * ImageToUnit(tex, it.source);
-    if (map.Turns()) return {};
+    if (map.Turns()) return;
     // Texels wholly inside the source rectangle and opaque; the filter blends a texel
     // with its neighbours up to half a texel beyond its centre.
     const Rect src = SourceRaster(tex, it.source);
     const RectInt inner{int(std::ceil(src.x - 1e-3f)), int(std::ceil(src.y - 1e-3f)), 0, 0};
-    const RectInt texels = RectInt{inner.x, inner.y, int(std::floor(src.XMax() + 1e-3f)) - inner.x,
-                                   int(std::floor(src.YMax() + 1e-3f)) - inner.y}
-                               .Intersect(tex.OpaqueRect());
-    if (texels.Empty()) return {};
-    const Rect m = map.MapRect(
-        Rect(float(texels.x) + 0.5f, float(texels.y) + 0.5f, float(texels.width) - 1, float(texels.height) - 1));
-    // One pixel less on each side: a cached copy is placed at a whole pixel and its scale
-    // is quantised to half a pixel at its edge.
-    const int x0 = int(std::ceil(m.x)) + 1, y0 = int(std::ceil(m.y)) + 1;
-    const int x1 = int(std::floor(m.XMax())) - 1, y1 = int(std::floor(m.YMax())) - 1;
-    RectInt r{x0, y0, x1 - x0, y1 - y0};
-    if (r.Empty()) return {};
+    const RectInt sourceTexels{inner.x, inner.y, int(std::floor(src.XMax() + 1e-3f)) - inner.x,
+                               int(std::floor(src.YMax() + 1e-3f)) - inner.y};
+    RectInt clip{-(1 << 29), -(1 << 29), 1 << 30, 1 << 30};
     if (it.clip >= 0 && it.clip < int(entry.items->ClipRects().size()))
-        r = r.Intersect(ClipRaster(pass.toRaster, entry.items->ClipRects()[it.clip]));
-    return r;
+        clip = ClipRaster(pass.toRaster, entry.items->ClipRects()[it.clip]);
+    auto add = [&](const RectInt& opaque) {
+        const RectInt texels = sourceTexels.Intersect(opaque);
+        if (texels.Empty()) return;
+        const Rect m = map.MapRect(
+            Rect(float(texels.x) + 0.5f, float(texels.y) + 0.5f, float(texels.width) - 1, float(texels.height) - 1));
+        // One pixel less on each side: a cached copy is placed at a whole pixel and its
+        // scale is quantised to half a pixel at its edge.
+        const int x0 = int(std::ceil(m.x)) + 1, y0 = int(std::ceil(m.y)) + 1;
+        const int x1 = int(std::floor(m.XMax())) - 1, y1 = int(std::floor(m.YMax())) - 1;
+        const RectInt r = RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
+        if (!r.Empty()) out.push_back(r);
+    };
+    // The rectangle grown from the centre (all of a panel but its corners' rows) and the
+    // few of the opaque cover (the sides of a frame, a sheet around its hole).
+    const RectInt& centre = tex.OpaqueRect();
+    add(centre);
+    for (const RectInt& c : tex.OpaqueCover())
+        if (c.Intersect(centre) != c) add(c);
 }
 
 }  // namespace
 
 size_t PassDrawer::Occluder(const RenderPass& pass, const RectInt& rect) {
+    if (!hideOccluded) return NONE;
+    std::vector<RectInt> opaque;
     for (size_t k = pass.entries.size(); k-- > 0;) {
-        const PassEntry& e = pass.entries[k];
-        if (e.bounds.Intersect(rect) != rect) continue;
-        const bool direct = e.interaction == SpriteMaskInteraction::None ||
-                            (e.interaction == SpriteMaskInteraction::VisibleOutsideMask &&
-                             pass.maskSets[e.maskSet].empty());
-        if (!direct || (k < pass.runOf.size() && pass.runOf[k] >= 0)) continue;
-        if (OpaquePixels(pass, e).Intersect(rect) == rect) return k;
+        if (pass.entries[k].bounds.Intersect(rect) != rect) continue;
+        OpaquePixels(pass, k, opaque);
+        for (const RectInt& o : opaque)
+            if (o.Intersect(rect) == rect) return k;
     }
     return NONE;
 }
 
+long PassDrawer::Damaged(const pixman_image_t* dst, const RectInt& rect) const {
+    if (rect.Empty()) return 0;
+    if (_compositor.clippedTarget != dst) return rect.Area();
+    long area = 0;
+    for (const RectInt& box : _compositor.clipRects) area += box.Intersect(rect).Area();
+    return area;
+}
+
 void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
-    if (const size_t from = Occluder(pass, rect); from != NONE) {
+    // What the pass's opaque sprites hide of `rect`, topmost first.
+    std::vector<Hider> hiders;
+    if (hideOccluded) {
+        std::vector<RectInt> opaque;
+        for (size_t k = pass.entries.size(); k-- > 0 && hiders.size() < MAX_HIDERS;) {
+            if (!pass.entries[k].bounds.Overlaps(rect)) continue;
+            OpaquePixels(pass, k, opaque);
+            bool all = false;
+            for (const RectInt& o : opaque)
+                if (const RectInt h = o.Intersect(rect); !h.Empty()) {
+                    hiders.push_back({k, h});
+                    all = all || h == rect;
+                }
+            if (all) break;  // nothing beneath it shows
+        }
+    }
+    int pieces = 1;
+    DrawPiece(pass, dst, rect, clearBlack, hiders, 0, pieces);
+}
+
+void PassDrawer::DrawFrom(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack,
+                          size_t from) {
+    if (from != NONE) {
         DrawEntries(pass, dst, rect, from, pass.entries.size());
         return;
     }
@@ -154,10 +216,67 @@ void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const Rec
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         // The screen shows the clear colour whatever its alpha, as a display would.
         Compositor::Fill(dst, rect, pass.screen ? cam.backgroundColor.WithAlpha(1) : cam.backgroundColor);
+        _stats.layerPixels += Damaged(dst, rect);
     } else if (clearBlack) {
         Compositor::Fill(dst, rect, Color::Clear());
+        _stats.layerPixels += Damaged(dst, rect);
     }
     DrawEntries(pass, dst, rect, 0, pass.entries.size());
+}
+
+bool PassDrawer::WorthSplitting(const RenderPass& pass, const pixman_image_t* dst, const RectInt& piece,
+                                const RectInt& hidden, size_t from, const RectInt (&rest)[4]) const {
+    // What it saves: the layers beneath `from` (and the clear) where they meet the hidden
+    // part, in pixels within the damage. What it costs: every entry drawn once more for
+    // each further piece it meets, each draw a fixed setup worth DRAW_COST_PIXELS.
+    const long damaged = Damaged(dst, hidden);
+    if (damaged == 0) return false;
+    const double share = double(damaged) / double(hidden.Area());
+    double saved = double(damaged);
+    long extraDraws = 0;
+    for (const RectInt& r : rest) extraDraws += !r.Empty();  // a clear each
+    for (size_t j = 0; j < pass.entries.size(); ++j) {
+        const RectInt& b = pass.entries[j].bounds;
+        if (!b.Overlaps(piece)) continue;
+        int meets = 0;
+        if (j >= from)
+            meets += b.Overlaps(hidden);
+        else
+            saved += double(b.Intersect(hidden).Area()) * share;
+        for (const RectInt& r : rest) meets += b.Overlaps(r);
+        extraDraws += std::max(0, meets - 1);
+    }
+    return saved > double(extraDraws) * DRAW_COST_PIXELS;
+}
+
+void PassDrawer::DrawPiece(const RenderPass& pass, pixman_image_t* dst, const RectInt& piece, bool clearBlack,
+                           const std::vector<Hider>& hiders, size_t first, int& pieces) {
+    for (size_t i = first; i < hiders.size(); ++i) {
+        const RectInt hidden = hiders[i].pixels.Intersect(piece);
+        if (hidden.Empty()) continue;
+        if (hidden == piece) {
+            DrawFrom(pass, dst, piece, clearBlack, hiders[i].entry);
+            return;
+        }
+        // The rest of the piece: full-width bands below and above the hidden part, and
+        // the parts left and right of it between them.
+        const RectInt rest[4] = {
+            {piece.x, piece.y, piece.width, hidden.y - piece.y},
+            {piece.x, hidden.YMax(), piece.width, piece.YMax() - hidden.YMax()},
+            {piece.x, hidden.y, hidden.x - piece.x, hidden.height},
+            {hidden.XMax(), hidden.y, piece.XMax() - hidden.XMax(), hidden.height},
+        };
+        int more = 0;
+        for (const RectInt& r : rest) more += !r.Empty();
+        if (pieces + more > MAX_PIECES || !WorthSplitting(pass, dst, piece, hidden, hiders[i].entry, rest)) continue;
+        pieces += more;
+        DrawFrom(pass, dst, hidden, clearBlack, hiders[i].entry);
+        // Hider i lies outside the rest; those above it did not split the piece.
+        for (const RectInt& r : rest)
+            if (!r.Empty()) DrawPiece(pass, dst, r, clearBlack, hiders, i + 1, pieces);
+        return;
+    }
+    DrawFrom(pass, dst, piece, clearBlack, NONE);
 }
 
 void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,
@@ -238,6 +357,7 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
             cov = std::move(inv);
         }
         pixman_image_composite32(PIXMAN_OP_OVER, layer, cov.Image(), dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);
+        _stats.layerPixels += Damaged(dst, r);
         i = j;
     }
 }
