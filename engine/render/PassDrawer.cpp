@@ -14,16 +14,6 @@
 
 namespace engine::render {
 
-namespace {
-
-// The whole pixels a rectangle of the target touches.
-RectInt OuterBox(const Rect& r) {
-    const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
-    return {x0, y0, int(std::ceil(r.XMax())) - x0, int(std::ceil(r.YMax())) - y0};
-}
-
-}  // namespace
-
 std::shared_ptr<Texture2D> PassDrawer::CutoffTexture(const Sprite& sprite, float cutoff) {
     const Texture2D& tex = *sprite.GetTexture();
     uint64_t key = Mix(tex.Uid(), uint64_t(std::lround(cutoff * 1000)));
@@ -88,7 +78,7 @@ void PassDrawer::DrawList(const render::DrawList& list, const Affine2D& toRaster
             _compositor.FillQuad(dst, clip, m, it.color, BlendOp::Over, polygon);
         }
         ++_stats.itemsDrawn;
-        const RectInt box = OuterBox(m.MapRect({0, 0, 1, 1})).Intersect(clip);
+        const RectInt box = OuterRect(m.MapRect({0, 0, 1, 1})).Intersect(clip);
         _stats.layerPixels += Damaged(dst, box);
     }
 }
@@ -105,7 +95,7 @@ void PassDrawer::DrawCoverage(const RenderPass& pass, const std::vector<int>& ma
         Rect src = sprite.GetRect();
         _compositor.DrawTexture(a8, local, *cut, SourceRaster(*cut, src), shift * mi.map * ImageToUnit(*cut, src),
                                 Color::White(), BlendOp::Add);
-        _stats.layerPixels += OuterBox((shift * mi.map).MapRect({0, 0, 1, 1})).Intersect(local).Area();
+        _stats.layerPixels += OuterRect((shift * mi.map).MapRect({0, 0, 1, 1})).Intersect(local).Area();
     }
 }
 
@@ -118,13 +108,30 @@ bool DrawnDirect(const RenderPass& pass, const PassEntry& e) {
            (e.interaction == SpriteMaskInteraction::VisibleOutsideMask && pass.maskSets[e.maskSet].empty());
 }
 
+// `from` less `hole`: up to four rectangles (full-width bands below and above the hole,
+// the parts left and right of it between them), empty ones included.
+void Subtract(const RectInt& from, const RectInt& hole, RectInt (&rest)[4]) {
+    const RectInt h = hole.Intersect(from);
+    if (h.Empty()) {
+        rest[0] = from, rest[1] = rest[2] = rest[3] = {};
+        return;
+    }
+    rest[0] = {from.x, from.y, from.width, h.y - from.y};
+    rest[1] = {from.x, h.YMax(), from.width, from.YMax() - h.YMax()};
+    rest[2] = {from.x, h.y, h.x - from.x, h.height};
+    rest[3] = {h.XMax(), h.y, from.XMax() - h.XMax(), h.height};
+}
+
 // The destination pixels where `entry`'s single sprite is sure to be opaque, as a few
 // rectangles (none when it may not hide anything: turned, tinted see-through, clipped
-// by a polygon, not a single sprite, drawn in a masked run).
+// by a polygon, not a single sprite, shown only inside masks, in a kept masked run). A
+// sprite shown outside masks (a sheet with a stencil's hole) is opaque but where those
+// masks may cover.
 void OpaquePixels(const RenderPass& pass, size_t k, std::vector<RectInt>& out) {
     out.clear();
     const PassEntry& entry = pass.entries[k];
-    if (!DrawnDirect(pass, entry) || (k < pass.runOf.size() && pass.runOf[k] >= 0)) return;
+    const bool outsideMasks = entry.interaction == SpriteMaskInteraction::VisibleOutsideMask;
+    if (!(DrawnDirect(pass, entry) || outsideMasks) || (k < pass.runOf.size() && pass.runOf[k] >= 0)) return;
     const auto& items = entry.items->Items();
     if (items.size() != 1) return;
     const DrawItem& it = items[0];
@@ -161,6 +168,21 @@ void OpaquePixels(const RenderPass& pass, size_t k, std::vector<RectInt>& out) {
     add(centre);
     for (const RectInt& c : tex.OpaqueCover())
         if (c.Intersect(centre) != c) add(c);
+    if (!outsideMasks || entry.maskSet < 0) return;
+    // Each mask's bounds (its quad's pixels and the filter's reach) cut out; the largest
+    // pieces first.
+    std::vector<RectInt> kept;
+    for (int m : pass.maskSets[entry.maskSet]) {
+        kept.clear();
+        for (const RectInt& r : out) {
+            RectInt rest[4];
+            Subtract(r, pass.masks[m].bounds, rest);
+            for (const RectInt& p : rest)
+                if (!p.Empty()) kept.push_back(p);
+        }
+        out.swap(kept);
+    }
+    std::sort(out.begin(), out.end(), [](const RectInt& a, const RectInt& b) { return a.Area() > b.Area(); });
 }
 
 }  // namespace
@@ -258,14 +280,8 @@ void PassDrawer::DrawPiece(const RenderPass& pass, pixman_image_t* dst, const Re
             DrawFrom(pass, dst, piece, clearBlack, hiders[i].entry);
             return;
         }
-        // The rest of the piece: full-width bands below and above the hidden part, and
-        // the parts left and right of it between them.
-        const RectInt rest[4] = {
-            {piece.x, piece.y, piece.width, hidden.y - piece.y},
-            {piece.x, hidden.YMax(), piece.width, piece.YMax() - hidden.YMax()},
-            {piece.x, hidden.y, hidden.x - piece.x, hidden.height},
-            {hidden.XMax(), hidden.y, piece.XMax() - hidden.XMax(), hidden.height},
-        };
+        RectInt rest[4];
+        Subtract(piece, hidden, rest);
         int more = 0;
         for (const RectInt& r : rest) more += !r.Empty();
         if (pieces + more > MAX_PIECES || !WorthSplitting(pass, dst, piece, hidden, hiders[i].entry, rest)) continue;

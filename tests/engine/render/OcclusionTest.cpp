@@ -80,9 +80,12 @@ protected:
         auto& fb = System().Framebuffer();
         return {fb.Data(), fb.Data() + size_t(fb.Width()) * fb.Height()};
     }
-    // A frame drawn all afresh, leaving out what opaque sprites hide or not.
+    // A frame drawn all afresh, leaving out what opaque sprites hide or not. The screen is
+    // painted over first: a pixel the frame leaves out does not keep the right colour.
     std::vector<uint32_t> Redraw(bool hide, RenderStats& stats) {
         PassDrawer::hideOccluded = hide;
+        auto& fb = System().Framebuffer();
+        std::fill(fb.Data(), fb.Data() + size_t(fb.Width()) * fb.Height(), 0xFFFF00FFu);
         System().InvalidateAll();
         runtime.Step(1.0 / 60);
         PassDrawer::hideOccluded = true;
@@ -156,27 +159,33 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
     const long stripesSave = plainStats.layerPixels - splitStats.layerPixels;
     EXPECT_GT(stripesSave, 160 * 190);
 
+    constexpr auto None = SpriteMaskInteraction::None, Inside = SpriteMaskInteraction::VisibleInsideMask,
+                   Outside = SpriteMaskInteraction::VisibleOutsideMask;
     struct Case {
         const char* what;
         std::shared_ptr<Texture2D> texture;
         Vector3 at, scale;
-        bool clipped, masked;
+        bool clipped;
+        SpriteMaskInteraction masking;
         long minSaved;  // layer pixels the split drawing saves beneath it, at least
     };
     const Case cases[] = {
         // Up to 110 x 70 pixels of opaque texels (less the rim's blend) on the screen, over
         // the stripes (and some of the blobs' run).
-        {"magnified", RimmedPanel(12, 8), {-0.213f, -0.137f, 0}, {10, 10, 1}, false, false, 100 * 60},
-        {"minified", RimmedPanel(300, 210), {0.31f, 0.46f, 0}, {0.333f, 0.333f, 1}, false, false, 90 * 60},
-        {"flipped", RimmedPanel(12, 8), {0.152f, -0.5f, 0}, {-10, 10, 1}, false, false, 100 * 60},
-        {"at a fractional place", RimmedPanel(60, 40), {-0.3051f, 0.2573f, 0}, {1.5f, 1.5f, 1}, false, false, 80 * 50},
+        {"magnified", RimmedPanel(12, 8), {-0.213f, -0.137f, 0}, {10, 10, 1}, false, None, 100 * 60},
+        {"minified", RimmedPanel(300, 210), {0.31f, 0.46f, 0}, {0.333f, 0.333f, 1}, false, None, 90 * 60},
+        {"flipped", RimmedPanel(12, 8), {0.152f, -0.5f, 0}, {-10, 10, 1}, false, None, 100 * 60},
+        {"at a fractional place", RimmedPanel(60, 40), {-0.3051f, 0.2573f, 0}, {1.5f, 1.5f, 1}, false, None, 80 * 50},
         // Only the sides and the parts around the hole hide anything.
-        {"sheet with a hole", SheetWithHole(120, 160), {0.04f, 0.02f, 0}, {1, 1, 1}, false, false, 120 * 80},
-        {"frame", Frame(130, 170, 20), {0.0f, 0.0f, 0}, {1, 1, 1}, false, false, 7000},
+        {"sheet with a hole", SheetWithHole(120, 160), {0.04f, 0.02f, 0}, {1, 1, 1}, false, None, 120 * 80},
+        {"frame", Frame(130, 170, 20), {0.0f, 0.0f, 0}, {1, 1, 1}, false, None, 7000},
         // Through a clip rectangle: only the clipped part hides.
-        {"clipped", RimmedPanel(120, 160), {0.0f, 0.0f, 0}, {1, 1, 1}, true, false, 50 * 90},
-        // Drawn in a masked run, it hides nothing (it shows only inside the mask).
-        {"masked", RimmedPanel(12, 8), {0.0f, 0.0f, 0}, {10, 10, 1}, false, true, 0},
+        {"clipped", RimmedPanel(120, 160), {0.0f, 0.0f, 0}, {1, 1, 1}, true, None, 50 * 90},
+        // Shown only inside the mask, it hides nothing.
+        {"inside a mask", RimmedPanel(12, 8), {0.0f, 0.0f, 0}, {10, 10, 1}, false, Inside, 0},
+        // Shown outside the mask (a sheet with a stencil's hole): it hides all but the
+        // mask's bounds (28..132 x 58..162 on the screen).
+        {"outside a mask", RimmedPanel(150, 190), {0.0f, 0.0f, 0}, {1, 1, 1}, false, Outside, 140 * 70},
     };
     for (const Case& c : cases) {
         auto* go = GameObject::Create("Occluder");
@@ -185,7 +194,7 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
         auto* sprite = go->AddComponent<ClippedSprite>();
         sprite->clip = c.clipped ? Rect{-0.5f, -0.6f, 0.6f, 1.0f} : Rect{-100, -100, 200, 200};
         sprite->SetSprite(Sprite::Create(c.texture));
-        if (c.masked) sprite->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+        sprite->SetMaskInteraction(c.masking);
         // Twice each first: every transform then comes from its cached copy in both.
         Redraw(false, plainStats);
         Redraw(true, splitStats);
