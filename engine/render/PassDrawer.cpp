@@ -335,6 +335,27 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
             i = j;
             continue;
         }
+        // A lone sprite shown outside masks (a sheet around its stencil's hole) goes
+        // through its masks only where one reaches: elsewhere the coverage of their
+        // complement is whole, and its layer put down there gives the bytes that drawing
+        // it straight onto the target gives, without the layer, coverage and complement.
+        if (hideOccluded && cached < 0 && e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
+            size_t drawn = 0;
+            for (size_t k = i; k < j; ++k) drawn += es[k].bounds.Overlaps(rect);
+            RectInt reach;
+            for (int m : pass.maskSets[e.maskSet]) reach = reach.Union(pass.masks[m].bounds.Intersect(runBounds));
+            if (drawn == 1 && reach != runBounds) {
+                RectInt rest[4];
+                Subtract(runBounds, reach, rest);
+                for (const RectInt& piece : rest)
+                    if (!piece.Empty()) DrawList(*e.items, pass.toRaster, dst, piece, {0, 0});
+                if (reach.Empty()) {
+                    i = j;
+                    continue;
+                }
+                runBounds = reach;
+            }
+        }
         RectInt r = runBounds;
         // The run's pixels: its kept layer (at r), or composed here into a layer of r.
         ScratchImages& scratch = _compositor.Scratch();
@@ -370,6 +391,7 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
             Compositor::Fill(inv.Image(), {0, 0, r.width, r.height}, Color::White());
             pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, cov.Image(), nullptr, inv.Image(), 0, 0, 0, 0, 0, 0,
                                      r.width, r.height);
+            _stats.layerPixels += 2 * r.Area();
             cov = std::move(inv);
         }
         pixman_image_composite32(PIXMAN_OP_OVER, layer, cov.Image(), dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);

@@ -32,7 +32,8 @@ public:
     static constexpr size_t NONE = ~size_t(0);
     static size_t Occluder(const RenderPass& pass, const RectInt& rect);
     // Off: nothing is left out beneath opaque sprites (Occluder finds none), every
-    // rectangle is drawn from the bottom: the plain drawing to compare with.
+    // rectangle is drawn from the bottom and every masked run through its masks: the
+    // plain drawing to compare with.
     static bool hideOccluded;
     // Entries [begin, end) of the pass, within rect, without clearing.
     void DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin, size_t end);

@@ -168,6 +168,7 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
         bool clipped;
         SpriteMaskInteraction masking;
         long minSaved;  // layer pixels the split drawing saves beneath it, at least
+        float alpha = 1;
     };
     const Case cases[] = {
         // Up to 110 x 70 pixels of opaque texels (less the rim's blend) on the screen, over
@@ -186,6 +187,16 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
         // Shown outside the mask (a sheet with a stencil's hole): it hides all but the
         // mask's bounds (28..132 x 58..162 on the screen).
         {"outside a mask", RimmedPanel(150, 190), {0.0f, 0.0f, 0}, {1, 1, 1}, false, Outside, 140 * 70},
+        // See-through, it hides nothing, but beyond the mask's bounds it is drawn without
+        // the mask's work (a layer, the coverage and its complement).
+        {"outside a mask, see-through",
+         RimmedPanel(150, 190),
+         {0.0f, 0.0f, 0},
+         {1, 1, 1},
+         false,
+         Outside,
+         3 * 140 * 70,
+         0.5f},
     };
     for (const Case& c : cases) {
         auto* go = GameObject::Create("Occluder");
@@ -195,6 +206,7 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
         sprite->clip = c.clipped ? Rect{-0.5f, -0.6f, 0.6f, 1.0f} : Rect{-100, -100, 200, 200};
         sprite->SetSprite(Sprite::Create(c.texture));
         sprite->SetMaskInteraction(c.masking);
+        sprite->SetColor(Color(1, 1, 1, c.alpha));
         // Twice each first: every transform then comes from its cached copy in both.
         Redraw(false, plainStats);
         Redraw(true, splitStats);
