@@ -124,14 +124,11 @@ void Subtract(const RectInt& from, const RectInt& hole, RectInt (&rest)[4]) {
 
 // The destination pixels where `entry`'s single sprite is sure to be opaque, as a few
 // rectangles (none when it may not hide anything: turned, tinted see-through, clipped
-// by a polygon, not a single sprite, shown only inside masks, in a kept masked run). A
-// sprite shown outside masks (a sheet with a stencil's hole) is opaque but where those
-// masks may cover.
+// by a polygon, not a single sprite, drawn through masks).
 void OpaquePixels(const RenderPass& pass, size_t k, std::vector<RectInt>& out) {
     out.clear();
     const PassEntry& entry = pass.entries[k];
-    const bool outsideMasks = entry.interaction == SpriteMaskInteraction::VisibleOutsideMask;
-    if (!(DrawnDirect(pass, entry) || outsideMasks) || (k < pass.runOf.size() && pass.runOf[k] >= 0)) return;
+    if (!DrawnDirect(pass, entry) || (k < pass.runOf.size() && pass.runOf[k] >= 0)) return;
     const auto& items = entry.items->Items();
     if (items.size() != 1) return;
     const DrawItem& it = items[0];
@@ -168,21 +165,32 @@ void OpaquePixels(const RenderPass& pass, size_t k, std::vector<RectInt>& out) {
     add(centre);
     for (const RectInt& c : tex.OpaqueCover())
         if (c.Intersect(centre) != c) add(c);
-    if (!outsideMasks || entry.maskSet < 0) return;
-    // Each mask's bounds (its quad's pixels and the filter's reach) cut out; the largest
-    // pieces first.
-    std::vector<RectInt> kept;
-    for (int m : pass.maskSets[entry.maskSet]) {
-        kept.clear();
-        for (const RectInt& r : out) {
-            RectInt rest[4];
-            Subtract(r, pass.masks[m].bounds, rest);
-            for (const RectInt& p : rest)
-                if (!p.Empty()) kept.push_back(p);
+}
+
+// Whether drawing `entry` in pieces might not give the bytes drawing it over the whole
+// rectangle gives: a masked run is grouped and composed in a layer of what it meets of
+// the rectangle; turned maps, tints of colour textures and polygons are sampled or
+// rasterised from the corner of the box they are drawn in. Only what lies beneath all of
+// these is drawn in pieces; they and what is above them are drawn over the whole.
+bool DrawnAlikeInPieces(const RenderPass& pass, const PassEntry& entry) {
+    if (!DrawnDirect(pass, entry)) return false;
+    for (const DrawItem& it : entry.items->Items()) {
+        if (!it.clipPolygon.empty()) return false;
+        if (it.kind == DrawItem::Kind::Text) continue;
+        const Affine2D m = pass.toRaster * it.transform;
+        if (m.Turns()) return false;
+        if (!it.texture) {
+            // A solid quad on whole pixels is a plain fill; off them its edges are
+            // rasterised from the box's corner.
+            const Rect r = m.MapRect({0, 0, 1, 1});
+            for (float v : {r.x, r.y, r.XMax(), r.YMax()})
+                if (std::fabs(v - std::round(v)) > 1e-3f) return false;
+            continue;
         }
-        out.swap(kept);
+        const bool white = it.color.r >= 1 && it.color.g >= 1 && it.color.b >= 1;
+        if (!white && !it.texture->IsAlphaOnly()) return false;
     }
-    std::sort(out.begin(), out.end(), [](const RectInt& a, const RectInt& b) { return a.Area() > b.Area(); });
+    return true;
 }
 
 }  // namespace
@@ -208,30 +216,43 @@ long PassDrawer::Damaged(const pixman_image_t* dst, const RectInt& rect) const {
 }
 
 void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
-    // What the pass's opaque sprites hide of `rect`, topmost first.
+    const size_t all = pass.entries.size();
+    // What the pass's opaque sprites hide of `rect`, topmost first, and the lowest entry
+    // that must be drawn over the whole of it (`whole`, and all above it).
     std::vector<Hider> hiders;
+    size_t whole = all;
     if (hideOccluded) {
         std::vector<RectInt> opaque;
-        for (size_t k = pass.entries.size(); k-- > 0 && hiders.size() < MAX_HIDERS;) {
+        for (size_t k = all; k-- > 0;) {
             if (!pass.entries[k].bounds.Overlaps(rect)) continue;
             OpaquePixels(pass, k, opaque);
-            bool all = false;
+            bool hidesAll = false;
             for (const RectInt& o : opaque)
                 if (const RectInt h = o.Intersect(rect); !h.Empty()) {
-                    hiders.push_back({k, h});
-                    all = all || h == rect;
+                    if (h == rect || (k < whole && hiders.size() < MAX_HIDERS)) hiders.push_back({k, h});
+                    hidesAll = hidesAll || h == rect;
                 }
-            if (all) break;  // nothing beneath it shows
+            if (hidesAll) {
+                // Nothing beneath it shows: drawn from it up over the whole, as it is.
+                if (k >= whole) {
+                    DrawFrom(pass, dst, rect, clearBlack, k, all);
+                    return;
+                }
+                break;
+            }
+            if (!DrawnAlikeInPieces(pass, pass.entries[k])) whole = k;
         }
+        std::erase_if(hiders, [&](const Hider& h) { return h.entry >= whole; });
     }
     int pieces = 1;
-    DrawPiece(pass, dst, rect, clearBlack, hiders, 0, pieces);
+    DrawPiece(pass, dst, rect, clearBlack, hiders, 0, pieces, whole);
+    if (whole < all) DrawEntries(pass, dst, rect, whole, all);
 }
 
 void PassDrawer::DrawFrom(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack,
-                          size_t from) {
+                          size_t from, size_t end) {
     if (from != NONE) {
-        DrawEntries(pass, dst, rect, from, pass.entries.size());
+        DrawEntries(pass, dst, rect, from, end);
         return;
     }
     Camera& cam = *pass.camera;
@@ -243,11 +264,11 @@ void PassDrawer::DrawFrom(const RenderPass& pass, pixman_image_t* dst, const Rec
         Compositor::Fill(dst, rect, Color::Clear());
         _stats.layerPixels += Damaged(dst, rect);
     }
-    DrawEntries(pass, dst, rect, 0, pass.entries.size());
+    DrawEntries(pass, dst, rect, 0, end);
 }
 
 bool PassDrawer::WorthSplitting(const RenderPass& pass, const pixman_image_t* dst, const RectInt& piece,
-                                const RectInt& hidden, size_t from, const RectInt (&rest)[4]) const {
+                                const RectInt& hidden, size_t from, size_t end, const RectInt (&rest)[4]) const {
     // What it saves: the layers beneath `from` (and the clear) where they meet the hidden
     // part, in pixels within the damage. What it costs: every entry drawn once more for
     // each further piece it meets, each draw a fixed setup worth DRAW_COST_PIXELS.
@@ -257,7 +278,7 @@ bool PassDrawer::WorthSplitting(const RenderPass& pass, const pixman_image_t* ds
     double saved = double(damaged);
     long extraDraws = 0;
     for (const RectInt& r : rest) extraDraws += !r.Empty();  // a clear each
-    for (size_t j = 0; j < pass.entries.size(); ++j) {
+    for (size_t j = 0; j < end; ++j) {
         const RectInt& b = pass.entries[j].bounds;
         if (!b.Overlaps(piece)) continue;
         int meets = 0;
@@ -272,27 +293,28 @@ bool PassDrawer::WorthSplitting(const RenderPass& pass, const pixman_image_t* ds
 }
 
 void PassDrawer::DrawPiece(const RenderPass& pass, pixman_image_t* dst, const RectInt& piece, bool clearBlack,
-                           const std::vector<Hider>& hiders, size_t first, int& pieces) {
+                           const std::vector<Hider>& hiders, size_t first, int& pieces, size_t end) {
     for (size_t i = first; i < hiders.size(); ++i) {
         const RectInt hidden = hiders[i].pixels.Intersect(piece);
         if (hidden.Empty()) continue;
         if (hidden == piece) {
-            DrawFrom(pass, dst, piece, clearBlack, hiders[i].entry);
+            DrawFrom(pass, dst, piece, clearBlack, hiders[i].entry, end);
             return;
         }
         RectInt rest[4];
         Subtract(piece, hidden, rest);
         int more = 0;
         for (const RectInt& r : rest) more += !r.Empty();
-        if (pieces + more > MAX_PIECES || !WorthSplitting(pass, dst, piece, hidden, hiders[i].entry, rest)) continue;
+        if (pieces + more > MAX_PIECES || !WorthSplitting(pass, dst, piece, hidden, hiders[i].entry, end, rest))
+            continue;
         pieces += more;
-        DrawFrom(pass, dst, hidden, clearBlack, hiders[i].entry);
+        DrawFrom(pass, dst, hidden, clearBlack, hiders[i].entry, end);
         // Hider i lies outside the rest; those above it did not split the piece.
         for (const RectInt& r : rest)
-            if (!r.Empty()) DrawPiece(pass, dst, r, clearBlack, hiders, i + 1, pieces);
+            if (!r.Empty()) DrawPiece(pass, dst, r, clearBlack, hiders, i + 1, pieces, end);
         return;
     }
-    DrawFrom(pass, dst, piece, clearBlack, NONE);
+    DrawFrom(pass, dst, piece, clearBlack, NONE, end);
 }
 
 void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,

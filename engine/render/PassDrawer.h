@@ -53,12 +53,14 @@ private:
     // The fixed cost of one more draw of an entry (its map, the cache look-up, pixman's
     // set-up and clip), in pixels composited through one layer: a few microseconds.
     static constexpr double DRAW_COST_PIXELS = 256;
+    // Entries below `end` within a piece of the rectangle.
     void DrawPiece(const RenderPass& pass, pixman_image_t* dst, const RectInt& piece, bool clearBlack,
-                   const std::vector<Hider>& hiders, size_t first, int& pieces);
-    // Entries [from, end) within rect; from NONE: the clear, then every entry.
-    void DrawFrom(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack, size_t from);
+                   const std::vector<Hider>& hiders, size_t first, int& pieces, size_t end);
+    // Entries [from, end) within rect; from NONE: the clear, then entries [0, end).
+    void DrawFrom(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack, size_t from,
+                  size_t end);
     bool WorthSplitting(const RenderPass& pass, const pixman_image_t* dst, const RectInt& piece, const RectInt& hidden,
-                        size_t from, const RectInt (&rest)[4]) const;
+                        size_t from, size_t end, const RectInt (&rest)[4]) const;
     // Pixels of rect that drawing into dst touches: within the damage when dst is clipped.
     long Damaged(const pixman_image_t* dst, const RectInt& rect) const;
     void DrawCoverage(const RenderPass& pass, const std::vector<int>& masks, pixman_image_t* a8, const RectInt& rect);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "PixelCompare.h"
 #include "RenderFixture.h"
@@ -139,15 +140,22 @@ TEST_F(OcclusionTest, OpaqueCoverIsOpaqueAndFindsWhatARectThroughTheCentreMisses
     EXPECT_GE(a8->OpaqueCover().size(), 4u);
 }
 
-// Each case puts an opaque sprite over part of the screen, with a marker and a run of
-// masked blobs beneath; the split drawing must give the plain drawing's bytes.
+// Each case puts an opaque sprite over part of the screen, markers beneath it, a turned
+// sprite and a run of masked blobs over it; the split drawing must give the plain
+// drawing's bytes.
 TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
     // See-through, so that only the case's sprite hides anything.
     auto marker = SolidTexture(9, 7, {255, 0, 0, 250});
     for (float x : {-0.3f, 0.25f}) MakeSprite(marker, {x, 0.35f, 0}, "Default", -1);
+    // Over the case's sprite: a turned, tinted sprite and a run of masked blobs. Drawn in
+    // pieces they would be sampled from other corners (and the run grouped and composed
+    // otherwise), so they are drawn over the whole rectangle.
+    auto* turned = MakeSprite(RimmedPanel(30, 20), {0.25f, -0.3f, 0}, "Default", 1);
+    turned->GetTransform()->SetEulerAngles({0, 0, 33});
+    turned->SetColor(Color(0.9f, 0.6f, 0.8f, 1));
     auto blob = DiscTexture(8);
     for (int i = 0; i < 10; ++i) {
-        auto* b = MakeSprite(blob, {-0.6f + 0.12f * i, -0.4f + 0.07f * i, 0}, "Default", -1);
+        auto* b = MakeSprite(blob, {-0.6f + 0.12f * i, -0.4f + 0.07f * i, 0}, "Default", 2);
         b->SetColor(Color(0.2f, 0.4f, 0.9f, 1));
         b->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
     }
@@ -171,11 +179,11 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
         float alpha = 1;
     };
     const Case cases[] = {
-        // Up to 110 x 70 pixels of opaque texels (less the rim's blend) on the screen, over
-        // the stripes (and some of the blobs' run).
-        {"magnified", RimmedPanel(12, 8), {-0.213f, -0.137f, 0}, {10, 10, 1}, false, None, 100 * 60},
+        // Magnified ten times, 88 x 48 pixels hide the stripes (the rim's blend reaches 15
+        // pixels in).
+        {"magnified", RimmedPanel(12, 8), {-0.213f, -0.137f, 0}, {10, 10, 1}, false, None, 80 * 40},
         {"minified", RimmedPanel(300, 210), {0.31f, 0.46f, 0}, {0.333f, 0.333f, 1}, false, None, 90 * 60},
-        {"flipped", RimmedPanel(12, 8), {0.152f, -0.5f, 0}, {-10, 10, 1}, false, None, 100 * 60},
+        {"flipped", RimmedPanel(12, 8), {0.152f, -0.5f, 0}, {-10, 10, 1}, false, None, 80 * 40},
         {"at a fractional place", RimmedPanel(60, 40), {-0.3051f, 0.2573f, 0}, {1.5f, 1.5f, 1}, false, None, 80 * 50},
         // Only the sides and the parts around the hole hide anything.
         {"sheet with a hole", SheetWithHole(120, 160), {0.04f, 0.02f, 0}, {1, 1, 1}, false, None, 120 * 80},
@@ -184,11 +192,11 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
         {"clipped", RimmedPanel(120, 160), {0.0f, 0.0f, 0}, {1, 1, 1}, true, None, 50 * 90},
         // Shown only inside the mask, it hides nothing.
         {"inside a mask", RimmedPanel(12, 8), {0.0f, 0.0f, 0}, {10, 10, 1}, false, Inside, 0},
-        // Shown outside the mask (a sheet with a stencil's hole): it hides all but the
-        // mask's bounds (28..132 x 58..162 on the screen).
-        {"outside a mask", RimmedPanel(150, 190), {0.0f, 0.0f, 0}, {1, 1, 1}, false, Outside, 140 * 70},
-        // See-through, it hides nothing, but beyond the mask's bounds it is drawn without
-        // the mask's work (a layer, the coverage and its complement).
+        // Shown outside the mask (a sheet with a stencil's hole), opaque or see-through: it
+        // hides nothing (drawn through the mask), but beyond the mask's bounds (28..132 x
+        // 58..162 on the screen) it is drawn without the mask's work (a layer, the
+        // coverage and its complement).
+        {"outside a mask", RimmedPanel(150, 190), {0.0f, 0.0f, 0}, {1, 1, 1}, false, Outside, 3 * 140 * 70},
         {"outside a mask, see-through",
          RimmedPanel(150, 190),
          {0.0f, 0.0f, 0},
@@ -198,41 +206,46 @@ TEST_F(OcclusionTest, SplitDrawingGivesThePlainDrawingsBytes) {
          3 * 140 * 70,
          0.5f},
     };
-    for (const Case& c : cases) {
-        auto* go = GameObject::Create("Occluder");
-        go->GetTransform()->SetPosition(c.at);
-        go->GetTransform()->SetLocalScale(c.scale);
-        auto* sprite = go->AddComponent<ClippedSprite>();
-        sprite->clip = c.clipped ? Rect{-0.5f, -0.6f, 0.6f, 1.0f} : Rect{-100, -100, 200, 200};
-        sprite->SetSprite(Sprite::Create(c.texture));
-        sprite->SetMaskInteraction(c.masking);
-        sprite->SetColor(Color(1, 1, 1, c.alpha));
-        // Twice each first: every transform then comes from its cached copy in both.
-        Redraw(false, plainStats);
-        Redraw(true, splitStats);
-        const auto plain = Redraw(false, plainStats);
-        const auto split = Redraw(true, splitStats);
-        EXPECT_EQ(Differing(plain, split), 0) << c.what;
-        const long saved = plainStats.layerPixels - splitStats.layerPixels - stripesSave;
-        EXPECT_GE(saved, c.minSaved) << c.what;
-        if (c.minSaved == 0) EXPECT_EQ(saved, 0) << c.what;
+    // With transformed copies, and through pixman's general path (no copies), where a
+    // turned, tinted sprite is sampled from the corner of the box it is drawn in.
+    for (bool copies : {true, false})
+        for (const Case& c : cases) {
+            System().GetCompositor().cacheTransforms = copies;
+            const std::string what = std::string(c.what) + (copies ? "" : ", no copies");
+            auto* go = GameObject::Create("Occluder");
+            go->GetTransform()->SetPosition(c.at);
+            go->GetTransform()->SetLocalScale(c.scale);
+            auto* sprite = go->AddComponent<ClippedSprite>();
+            sprite->clip = c.clipped ? Rect{-0.5f, -0.6f, 0.6f, 1.0f} : Rect{-100, -100, 200, 200};
+            sprite->SetSprite(Sprite::Create(c.texture));
+            sprite->SetMaskInteraction(c.masking);
+            sprite->SetColor(Color(1, 1, 1, c.alpha));
+            // Twice each first: every transform then comes from its cached copy in both.
+            Redraw(false, plainStats);
+            Redraw(true, splitStats);
+            const auto plain = Redraw(false, plainStats);
+            const auto split = Redraw(true, splitStats);
+            EXPECT_EQ(Differing(plain, split), 0) << what;
+            const long saved = plainStats.layerPixels - splitStats.layerPixels - stripesSave;
+            EXPECT_GE(saved, c.minSaved) << what;
+            if (c.minSaved == 0) EXPECT_EQ(saved, 0) << what;
 
-        // The marker moved beneath the sprite's edge: damage partly hidden, partly not.
-        RenderStats stats;
-        Redraw(true, stats);
-        for (Vector2 to : {Vector2{-0.55f, -0.2f}, Vector2{0.4f, 0.15f}, Vector2{0.05f, 0.6f}}) {
-            auto* moved = MakeSprite(marker, {to.x, to.y, 0}, "Default", -1);
-            runtime.Step(1.0 / 60);
-            const auto incremental = Snapshot();
-            EXPECT_FALSE(System().LastStats().fullRedraw) << c.what;
-            EXPECT_EQ(Differing(Redraw(false, stats), incremental), 0)
-                << c.what << " marker at " << to.x << "," << to.y;
-            GameObject::Destroy(moved->GetGameObject());
+            // The marker moved beneath the sprite's edge: damage partly hidden, partly not.
+            RenderStats stats;
+            Redraw(true, stats);
+            for (Vector2 to : {Vector2{-0.55f, -0.2f}, Vector2{0.4f, 0.15f}, Vector2{0.05f, 0.6f}}) {
+                auto* moved = MakeSprite(marker, {to.x, to.y, 0}, "Default", -1);
+                runtime.Step(1.0 / 60);
+                const auto incremental = Snapshot();
+                EXPECT_FALSE(System().LastStats().fullRedraw) << what;
+                EXPECT_EQ(Differing(Redraw(false, stats), incremental), 0)
+                    << what << " marker at " << to.x << "," << to.y;
+                GameObject::Destroy(moved->GetGameObject());
+                runtime.Step(1.0 / 60);
+            }
+            GameObject::Destroy(go);
             runtime.Step(1.0 / 60);
         }
-        GameObject::Destroy(go);
-        runtime.Step(1.0 / 60);
-    }
 }
 
 }  // namespace rendertest
