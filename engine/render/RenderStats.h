@@ -8,6 +8,9 @@ struct RenderStats {
     int itemsDrawn = 0;      // draw items composited (all targets)
     int camerasDrawn = 0;
     long targetPixelsDrawn = 0;  // pixels recomposed in cameras' own targets
+    // Pixels composited through one layer, summed over every clear, draw item and masked
+    // run drawn (within the damage): what drawing less beneath opaque sprites saves.
+    long layerPixels = 0;
 };
 
 }  // namespace engine::render
