@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/render/AffineBlit.h"
 
 #include <algorithm>
@@ -322,6 +323,8 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
         passing = true;
         return nullptr;
     }
+    // Named by size: a big copy made in one frame is what the slow-frame lists look for.
+    FrameTrace::Scope mark(bytes >= (1u << 20) ? "transformed copy (big)" : "transformed copy");
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
     // entry pixel e -> source raster: q^-1 (e + r.origin) + (source origin - sub origin)
@@ -378,6 +381,8 @@ AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op) {
 
 void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
                             const Affine2D& map, const Color& tint, BlendOp op) {
+    FrameTrace::Scope mark(size_t(box.width) * size_t(box.height) >= (1u << 18) ? "one-pass draw (big)"
+                                                                                : "one-pass draw");
     SubImage sub(tex, source);
     if (!sub.image) return;
     Affine2D back = Affine2D::Translate(-float(sub.x0), -float(sub.y0)) * map.Inverse();
