@@ -250,12 +250,15 @@ size_t Compositor::BudgetForScreen(int width, int height) {
     return std::clamp(screen * 4, size_t(16) << 20, size_t(48) << 20);
 }
 
-bool Compositor::SeenInEarlierFrame(uint64_t hash) {
+bool Compositor::HeldFor(uint64_t hash, int earlier) {
     hash |= 1;  // 0 marks an empty slot
     Seen& slot = _seen[(hash >> 7) & (SEEN_SLOTS - 1)];
-    if (slot.hash == hash) return slot.frame < _frame;
-    slot = {hash, _frame};
-    return false;
+    if (slot.hash != hash) {
+        slot = {hash, _frame, 1};
+        return false;
+    }
+    if (slot.lastFrame != _frame) slot.lastFrame = _frame, ++slot.frames;
+    return slot.frames > earlier;
 }
 
 void Compositor::SetCacheBudget(size_t bytes) {
@@ -346,7 +349,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.
     const bool full = _cacheBytes + bytes + sizeof(Entry) > _budget && !_lru.empty() &&
                       _lru.back()->lastFrame + 1 >= _frame;
-    const bool admit = SeenInEarlierFrame(KeyHash{}(key)) && !full;
+    const bool admit = HeldFor(KeyHash{}(key), bytes >= BIG_COPY_BYTES ? 2 : 1) && !full;
 
     ++cacheMisses;
     if (!admit) {
@@ -420,16 +423,20 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers stay: faster than the blit's plain loop (1.7
-    // times for a coverage texture); the blit's SIMD path beats them on a 600 x 600 px
-    // coverage draw (bench_affine_blit: 2.5 against 3.3 ms), but the game's scaled
-    // coverage draws (small growing blobs) through it made the median frame no faster.
+    // Scaled only, pixman's SIMD scalers stay for pictures (2.5 times faster than the
+    // blit's SIMD path on a 600 x 600 px draw). A scaled coverage texture has no such
+    // path in pixman (a solid through a filtered mask goes the general way): a big one
+    // (a screen-sized shape growing in, about 1.5 Mpx) goes to the blit's SIMD path, 1.6
+    // times faster there (bench_affine_blit: 1.9 against 3.1 ms); the small growing blobs
+    // stay with pixman, as through the blit they made the median frame no faster.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !turns && tex.RowsUniform();
-    if (bilinear && (turns || rows)) {
+    const bool bigCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8 &&
+                             size_t(box.width) * size_t(box.height) >= BLIT_SCALED_COVERAGE_PIXELS;
+    if (bilinear && (turns || rows || bigCoverage)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;

@@ -9,7 +9,8 @@
 // snapped to whole pixels. Textures that are white with alpha (paint blobs, glyphs,
 // masks) are cached as coverage only and tinted while compositing.
 //
-// A transform is admitted to the cache only when it comes back in a later frame: a sprite
+// A transform is admitted to the cache only when it comes back in a later frame (a big
+// one two frames later, see BIG_COPY_BYTES): a sprite
 // whose scale or angle changes every frame (a button's squeeze, a pulse, a growing blob)
 // would otherwise add a copy per frame and push out the steady ones. Asked for twice in
 // one frame is not enough: a sprite that crosses two rectangles of damage is drawn once
@@ -118,18 +119,27 @@ private:
     // Entries this small are put down by a plain loop: pixman's per-call set-up would
     // cost more than the pixels.
     static constexpr int SMALL_ENTRY_PIXELS = 4096;
+    // Scaled coverage drawn in one pass over at least this many pixels goes through the
+    // affine blit's SIMD path rather than pixman (see DrawDirect).
+    static constexpr size_t BLIT_SCALED_COVERAGE_PIXELS = 256 * 256;
     std::unordered_map<uint64_t, pixman_image_t*> _solids;
 
-    // Hashes of keys asked for and not cached yet, with the frame they were first asked
-    // for in (a collision only admits a key a frame early).
+    // Hashes of keys asked for and not cached yet, with the last frame they were asked for
+    // in and in how many frames (a collision only admits a key early).
     struct Seen {
         uint64_t hash = 0;
-        uint64_t frame = 0;
+        uint64_t lastFrame = 0;
+        int frames = 0;
     };
     static constexpr size_t SEEN_SLOTS = 1 << 14;
     std::vector<Seen> _seen = std::vector<Seen>(SEEN_SLOTS);
-    // Whether the key was asked for in an earlier frame: its transform has held since.
-    bool SeenInEarlierFrame(uint64_t hash);
+    // Whether the key was asked for in `earlier` frames before this one: its transform
+    // has held that long.
+    bool HeldFor(uint64_t hash, int earlier);
+    // A copy this big is made only once its transform has held for two frames: the end
+    // of a scale tween eases through steps that hold for a frame, and each such copy of
+    // a growing card (a million pixels and more) was used once or twice.
+    static constexpr size_t BIG_COPY_BYTES = size_t(1) << 20;
 
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;

@@ -71,6 +71,14 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
         c.DrawTexture(direct.image, clip, *tex, all, Scaled(0.5f + frame * 0.03f, 0.0f), Color::White());
     }
     EXPECT_EQ(c.CacheEntries(), 1u);
+
+    // A copy of over a megabyte (the texture 20 times over, 640 x 640 pixels) waits until
+    // its transform has held for two frames.
+    for (size_t frame = 0; frame < 3; ++frame) {
+        c.BeginFrame();
+        c.DrawTexture(direct.image, clip, *tex, all, Scaled(20.0f, 0.0f), Color::White());
+        EXPECT_EQ(c.CacheEntries(), frame < 2 ? 1u : 2u) << "frame " << frame;
+    }
 }
 
 // A transform drawn in one pass (new this frame) and from its cached copy (held since)
