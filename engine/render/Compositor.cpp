@@ -19,6 +19,11 @@ struct Compositor::Entry {
     bool coverage = false;  // a8: tinted while compositing
     size_t bytes = 0;
     uint64_t lastFrame = 0;
+    // How its pixels sample the source (copy pixel -> the source view's raster), the tint
+    // baked in (a tinted picture's), and which bands of BAND_ROWS rows hold their pixels yet.
+    pixman_transform_t back{};
+    Color tint;
+    std::vector<uint8_t> built;
     std::list<Entry*>::iterator lruIt;
     ~Entry() {
         if (image) pixman_image_unref(image);
@@ -359,8 +364,6 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
         passing = true;
         return nullptr;
     }
-    // Named by size: a big copy made in one frame is what the slow-frame lists look for.
-    FrameTrace::Scope mark(bytes >= (1u << 20) ? "transformed copy (big)" : "transformed copy");
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
     auto e = std::make_unique<Entry>();
@@ -371,17 +374,12 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     e->width = r.width;
     e->height = r.height;
     e->bytes = bytes + sizeof(Entry);
+    // Cleared memory of this size comes straight from the system as pages it fills on first
+    // touch: the bands never drawn cost no memory (see Build).
     e->image = pixman_image_create_bits(coverage ? PIXMAN_a8 : PIXMAN_a8r8g8b8, r.width, r.height, nullptr, 0);
-    pixman_image_set_transform(sub.image, &g.back);
-    if (!coverage && !IsAlphaTint(tint)) {
-        pixman_color_t pc = PixColor(tint);
-        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-        pixman_image_set_component_alpha(m, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
-        pixman_image_unref(m);
-    } else {
-        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
-    }
+    e->back = g.back;
+    e->tint = tint;
+    e->built.assign(size_t((r.height + BAND_ROWS - 1) / BAND_ROWS), 0);
     Entry* raw = e.get();
     raw->lastFrame = _frame;
     _lru.push_front(raw);
@@ -391,6 +389,34 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     Evict();
     // Evict may only have removed older entries: the new one is at the front.
     return raw;
+}
+
+void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
+    const int b1 = std::min(int(e.built.size()), (row1 + BAND_ROWS - 1) / BAND_ROWS);
+    for (int b = std::max(0, row0 / BAND_ROWS); b < b1; ++b) {
+        if (e.built[size_t(b)]) continue;
+        int end = b;
+        while (end < b1 && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
+        const int y0 = b * BAND_ROWS, y1 = std::min(e.height, end * BAND_ROWS);
+        b = end;
+        const size_t bytes = size_t(e.width) * size_t(y1 - y0) * (e.coverage ? 1 : 4);
+        // Named by size: a big copy made in one frame is what the slow-frame lists look for.
+        FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
+        SubImage sub(tex, source);
+        if (!sub.image) return;
+        pixman_image_set_transform(sub.image, &e.back);
+        // Row by row the same samples as the whole copy made at once: pixman maps each
+        // row's first pixel and steps along it.
+        if (!e.coverage && !IsAlphaTint(e.tint)) {
+            pixman_color_t pc = PixColor(e.tint);
+            pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+            pixman_image_set_component_alpha(m, 1);
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+            pixman_image_unref(m);
+        } else {
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+        }
+    }
 }
 
 namespace {
@@ -551,6 +577,7 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
+    Build(*e, tex, source, placed.y - py, placed.YMax() - py);
     if (e->coverage) {
         if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
             if (dst != clippedTarget) {

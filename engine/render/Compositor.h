@@ -113,6 +113,12 @@ private:
     // raster of the part's whole pixels, 16.16 fixed point) in one pass.
     void DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
                     const pixman_transform& toSource, const Color& tint, BlendOp op);
+    // A copy's pixels are made a band of rows at a time, when a draw first needs them:
+    // the frame a big sprite is first drawn from its copy makes only the rows inside that
+    // frame's damage (a screen-sized card over a corner of damage took a whole frame's
+    // time to copy whole), and rows never drawn are never made.
+    static constexpr int BAND_ROWS = 32;
+    void Build(Entry& e, const Texture2D& texture, const Rect& source, int row0, int row1);
     void Evict();
     // A solid-colour source image, shared per colour.
     pixman_image_t* SolidFor(const Color& c);

@@ -29,6 +29,12 @@ std::shared_ptr<Texture2D> Checker() {
     return t;
 }
 
+int Differing(const Target& a, const Target& b) {
+    int n = 0;
+    for (int i = 0; i < 64 * 64; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
+    return n;
+}
+
 Affine2D Scaled(float s, float angle) {
     const float c = std::cos(angle) * s, n = std::sin(angle) * s;
     return {c, n, -n, c, 20.0f, 12.0f};
@@ -115,11 +121,6 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
     };
     const RectInt clip{0, 0, 64, 64};
-    auto differing = [](const Target& a, const Target& b) {
-        int n = 0;
-        for (int i = 0; i < 64 * 64; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
-        return n;
-    };
     for (const Case& k : cases) {
         Compositor c;
         Target once, cached;
@@ -129,7 +130,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
             c.DrawTexture(t->image, clip, *k.texture, k.source, k.map, k.tint);
         }
         EXPECT_EQ(c.CacheEntries(), 1u) << k.name;
-        EXPECT_EQ(differing(once, cached), 0) << k.name;
+        EXPECT_EQ(Differing(once, cached), 0) << k.name;
         if (k.tint.a >= 1 || k.tint.r < 1 || k.texture->IsAlphaOnly()) continue;  // faded pictures only
         // Fading on: the copy made at the first alpha serves the next.
         Target faded, fresh;
@@ -142,7 +143,42 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         Compositor one;
         one.DrawTexture(fresh.image, clip, *k.texture, k.source, k.map, Color(1, 1, 1, 0.8f));
         EXPECT_EQ(c.CacheEntries(), 1u) << k.name << ", faded on";
-        EXPECT_EQ(differing(faded, fresh), 0) << k.name << ", faded on";
+        EXPECT_EQ(Differing(faded, fresh), 0) << k.name << ", faded on";
+    }
+}
+
+// A copy is made a band of rows at a time as draws need them (the frame a big sprite is
+// first drawn from its copy makes only the rows in that frame's damage): drawn first in
+// a strip of damage, then whole, it gives the bytes of a copy made whole at once.
+TEST(CompositorTest, ACopyMadeABandAtATimeGivesTheBytesOfOneMadeWhole) {
+    auto tex = Checker();
+    const Rect all{0, 0, 32, 32};
+    const RectInt clip{0, 0, 64, 64};
+    struct Case {
+        const char* name;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"turned", Affine2D{1.7f, 0.6f, -0.6f, 1.7f, 20.3f, -4.6f}, Color::White()},
+        {"scaled, tinted", Affine2D{1.93f, 0, 0, 1.87f, -0.4f, 1.3f}, Color(0.9f, 0.5f, 0.3f, 0.8f)},
+    };
+    for (const Case& k : cases) {
+        Compositor banded, whole;
+        Target a, b;
+        for (int frame = 0; frame < 3; ++frame) {
+            banded.BeginFrame(), whole.BeginFrame();
+            banded.DrawTexture(a.image, {0, 20 + frame * 3, 64, 9}, *tex, all, k.map, k.tint);
+            whole.DrawTexture(b.image, clip, *tex, all, k.map, k.tint);
+        }
+        ASSERT_EQ(banded.CacheEntries(), 1u) << k.name;
+        a.Clear(), b.Clear();
+        banded.BeginFrame(), whole.BeginFrame();
+        const int misses = banded.cacheMisses;
+        banded.DrawTexture(a.image, clip, *tex, all, k.map, k.tint);
+        whole.DrawTexture(b.image, clip, *tex, all, k.map, k.tint);
+        EXPECT_EQ(banded.cacheMisses, misses) << k.name << ": drawn from the copy";
+        EXPECT_EQ(Differing(a, b), 0) << k.name;
     }
 }
 
