@@ -354,7 +354,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.
     const bool full = _cacheBytes + bytes + sizeof(Entry) > _budget && !_lru.empty() &&
                       _lru.back()->lastFrame + 1 >= _frame;
-    const bool admit = HeldFor(KeyHash{}(key), bytes >= BIG_COPY_BYTES ? 2 : 1) && !full;
+    const bool admit = HeldFor(KeyHash{}(key), FramesToHold(bytes)) && !full;
 
     ++cacheMisses;
     if (!admit) {

@@ -142,10 +142,14 @@ private:
     // Whether the key was asked for in `earlier` frames before this one: its transform
     // has held that long.
     bool HeldFor(uint64_t hash, int earlier);
-    // A copy this big is made only once its transform has held for two frames: the end
-    // of a scale tween eases through steps that hold for a frame, and each such copy of
-    // a growing card (a million pixels and more) was used once or twice.
+    // A copy this big is made only once its transform has held for two frames, one four
+    // times that for three: the end of a scale tween eases through steps that hold for a
+    // frame, and the success screen's picture grows in steps of about three frames; each
+    // such copy of a growing card or picture (one to two million pixels) was used once or
+    // twice, at the price of a whole frame's drawing.
     static constexpr size_t BIG_COPY_BYTES = size_t(1) << 20;
+    static constexpr size_t HUGE_COPY_BYTES = size_t(4) << 20;
+    static int FramesToHold(size_t bytes) { return bytes >= HUGE_COPY_BYTES ? 3 : bytes >= BIG_COPY_BYTES ? 2 : 1; }
 
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "PixelCompare.h"
@@ -79,11 +80,14 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
     EXPECT_EQ(c.CacheEntries(), 1u);
 
     // A copy of over a megabyte (the texture 20 times over, 640 x 640 pixels) waits until
-    // its transform has held for two frames.
-    for (size_t frame = 0; frame < 3; ++frame) {
-        c.BeginFrame();
-        c.DrawTexture(direct.image, clip, *tex, all, Scaled(20.0f, 0.0f), Color::White());
-        EXPECT_EQ(c.CacheEntries(), frame < 2 ? 1u : 2u) << "frame " << frame;
+    // its transform has held for two frames, one of over four (35 times) for three.
+    for (const auto& [scale, hold] : {std::pair{20.0f, 2u}, std::pair{35.0f, 3u}}) {
+        const size_t before = c.CacheEntries();
+        for (size_t frame = 0; frame <= hold; ++frame) {
+            c.BeginFrame();
+            c.DrawTexture(direct.image, clip, *tex, all, Scaled(scale, 0.0f), Color::White());
+            EXPECT_EQ(c.CacheEntries(), before + (frame < hold ? 0 : 1)) << scale << " times, frame " << frame;
+        }
     }
 }
 
