@@ -74,7 +74,6 @@ void Picture_Frame_Stage::OnLanded(const std::function<void()>& onComplete) {
 
 Routine Picture_Frame_Stage::Hide(float delay) {
     co_await Wait(delay);
-    bool banded = BandSheet();
     if (auto* r = _templateSpriteRenderer.Get()) Tweens::Fade(r, 0.0f, 0.5f);
     if (auto* r = _frame.Get()) Tweens::Fade(r, 0.0f, 0.5f);
     Ref<GameObject> go(GetGameObject());
@@ -83,13 +82,14 @@ Routine Picture_Frame_Stage::Hide(float delay) {
             if (auto* g = go.Get()) g->SetActive(false);
         });
     }
-    // The next mini stencil may still be settling beside the canvas: follow what the sheet covers.
-    while (banded) {
+    // The sheet goes to bands in the fade's first frame, which recomposes all of it anyway
+    // (banding it now would recompose it in this frame as well, for nothing), and follows
+    // what it covers while it fades: the next mini stencil may still be settling.
+    do {
         co_await NextFrame();
         SpriteRenderer* sheet = _templateSpriteRenderer.Get();
         if (!sheet || sheet->GetColor().a <= 0) break;
-        banded = BandSheet();
-    }
+    } while (BandSheet());
 }
 
 SpriteMask* Picture_Frame_Stage::HoleMask() const {
