@@ -118,10 +118,22 @@ bool Picture_Frame_Stage::BandSheet() {
         sheet->ClearBands();
         return false;
     }
+    const Affine2D toLocal = world.Inverse();
+    // The other mini stencils it covers (waiting beside the canvas, drawn below it). While
+    // they keep their places the bands stay as they are.
+    std::vector<Rect> covered;
+    if (Transform* parent = GetTransform()->Parent()) {
+        for (Transform* other : parent->Children()) {
+            if (other == GetTransform() || !other->GetGameObject()->ActiveInHierarchy()) continue;
+            for (Renderer* r : other->GetGameObject()->GetComponentsInChildren<Renderer>())
+                if (r->IsActiveAndEnabled()) covered.push_back(toLocal.MapRect(r->WorldBounds()));
+        }
+    }
+    if (sheet->Banded() && covered == _coveredCards) return true;
+    _coveredCards = covered;
     const float pixel = 2 * camera->OrthographicSize() / float(Screen::Height()) / scale;
     SheetBands bands(sheet->GetSprite()->LocalBounds(), pixel);
     bands.MarkEdges();
-    const Affine2D toLocal = world.Inverse();
     if (SpriteMask* hole = HoleMask(); hole && hole->GetSprite()) {
         FindHoleOutline();
         const Rect r = hole->GetSprite()->GetRect();
@@ -129,14 +141,7 @@ bool Picture_Frame_Stage::BandSheet() {
                                      Affine2D::Translate(-std::floor(r.x), -std::floor(r.y));
         bands.MarkOutline(_holeOutline, toLocal * hole->QuadTransform() * texelToUnit);
     }
-    // The other mini stencils it covers (waiting beside the canvas, drawn below it).
-    if (Transform* parent = GetTransform()->Parent()) {
-        for (Transform* other : parent->Children()) {
-            if (other == GetTransform() || !other->GetGameObject()->ActiveInHierarchy()) continue;
-            for (Renderer* r : other->GetGameObject()->GetComponentsInChildren<Renderer>())
-                if (r->IsActiveAndEnabled()) bands.Mark(toLocal.MapRect(r->WorldBounds()));
-        }
-    }
+    for (const Rect& c : covered) bands.Mark(c);
     sheet->SetBands(bands.Rects());
     return true;
 }

@@ -47,6 +47,8 @@ private:
     // frame, which has the stage's stencil to put up).
     std::vector<TexelRun> _holeOutline;
     bool _holeOutlineFound = false;
+    // Where the other mini stencils lay under the sheet when its bands were last made.
+    std::vector<engine::render::Rect> _coveredCards;
 };
 
 }  // namespace Game::Gameplay::Picture
