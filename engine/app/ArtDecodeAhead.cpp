@@ -16,9 +16,7 @@ bool ArtDecodeAhead::ThreadsAvailable() {
 #endif
 }
 
-ArtDecodeAhead::ArtDecodeAhead(bool ownThread) {
-    if (ownThread && ThreadsAvailable()) _thread = std::thread([this] { DecodeOnOwnThread(); });
-}
+ArtDecodeAhead::ArtDecodeAhead(bool ownThread) : _ownThread(ownThread && ThreadsAvailable()) {}
 
 ArtDecodeAhead::~ArtDecodeAhead() {
     if (!_thread.joinable()) return;
@@ -35,6 +33,9 @@ void ArtDecodeAhead::DecodeOnOwnThread() {
 }
 
 int ArtDecodeAhead::Run(Clock::time_point frameStart, double budgetMs) {
+    // Started once the first frame is shown: until then the frame's thread has the
+    // processor to itself (a phone's start-up may run on one core).
+    if (_ownThread && !_thread.joinable()) _thread = std::thread([this] { DecodeOnOwnThread(); });
     const int finished = _thread.joinable() ? Texture2D::TakeArtDecodedAhead() : DecodeInBudget(frameStart, budgetMs);
     _decoded += finished;
     return finished;

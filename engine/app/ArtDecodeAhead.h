@@ -3,7 +3,7 @@
 // the first frame pays only for the art it shows. The rest is decoded ahead, so that a
 // screen shown later does not pay for its art in the frame it first appears.
 //
-// Natively a thread of its own decodes it, oldest first, as soon as it is loaded: a heavy
+// Natively a thread of its own decodes it, oldest first, from the first frame shown on: a heavy
 // frame leaves no time for it, and art first drawn before the frame loop had reached it
 // (the easel sliding in, the canvas sheet of the first stage card) was decoded in the
 // frame that drew it, tens of milliseconds at once. The frame loop then only hands the
@@ -21,7 +21,7 @@ class ArtDecodeAhead {
 public:
     using Clock = std::chrono::steady_clock;
     // With `ownThread` (where the platform has threads) art is decoded on a thread of its
-    // own; otherwise only in Run.
+    // own, started at the first Run; otherwise only in Run.
     explicit ArtDecodeAhead(bool ownThread = false);
     ~ArtDecodeAhead();
     ArtDecodeAhead(const ArtDecodeAhead&) = delete;
@@ -50,6 +50,7 @@ private:
     // texture waits at most for this band (well under a millisecond).
     static constexpr long THREAD_BAND_PIXELS = 32768;
     int _decoded = 0;
+    bool _ownThread = false;
     std::atomic<bool> _stop = false;
     std::thread _thread;
 };

@@ -73,7 +73,9 @@ TEST(ArtDecodeAheadTest, OnItsOwnThreadArtIsDecodedOutsideTheFramesTimeAndReader
     std::filesystem::remove(file);
 
     ArtDecodeAhead ahead(true);
-    // Read at once, most likely while the thread is inside it.
+    // The first frame shown starts the thread; a texture read at once is most likely
+    // being read by it.
+    ahead.Run(ArtDecodeAhead::Clock::now() - std::chrono::seconds(1), 0.0);
     EXPECT_EQ(Published(*art[0]), Published(*eager));
     art[1].reset();
     // Frames with no time to spare: only the hand-over runs in them.
