@@ -28,7 +28,7 @@ ArtDecodeAhead::~ArtDecodeAhead() {
 void ArtDecodeAhead::DecodeOnOwnThread() {
     while (!_stop) {
         if (!Texture2D::DecodeAheadOffThread(THREAD_BAND_PIXELS))
-            Texture2D::WaitForArtToDecode(std::chrono::milliseconds(100));
+            Texture2D::WaitForArtToDecode(std::chrono::milliseconds(100), _stop);
     }
 }
 

@@ -890,15 +890,20 @@ bool Texture2D::DecodeAheadOffThread(long pixels) {
     return true;
 }
 
-void Texture2D::WaitForArtToDecode(std::chrono::milliseconds most) {
+void Texture2D::WaitForArtToDecode(std::chrono::milliseconds most, const std::atomic<bool>& giveUp) {
     std::unique_lock lock(g_pendingLock);
-    g_pendingAdded.wait_for(lock, most, [] {
-        return std::any_of(g_pendingOrder.begin(), g_pendingOrder.end(),
-                           [](const Texture2D* t) { return !t->_pending->complete; });
+    g_pendingAdded.wait_for(lock, most, [&] {
+        return giveUp || std::any_of(g_pendingOrder.begin(), g_pendingOrder.end(),
+                                     [](const Texture2D* t) { return !t->_pending->complete; });
     });
 }
 
-void Texture2D::WakeArtDecoders() { g_pendingAdded.notify_all(); }
+void Texture2D::WakeArtDecoders() {
+    // Through the lock: a waiter is either before its check (and sees what the caller set)
+    // or already waiting (and is woken).
+    { std::lock_guard lock(g_pendingLock); }
+    g_pendingAdded.notify_all();
+}
 
 int Texture2D::TakeArtDecodedAhead() {
     int taken = 0;

@@ -9,6 +9,7 @@
 // its published pixels and leave it unreadable; GetPixels32 and the writers rebuild the
 // CPU side for good. Partly transparent colours come back within the rounding of
 // premultiplication.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -150,9 +151,9 @@ public:
     // thread, when it is first read or at TakeArtDecodedAhead; a reader that comes while a
     // band is being read waits for that band, then reads the rest itself.
     static bool DecodeAheadOffThread(long pixels);
-    // Returns once there is art whose rows are not all read, or after `most`, or when
-    // WakeArtDecoders is called.
-    static void WaitForArtToDecode(std::chrono::milliseconds most);
+    // Returns once there is art whose rows are not all read, or after `most`, or once
+    // `giveUp` is set and WakeArtDecoders called.
+    static void WaitForArtToDecode(std::chrono::milliseconds most, const std::atomic<bool>& giveUp);
     static void WakeArtDecoders();
     // On the frame's thread: the textures whose rows were all read off it take their
     // pixels (and let the file's bytes go). Returns how many.
