@@ -48,9 +48,11 @@ void DiffItems(const std::vector<ItemRecord>& cur, const std::vector<ItemRecord>
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (j == b.size() || (i < a.size() && less(a[i], b[j]))) {
-            region.Add(a[i++]->bounds);
+            region.Add(a[i]->bounds, a[i]->cover);
+            ++i;
         } else if (i == a.size() || less(b[j], a[i])) {
-            region.Add(b[j++]->bounds);
+            region.Add(b[j]->bounds, b[j]->cover);
+            ++j;
         } else {
             ++i, ++j;
         }
@@ -131,6 +133,16 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
                 region.Add(prev.bounds, prev.cover, still);
                 return;
             }
+        }
+    }
+    if constexpr (requires { cur.shape; }) {
+        // Only its colour changed (a fade): it draws where its texture does, in the same
+        // place both frames (a ring's inside and its box's corners keep their pixels).
+        if (cur.shape != 0 && cur.shape == prev.shape && cur.bounds == prev.bounds && cur.cover.empty()) {
+            std::vector<RectInt> cover;
+            CoverOf(cur.items->Items()[0], cur.toRaster, cur.bounds, cover);
+            region.Add(cur.bounds, cover);
+            return;
         }
     }
     if constexpr (requires { cur.itemRecords; }) {
@@ -434,9 +446,11 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
             if (i < now.size() && j < prev.size() && now[i] == prev[j]) {
                 ++i, ++j;
             } else if (j + 1 < prev.size() && i < now.size() && now[i] == prev[j + 1]) {
-                region.Add(prev[j++].bounds);
+                region.Add(prev[j].bounds, prev[j].cover);
+                ++j;
             } else if (i + 1 < now.size() && j < prev.size() && now[i + 1] == prev[j]) {
-                region.Add(now[i++].bounds);
+                region.Add(now[i].bounds, now[i].cover);
+                ++i;
             } else if (i < now.size() && j < prev.size() && now[i].look != 0 && now[i].look == prev[j].look) {
                 // Moved or scaled only (a pulsing button's slices): its uniform middle in
                 // both places keeps its pixels.
@@ -444,8 +458,8 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
                 region.Add(now[i++].bounds, {}, still);
                 region.Add(prev[j++].bounds, {}, still);
             } else {
-                if (i < now.size()) region.Add(now[i++].bounds);
-                if (j < prev.size()) region.Add(prev[j++].bounds);
+                if (i < now.size()) region.Add(now[i].bounds, now[i].cover), ++i;
+                if (j < prev.size()) region.Add(prev[j].bounds, prev[j].cover), ++j;
             }
         }
     }
@@ -463,7 +477,7 @@ bool DamageTracker::EndCameras(const std::vector<int64_t>& order) {
 void DamageTracker::EndOverlays(DamageRegion& region) {
     for (auto it = _overlays.begin(); it != _overlays.end();) {
         if (!it->second.seen) {
-            for (auto& item : it->second.items) region.Add(item.bounds);
+            for (auto& item : it->second.items) region.Add(item.bounds, item.cover);
             it = _overlays.erase(it);
         } else {
             it->second.seen = false;

@@ -61,6 +61,7 @@ struct DamageRecord {
     float texelWidth = 0;
     uint64_t look = 0;
     Affine2D lookMap;
+    uint64_t shape = 0;
 };
 
 // A pass as of its last frame.
@@ -84,6 +85,9 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.texelWidth = cur[k].texelWidth;
             r.look = cur[k].look;
             r.lookMap = cur[k].lookMap;
+            r.shape = cur[k].shape;
+        } else if constexpr (requires { cur[k].cover; }) {
+            r.cover = cur[k].cover;
         }
     }
 }
