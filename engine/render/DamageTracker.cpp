@@ -192,6 +192,48 @@ void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, D
     for (auto& [id, k] : rest) AddThing(region, prev[k]);
 }
 
+// Diff, each thing's damage put on its side of a split in the drawing order: above only
+// what lies from the split on in both frames (index >= split now, >= prevSplit in the
+// last frame); what lies beneath, or moved across, beneath.
+template <typename Item>
+void DiffSplit(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, size_t split, size_t prevSplit,
+               DamageRegion& beneath, DamageRegion& above) {
+    auto side = [&](bool up) -> DamageRegion& { return up ? above : beneath; };
+    size_t i = 0, j = 0;
+    const size_t n = cur.size(), m = prev.size();
+    while (i < n && j < m) {
+        if (cur[i].id == prev[j].id) {
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds)
+                Changed(cur[i], prev[j], side(i >= split && j >= prevSplit));
+            ++i, ++j;
+        } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
+            AddThing(side(j >= prevSplit), prev[j]);
+            ++j;
+        } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
+            AddThing(side(i >= split), cur[i]);
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i == n && j == m) return;
+    std::unordered_map<int64_t, size_t> rest;
+    rest.reserve(m - j);
+    for (size_t k = j; k < m; ++k) rest[prev[k].id] = k;
+    for (; i < n; ++i) {
+        auto it = rest.find(cur[i].id);
+        if (it == rest.end()) {
+            AddThing(side(i >= split), cur[i]);
+            continue;
+        }
+        const DamageRecord& p = prev[it->second];
+        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds)
+            Changed(cur[i], p, side(i >= split && it->second >= prevSplit));
+        rest.erase(it);
+    }
+    for (auto& [id, k] : rest) AddThing(side(k >= prevSplit), prev[k]);
+}
+
 }  // namespace
 
 void DamageRegion::Add(const RectInt& r0) {
@@ -199,6 +241,11 @@ void DamageRegion::Add(const RectInt& r0) {
     if (r.Empty()) return;
     _rects.push_back(r);
     _fine.push_back(r);
+}
+
+void DamageRegion::Add(const DamageRegion& other) {
+    _rects.insert(_rects.end(), other._rects.begin(), other._rects.end());
+    _fine.insert(_fine.end(), other._fine.begin(), other._fine.end());
 }
 
 void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover) {
@@ -328,6 +375,19 @@ void DamageTracker::Track(const RenderPass& pass, PassRecord& record, bool full,
     record.signature = pass.signature;
 }
 
+void DamageTracker::TrackSplit(const RenderPass& pass, PassRecord& record, bool full, size_t split, size_t prevSplit,
+                               DamageRegion& beneath, DamageRegion& above) {
+    if (!full && record.signature == pass.signature) {
+        DiffSplit(pass.entries, record.entries, split, prevSplit, beneath, above);
+        Diff(pass.masks, record.masks, beneath);
+    } else {
+        beneath.Add(beneath.Target());
+    }
+    Remember(pass.entries, record.entries);
+    Remember(pass.masks, record.masks);
+    record.signature = pass.signature;
+}
+
 bool DamageTracker::AppendOnly(const RenderPass& pass, const PassRecord& record, std::vector<size_t>& added) {
     const auto& cur = pass.entries;
     const auto& prev = record.entries;
@@ -367,6 +427,11 @@ bool DamageTracker::SameView(const RenderPass& pass) const {
 
 void DamageTracker::TrackCamera(const RenderPass& pass, bool full, DamageRegion& region) {
     Track(pass, _cameras[pass.camera->GetInstanceID()], full, region);
+}
+
+void DamageTracker::TrackCameraSplit(const RenderPass& pass, bool full, size_t split, size_t prevSplit,
+                                     DamageRegion& beneath, DamageRegion& above) {
+    TrackSplit(pass, _cameras[pass.camera->GetInstanceID()], full, split, prevSplit, beneath, above);
 }
 
 void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, bool full, DamageRegion& region) {
