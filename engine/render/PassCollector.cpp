@@ -42,8 +42,9 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
 // cost more than it saves.
 constexpr long COVER_MIN_PIXELS = 64 * 64;
 
-// Turned quads whose box is at least this large damage their footprint's bands instead of
-// their box; below it a box is about as cheap to recompose as its bands.
+// Items at least this large damage where they draw (a turned one its footprint's bands,
+// an upright one its texture's cover) instead of their box, and so do sprites this large
+// when only their colour changes; below it a box is about as cheap to recompose.
 constexpr long FOOTPRINT_MIN_PIXELS = 32 * 32;
 
 // Where a turned quad draws within `bounds` (destination raster), as bands of rows (see
@@ -175,7 +176,17 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
         // Items large enough damage only where they draw (a soft puff's disc is under
         // half of its box; a turned band its rows' footprint).
         FootprintOf(it, toRaster, b, true, rec.cover);
-        if (rec.cover.empty() && b.Area() >= FOOTPRINT_MIN_PIXELS) CoverOf(it, toRaster, b, rec.cover);
+        if (rec.cover.empty() && b.Area() >= FOOTPRINT_MIN_PIXELS) {
+            CoverOf(it, toRaster, b, rec.cover);
+            // As one rectangle: dozens of puffs a frame, each in several, would cut the
+            // clip region every composite walks into twice as many boxes, for 1 % of
+            // the pixels.
+            if (rec.cover.size() > 1) {
+                RectInt one;
+                for (const RectInt& k : rec.cover) one = one.Union(k);
+                rec.cover.assign(1, one);
+            }
+        }
         if (!LookOf(it, toRaster, rec.look, rec.lookMap)) rec.look = 0;
         now.push_back(rec);
     }
@@ -251,7 +262,10 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
-        if (items.Items().size() == 1) FootprintOf(items.Items()[0], pass.toRaster, b, b.Area() >= coverMin, e.cover);
+        // Only large turned sprites as bands: hundreds of small turned blobs, each in
+        // bands, would cut the clip region into many boxes for little.
+        if (items.Items().size() == 1 && b.Area() >= coverMin)
+            FootprintOf(items.Items()[0], pass.toRaster, b, true, e.cover);
         if (items.Items().size() == 1 && e.cover.empty() && b.Area() >= coverMin)
             CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
         // Smaller ones work it out only when their colour alone changed (a fade).
