@@ -484,15 +484,33 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0, box.x,
                                  box.y, box.width, box.height);
     } else {
-        ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
+        // Tinted channel by channel: sampled a band of rows at a time into a layer (pixman's
+        // SSE2 scaler when upright; through a tint mask pixman took its general path, about
+        // 11 ns a pixel for the success screen's growing picture), tinted there with the
+        // rounding pixman's component-alpha combiner has, then put down. A band, not the
+        // box: a screen-sized layer was 6 MB of scratch.
+        const int bandRows = std::clamp(int(TINT_BAND_PIXELS / size_t(box.width)), 1, box.height);
+        ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, bandRows);
         pixman_image_t* tmp = tmpLease.Image();
         pixman_image_set_transform(sub.image, &inBox);
-        pixman_color_t pc = PixColor(tint);
-        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-        pixman_image_set_component_alpha(m, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, tmp, 0, 0, 0, 0, 0, 0, box.width, box.height);
-        pixman_image_composite32(PixOp(op), tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
-        pixman_image_unref(m);
+        const pixman_color_t pc = PixColor(tint);
+        const uint32_t ma = pc.alpha >> 8, mr = pc.red >> 8, mg = pc.green >> 8, mb = pc.blue >> 8;
+        uint8_t* tbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(tmp));
+        const int tstride = pixman_image_get_stride(tmp);
+        for (int y = 0; y < box.height; y += bandRows) {
+            const int h = std::min(bandRows, box.height - y);
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, tmp, 0, y, 0, 0, 0, 0, box.width, h);
+            for (int row = 0; row < h; ++row) {
+                uint32_t* px = reinterpret_cast<uint32_t*>(tbase + size_t(row) * size_t(tstride));
+                for (int x = 0; x < box.width; ++x) {
+                    const uint32_t v = px[x];
+                    if (!v) continue;
+                    px[x] = MulUn8(v >> 24, ma) << 24 | MulUn8((v >> 16) & 255, mr) << 16 |
+                            MulUn8((v >> 8) & 255, mg) << 8 | MulUn8(v & 255, mb);
+                }
+            }
+            pixman_image_composite32(PixOp(op), tmp, nullptr, dst, 0, 0, 0, 0, box.x, box.y + y, box.width, h);
+        }
     }
 }
 
