@@ -235,6 +235,8 @@ const std::vector<RectInt>& Texture2D::Cover() const { return Derived(_cover, Te
 
 const RectInt& Texture2D::OpaqueRect() const { return Derived(_opaque, TextureOpaqueRect); }
 
+const std::vector<RectInt>& Texture2D::OpaqueCover() const { return Derived(_opaqueCover, TextureOpaqueCover); }
+
 const RectInt& Texture2D::UniformRect() const { return Derived(_uniform, TextureUniformRect); }
 
 bool Texture2D::RowsUniform() const { return Derived(_rowsUniform, TextureRowsUniform); }

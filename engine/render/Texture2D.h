@@ -185,6 +185,9 @@ public:
     // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
     // once per version when asked for.
     const RectInt& OpaqueRect() const;
+    // A few rectangles of the image, each wholly opaque (TextureOpaqueCover): what a
+    // frame or a sheet with a hole hides. Worked out once per version when asked for.
+    const std::vector<RectInt>& OpaqueCover() const;
     // A rectangle of the image all of the centre texel's value (TextureUniformRect),
     // worked out once per version when asked for.
     const RectInt& UniformRect() const;
@@ -252,6 +255,7 @@ private:
     }
     mutable PerVersion<std::vector<RectInt>> _cover;
     mutable PerVersion<RectInt> _opaque;
+    mutable PerVersion<std::vector<RectInt>> _opaqueCover;
     mutable PerVersion<RectInt> _uniform;
     mutable PerVersion<bool> _rowsUniform;
 };
