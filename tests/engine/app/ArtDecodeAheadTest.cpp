@@ -85,7 +85,10 @@ TEST(ArtDecodeAheadTest, OnItsOwnThreadArtIsDecodedOutsideTheFramesTimeAndReader
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(Texture2D::PendingDecodes(), 0u) << "the frames gave no time: another thread decoded it";
-    EXPECT_EQ(ahead.Decoded(), 4);
+    // The four never read here were handed over; the first two may have been as well, if
+    // the thread finished them before they were read or released.
+    EXPECT_GE(ahead.Decoded(), 4);
+    EXPECT_LE(ahead.Decoded(), 6);
     for (size_t i = 2; i < art.size(); ++i) {
         EXPECT_FALSE(art[i]->IsDecodePending());
         EXPECT_EQ(Published(*art[i]), Published(*eager)) << i;
