@@ -10,9 +10,10 @@
 //
 // Each replay's data folder is fresh; GAME_FRAME_FRAMES=N limits each replay to its first
 // N frames (default: until the three levels are played); GAME_FRAME_LOG=prefix writes one
-// line a frame to prefix.WxH[.naive].txt (with the marks when GAME_FRAME_SLOWEST is set). GAME_FRAME_SLOWEST=N prints
-// the N slowest frames (processor time) of each replay with what happened in them (FrameTrace marks: a state entered, a
-// level spawned, a PNG decoded or encoded, a store written...), to find spikes.
+// line a frame (frame, wall ms, processor ms, recomposed, changed and layer pixels) to prefix.WxH[.naive].txt (with the
+// marks when GAME_FRAME_SLOWEST is set). GAME_FRAME_SLOWEST=N prints the N slowest frames (processor time) of each
+// replay with what happened in them (FrameTrace marks: a state entered, a level spawned, a PNG decoded or encoded, a
+// store written...), to find spikes.
 #include <benchmark/benchmark.h>
 
 #include "bench/BakedAssets.h"
@@ -60,10 +61,10 @@ double ThreadCpuMs() {
 struct Replay {
     std::vector<double> ms;     // work per frame, this program's own bookkeeping taken out
     std::vector<double> cpuMs;  // the same as processor time
-    std::vector<long> recomposedPerFrame, changedPerFrame;
+    std::vector<long> recomposedPerFrame, changedPerFrame, layerPixelsPerFrame;
     std::vector<std::vector<FrameTrace::Mark>> marks;  // per frame, with GAME_FRAME_SLOWEST
     std::vector<std::string> stateOfFrame;             // the game state the frame ended in
-    double recomposed = 0, changed = 0;
+    double recomposed = 0, changed = 0, layerPixels = 0;
     int fullRedraws = 0;
 };
 
@@ -146,6 +147,8 @@ Replay PlayHere(int width, int height, bool naive) {
             const auto& stats = rs.LastStats();
             out.recomposed += double(stats.damagedPixels);
             out.recomposedPerFrame.push_back(stats.damagedPixels);
+            out.layerPixels += double(stats.layerPixels);
+            out.layerPixelsPerFrame.push_back(stats.layerPixels);
             out.fullRedraws += stats.fullRedraw;
             auto& fb = rs.Framebuffer();
             const size_t n = size_t(fb.Width()) * fb.Height();
@@ -169,13 +172,14 @@ Replay PlayHere(int width, int height, bool naive) {
     }
     for (size_t i = 0; i < out.ms.size() && i < hookMs.size(); ++i) out.ms[i] -= hookMs[i];
     if (const char* log = std::getenv("GAME_FRAME_LOG")) {
-        // One line a frame: index, work ms, processor ms, pixels recomposed, pixels changed.
+        // One line a frame: index, work ms, processor ms, pixels recomposed, pixels changed,
+        // pixels composited through one layer (summed over the layers).
         const std::string path = std::string(log) + "." + std::to_string(width) + "x" + std::to_string(height) +
                                  (naive ? ".naive" : "") + ".txt";
         if (FILE* f = std::fopen(path.c_str(), "w")) {
             for (size_t i = 0; i < out.ms.size() && i < out.changedPerFrame.size(); ++i) {
-                std::fprintf(f, "%zu %.3f %.3f %ld %ld", i, out.ms[i], i < out.cpuMs.size() ? out.cpuMs[i] : 0.0,
-                             out.recomposedPerFrame[i], out.changedPerFrame[i]);
+                std::fprintf(f, "%zu %.3f %.3f %ld %ld %ld", i, out.ms[i], i < out.cpuMs.size() ? out.cpuMs[i] : 0.0,
+                             out.recomposedPerFrame[i], out.changedPerFrame[i], out.layerPixelsPerFrame[i]);
                 if (i < out.marks.size()) {
                     std::fprintf(f, " [%s]", out.stateOfFrame[i].c_str());
                     for (const auto& m : out.marks[i])
@@ -203,7 +207,7 @@ Replay Play(int width, int height, bool naive) {
         close(fds[0]);
         Replay r = PlayHere(width, height, naive);
         r.cpuMs.resize(r.ms.size());
-        const double head[4] = {double(r.ms.size()), r.recomposed, r.changed, double(r.fullRedraws)};
+        const double head[5] = {double(r.ms.size()), r.recomposed, r.changed, double(r.fullRedraws), r.layerPixels};
         auto put = [&](const void* p, size_t n) {
             for (auto* c = static_cast<const char*>(p); n > 0;) {
                 ssize_t k = write(fds[1], c, n);
@@ -224,7 +228,7 @@ Replay Play(int width, int height, bool naive) {
     close(fds[0]);
     waitpid(child, nullptr, 0);
     Replay r;
-    double head[4];
+    double head[5];
     if (bytes.size() < sizeof head) return r;
     std::memcpy(head, bytes.data(), sizeof head);
     const size_t n = std::min(size_t(head[0]), (bytes.size() - sizeof head) / sizeof(double) / 2);
@@ -232,7 +236,7 @@ Replay Play(int width, int height, bool naive) {
     r.cpuMs.resize(n);
     std::memcpy(r.ms.data(), bytes.data() + sizeof head, n * sizeof(double));
     std::memcpy(r.cpuMs.data(), bytes.data() + sizeof head + n * sizeof(double), n * sizeof(double));
-    r.recomposed = head[1], r.changed = head[2], r.fullRedraws = int(head[3]);
+    r.recomposed = head[1], r.changed = head[2], r.fullRedraws = int(head[3]), r.layerPixels = head[4];
     return r;
 }
 
@@ -270,6 +274,8 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["recomposedPx"] = r.recomposed / frames;
     state.counters["changedPx"] = r.changed / frames;
     state.counters["ratio"] = r.changed > 0 ? r.recomposed / r.changed : 0;
+    // Pixels composited through one layer a frame (every clear, item and masked run).
+    state.counters["layerPx"] = r.layerPixels / frames;
     state.counters["fullRedraws"] = r.fullRedraws;
 }
 // Arguments: width, height, naive reference.

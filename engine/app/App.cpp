@@ -149,7 +149,8 @@ bool App::Frame() {
                     render::Texture2D::PendingDecodes());
         std::fflush(stdout);
     }
-    // The frame is shown: art not drawn yet is decoded in the time it leaves, up to half a
+    // The frame is shown: art decoded on the decoder's own thread takes its pixels; in the
+    // browser, art not drawn yet is decoded in the time the frame leaves, up to half a
     // frame at the target rate from the frame's start (wall time, as the player sees it;
     // the other half is the margin for a loaded machine and the frame's own variation).
     {

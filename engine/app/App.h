@@ -60,7 +60,8 @@ private:
     ScriptedInput _script;
     bool _hasScript = false;
     RenderFigures _figures;  // F1
-    ArtDecodeAhead _artAhead;
+    // On a thread of its own where there are threads.
+    ArtDecodeAhead _artAhead{true};
     long _frameIndex = 0;
     double _fixedDt = 0;
     Clock::time_point _lastFrameStart;

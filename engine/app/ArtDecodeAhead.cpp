@@ -6,8 +6,42 @@
 
 namespace engine::app {
 
+using render::Texture2D;
+
+bool ArtDecodeAhead::ThreadsAvailable() {
+#if defined(__EMSCRIPTEN__)
+    return false;  // built without threads: the page has one
+#else
+    return true;
+#endif
+}
+
+ArtDecodeAhead::ArtDecodeAhead(bool ownThread) : _ownThread(ownThread && ThreadsAvailable()) {}
+
+ArtDecodeAhead::~ArtDecodeAhead() {
+    if (!_thread.joinable()) return;
+    _stop = true;
+    Texture2D::WakeArtDecoders();
+    _thread.join();
+}
+
+void ArtDecodeAhead::DecodeOnOwnThread() {
+    while (!_stop) {
+        if (!Texture2D::DecodeAheadOffThread(THREAD_BAND_PIXELS))
+            Texture2D::WaitForArtToDecode(std::chrono::milliseconds(100), _stop);
+    }
+}
+
 int ArtDecodeAhead::Run(Clock::time_point frameStart, double budgetMs) {
-    using render::Texture2D;
+    // Started once the first frame is shown: until then the frame's thread has the
+    // processor to itself (a phone's start-up may run on one core).
+    if (_ownThread && !_thread.joinable()) _thread = std::thread([this] { DecodeOnOwnThread(); });
+    const int finished = _thread.joinable() ? Texture2D::TakeArtDecodedAhead() : DecodeInBudget(frameStart, budgetMs);
+    _decoded += finished;
+    return finished;
+}
+
+int ArtDecodeAhead::DecodeInBudget(Clock::time_point frameStart, double budgetMs) {
     int finished = 0;
     while (Texture2D::PendingDecodes() > 0) {
         const auto start = Clock::now();
@@ -26,7 +60,6 @@ int ArtDecodeAhead::Run(Clock::time_point frameStart, double budgetMs) {
         _msPerPixel = std::max(rate, 0.75 * _msPerPixel + 0.25 * rate);
         finished += int(waiting - Texture2D::PendingDecodes());
     }
-    _decoded += finished;
     return finished;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
@@ -22,6 +24,14 @@ AudioClip::AudioClip(std::string name, Pcm16Data pcm)
       _frames(pcm.channels > 0 ? static_cast<int>(pcm.samples.size() / pcm.channels) : 0),
       _samples(std::move(pcm.samples)) {}
 
+AudioClip::AudioClip(std::string name, std::filesystem::path file, const WavHead& head)
+    : _name(std::move(name)),
+      _channels(head.channels),
+      _sampleRate(head.sampleRate),
+      _frames(static_cast<int>(head.frames)),
+      _file(std::move(file)),
+      _dataOffset(head.dataOffset) {}
+
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes) {
     Pcm16Data pcm;
     std::string error, warning;
@@ -33,7 +43,31 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm));
 }
 
+namespace {
+
+// The layout of a long 16-bit PCM file, read from its first bytes; false for anything
+// else (short, other layouts, damaged), which is decoded whole.
+bool StreamableHead(const std::filesystem::path& file, WavHead& head) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size <= AudioClip::STREAM_ABOVE_BYTES) return false;
+    std::FILE* f = std::fopen(file.string().c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> bytes(64 * 1024);  // the chunks before the samples are a few dozen bytes
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    std::string error;
+    std::string warning;
+    if (!ReadWavHead(bytes, static_cast<size_t>(size), head, error, &warning) || !head.pcm16) return false;
+    if (!warning.empty()) Log::Warning("Audio clip " + file.stem().string() + ": " + warning);
+    return head.frames * head.channels * sizeof(int16_t) > AudioClip::STREAM_ABOVE_BYTES &&
+           head.frames <= static_cast<size_t>(std::numeric_limits<int>::max());
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file) {
+    if (WavHead head; StreamableHead(file, head)) return std::make_shared<AudioClip>(file.stem().string(), file, head);
     std::vector<uint8_t> bytes;
     std::string error;
     if (!ReadFileBytes(file, bytes, &error)) {

@@ -83,6 +83,8 @@ uint32_t AudioSystem::StartVoice(AudioSource* source, std::shared_ptr<const Audi
     AudioCommand c;
     c.type = AudioCommand::Type::Play;
     c.voice = id;
+    // Opened here, not where the mixing runs: opening a file may wait on the disk.
+    if (clip && clip->IsStreamed()) c.stream = ClipStream::Open(*clip);
     c.clip = std::move(clip);
     c.group = group;
     c.volume = volume;
@@ -111,6 +113,7 @@ void AudioSystem::Update(double seconds) {
     Device().Advance(seconds);
     AudioVoiceEnded ended;
     while (_engine->Receive(ended)) {
+        if (ended.failed) Log::Error("Audio clip " + ended.clip->Name() + " stopped: its file could not be read");
         auto it = _voiceOwners.find(ended.voice);
         if (it == _voiceOwners.end()) continue;
         AudioSource* source = it->second;

@@ -38,14 +38,18 @@ void MixEngine::Apply(AudioCommand& c) {
                 }
             if (!slot) {
                 // Every voice busy: the new sound is dropped and reported ended at once.
-                AudioVoiceEnded e{c.voice, std::move(c.clip)};
-                if (!_ended.TryPush(e)) c.clip = std::move(e.clip);  // stays owned by the command slot
+                AudioVoiceEnded e{c.voice, std::move(c.clip), std::move(c.stream)};
+                if (!_ended.TryPush(e)) {  // stays owned by the command slot
+                    c.clip = std::move(e.clip);
+                    c.stream = std::move(e.stream);
+                }
                 return;
             }
             *slot = Voice{};
             slot->used = true;
             slot->id = c.voice;
             slot->clip = std::move(c.clip);
+            slot->stream = std::move(c.stream);
             slot->group = std::clamp(c.group, 0, MAX_GROUPS - 1);
             slot->volume = c.volume;
             slot->pitch = c.pitch;
@@ -84,7 +88,27 @@ void MixEngine::Apply(AudioCommand& c) {
 
 void MixEngine::MixVoice(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.clip;
-    const int length = clip.Samples();
+    const int channels = clip.Channels();
+    if (!clip.IsStreamed()) {
+        const int16_t* samples = clip.Held().data();
+        MixFrames(v, out, frames, clip.Samples(),
+                  [samples, channels](int frame) { return samples + static_cast<size_t>(frame) * channels; });
+        return;
+    }
+    if (!v.stream) {  // its file did not open: nothing to play
+        v.ended = true;
+        return;
+    }
+    ClipStream& stream = *v.stream;
+    MixFrames(v, out, frames, clip.Samples(), [&stream](int frame) { return stream.Frame(frame); });
+    if (stream.Failed()) v.ended = true;  // the file went short: the rest would be silence
+}
+
+// `frameAt(frame)` gives a frame's samples, valid until its next call.
+template <typename FrameAt>
+void MixEngine::MixFrames(Voice& v, float* out, int frames, int length, FrameAt frameAt) {
+    const AudioClip& clip = *v.clip;
+    const int last = clip.Channels() - 1;  // a mono clip answers for both channels
     const double step = static_cast<double>(clip.Frequency()) / _sampleRate * std::max(v.pitch, 0.01f);
     for (int i = 0; i < frames; ++i) {
         int a = static_cast<int>(v.position);
@@ -94,10 +118,12 @@ void MixEngine::MixVoice(Voice& v, float* out, int frames) {
             v.gain += v.rampStep;
             if (--v.rampLeft == 0) v.gain = v.volume * _groupGain[v.group];
         }
-        for (int ch = 0; ch < CHANNELS; ++ch) {
-            float s0 = clip.At(a, ch), s1 = clip.At(b, ch);
-            out[i * CHANNELS + ch] += (s0 + (s1 - s0) * f) * v.gain;
-        }
+        float s0[CHANNELS], s1[CHANNELS];
+        const int16_t* pa = frameAt(a);
+        for (int ch = 0; ch < CHANNELS; ++ch) s0[ch] = static_cast<float>(pa[std::min(ch, last)]) * (1.0f / 32768.0f);
+        const int16_t* pb = frameAt(b);
+        for (int ch = 0; ch < CHANNELS; ++ch) s1[ch] = static_cast<float>(pb[std::min(ch, last)]) * (1.0f / 32768.0f);
+        for (int ch = 0; ch < CHANNELS; ++ch) out[i * CHANNELS + ch] += (s0[ch] + (s1[ch] - s0[ch]) * f) * v.gain;
         v.position += step;
         if (v.position >= length) {
             if (!v.loop) {
@@ -112,9 +138,11 @@ void MixEngine::MixVoice(Voice& v, float* out, int frames) {
 void MixEngine::ReportEnded() {
     for (Voice& v : _voices) {
         if (!v.used || !v.ended) continue;
-        AudioVoiceEnded e{v.id, std::move(v.clip)};
+        const bool failed = v.stream && v.stream->Failed();
+        AudioVoiceEnded e{v.id, std::move(v.clip), std::move(v.stream), failed};
         if (!_ended.TryPush(e)) {
             v.clip = std::move(e.clip);  // queue full: keep the slot and try next block
+            v.stream = std::move(e.stream);
             continue;
         }
         v = Voice{};

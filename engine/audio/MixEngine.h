@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/audio/SpscQueue.h"
 
 namespace engine {
@@ -18,13 +19,16 @@ struct AudioCommand {
     float volume = 1, pitch = 1, gain = 1;
     bool loop = false;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<ClipStream> stream;  // the voice's reader of a streamed clip
 };
 
-// A voice that stopped by itself or was stopped; hands the clip back so that it is freed
-// on the game thread, never on the audio thread.
+// A voice that stopped by itself or was stopped; hands the clip and its reader back so
+// that they are freed (and the file closed) on the game thread, never on the audio thread.
 struct AudioVoiceEnded {
     uint32_t voice = 0;
     std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<ClipStream> stream;
+    bool failed = false;  // its file could not be read to the end
 };
 
 class MixEngine {
@@ -55,6 +59,7 @@ private:
         bool ended = false;  // finished, waiting to be reported
         uint32_t id = 0;
         std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<ClipStream> stream;
         int group = 0;
         float volume = 1, pitch = 1;
         bool loop = false;
@@ -66,6 +71,8 @@ private:
     Voice* Find(uint32_t id);
     void Retarget(Voice& v, bool immediate);
     void MixVoice(Voice& v, float* out, int frames);
+    template <typename FrameAt>
+    void MixFrames(Voice& v, float* out, int frames, int length, FrameAt frameAt);
     void ReportEnded();
 
     int _sampleRate;

@@ -49,7 +49,10 @@ struct WavLayout {
     size_t frames = 0;
 };
 
-bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& error, std::string* warning) {
+// `fileSize` is the size of the whole file when `bytes` is only its head: the data chunk
+// may then run past the bytes given (its samples are read later, from the file).
+bool ReadLayout(std::span<const uint8_t> bytes, size_t fileSize, WavLayout& layout, std::string& error,
+                std::string* warning) {
     const size_t n = bytes.size();
     const uint8_t* b = bytes.data();
     if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
@@ -88,6 +91,7 @@ bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& 
             haveFormat = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
             data = b + body;
+            available = std::max(n, fileSize) - body;
             if (size > available) {
                 if (warning) *warning = "data chunk is shorter than its header says; reading what is there";
                 size = available;
@@ -139,6 +143,10 @@ bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& 
     return true;
 }
 
+bool ReadLayout(std::span<const uint8_t> bytes, WavLayout& layout, std::string& error, std::string* warning) {
+    return ReadLayout(bytes, bytes.size(), layout, error, warning);
+}
+
 PcmData FloatSamples(const WavLayout& l) {
     PcmData pcm;
     pcm.channels = l.channels;
@@ -184,6 +192,18 @@ bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& er
         std::transform(floats.samples.begin(), floats.samples.end(), pcm.samples.begin(), ToInt16);
     }
     out = std::move(pcm);
+    return true;
+}
+
+bool ReadWavHead(std::span<const uint8_t> head, size_t fileSize, WavHead& out, std::string& error,
+                 std::string* warning) {
+    WavLayout l;
+    if (!ReadLayout(head, fileSize, l, error, warning)) return false;
+    out.channels = l.channels;
+    out.sampleRate = static_cast<int>(l.rate);
+    out.pcm16 = l.format == FORMAT_PCM && l.bits == 16;
+    out.dataOffset = static_cast<size_t>(l.data - head.data());
+    out.frames = l.frames;
     return true;
 }
 

@@ -30,6 +30,19 @@ struct Pcm16Data {
 };
 bool DecodeWav16(std::span<const uint8_t> bytes, Pcm16Data& out, std::string& error, std::string* warning = nullptr);
 
+// Where a file's samples are, from its first bytes (`head`) and its size: what a clip
+// read from its file as it plays needs. The same checks as above, except that the data
+// chunk may run past `head`.
+struct WavHead {
+    int channels = 0;
+    int sampleRate = 0;
+    bool pcm16 = false;     // 16-bit PCM, the layout a clip keeps
+    size_t dataOffset = 0;  // of the first sample, in bytes from the start of the file
+    size_t frames = 0;
+};
+bool ReadWavHead(std::span<const uint8_t> head, size_t fileSize, WavHead& out, std::string& error,
+                 std::string* warning = nullptr);
+
 // A sample of -1..1 (clamped) as a 16-bit value; a 16-bit one comes back unchanged.
 int16_t ToInt16(float sample);
 

@@ -18,10 +18,4 @@ void KeepLargeBuffersApart() {
 #endif
 }
 
-void ReleaseFreePages() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 }  // namespace engine::HeapPolicy

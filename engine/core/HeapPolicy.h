@@ -10,10 +10,10 @@ namespace engine::HeapPolicy {
 // every frame must then not be such a buffer, or each frame pays for fresh pages: the
 // renderer's temporaries come from engine::render::ScratchImages.
 void KeepLargeBuffersApart();
-// Gives back the free pages inside the heap (between live blocks): after a level, when
-// its pictures, photographs and layers have gone. Not every frame: pages given back are
-// faulted in again when reused.
-void ReleaseFreePages();
+// The free pages between live blocks are not handed back on purpose (malloc_trim): the
+// holes small buffers leave are filled again by the next level's, and giving them back
+// cost a level's first frame milliseconds for no lower peak. The top of the heap goes
+// back by itself once more than the C library's trim threshold is free there.
 
 // The C library would raise its own threshold to the size of any such buffer freed, after
 // which every screen-sized buffer came from the main heap again. 64 KiB rather than 256:

@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include "engine/core/FrameTrace.h"
 #include "engine/render/AffineBlit.h"
 
 #include <algorithm>
@@ -18,6 +19,11 @@ struct Compositor::Entry {
     bool coverage = false;  // a8: tinted while compositing
     size_t bytes = 0;
     uint64_t lastFrame = 0;
+    // How its pixels sample the source (copy pixel -> the source view's raster), the tint
+    // baked in (a tinted picture's), and which bands of BAND_ROWS rows hold their pixels yet.
+    pixman_transform_t back{};
+    Color tint;
+    std::vector<uint8_t> built;
     std::list<Entry*>::iterator lruIt;
     ~Entry() {
         if (image) pixman_image_unref(image);
@@ -59,7 +65,6 @@ bool FitsFixed(const Affine2D& m) {
 
 RectInt Bounds(pixman_image_t* img) { return {0, 0, pixman_image_get_width(img), pixman_image_get_height(img)}; }
 
-bool IsWhite(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1; }
 bool IsAlphaTint(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1; }
 bool NearInt(float v) { return std::fabs(v - std::round(v)) < 0.01f; }
 
@@ -77,6 +82,10 @@ bool IsIntegerTranslation(const Affine2D& m) {
            std::fabs(m.c) < 1e-4f && NearInt(m.tx) && NearInt(m.ty);
 }
 
+// The whole texels a source rectangle covers (where its view below starts).
+int SubX0(const Rect& source) { return std::max(0, int(std::floor(source.x + 1e-3f))); }
+int SubY0(const Rect& source) { return std::max(0, int(std::floor(source.y + 1e-3f))); }
+
 // A view of an integer rectangle of a texture's image (shares the pixels).
 struct SubImage {
     pixman_image_t* image = nullptr;
@@ -85,8 +94,8 @@ struct SubImage {
     SubImage(const Texture2D& tex, const Rect& source) {
         int x1 = std::min(tex.Width(), int(std::ceil(source.XMax() - 1e-3f)));
         int y1 = std::min(tex.Height(), int(std::ceil(source.YMax() - 1e-3f)));
-        x0 = std::max(0, int(std::floor(source.x + 1e-3f)));
-        y0 = std::max(0, int(std::floor(source.y + 1e-3f)));
+        x0 = SubX0(source);
+        y0 = SubY0(source);
         if (x1 <= x0 || y1 <= y0) return;
         // The texture's own format: premultiplied colour, or the a8 coverage of a shape.
         const pixman_format_code_t format = pixman_image_get_format(tex.Image());
@@ -116,6 +125,36 @@ struct Solid {
         image = pixman_image_create_solid_fill(&pc);
     }
     ~Solid() { pixman_image_unref(image); }
+};
+
+// t moved so that destination pixel p + (dx, dy) samples where p did: exact in fixed
+// point, so a copy and a one-pass draw through the same map sample the same points.
+// False past what 16.16 holds.
+bool Shift(pixman_transform_t& t, int dx, int dy) {
+    for (int i = 0; i < 2; ++i) {
+        const int64_t v = int64_t(t.matrix[i][2]) - int64_t(t.matrix[i][0]) * dx - int64_t(t.matrix[i][1]) * dy;
+        if (v <= -(int64_t(32767) << 16) || v >= (int64_t(32767) << 16)) return false;
+        t.matrix[i][2] = pixman_fixed_t(v);
+    }
+    return true;
+}
+
+// Where a copy of `source` under the quantised linear map `q` lies (`rect`, relative to
+// the snapped position of the source origin, a pixel of margin around the quad) and how
+// its pixels sample the source (`back`: copy pixel -> the source view's raster). A
+// one-pass draw that stands in for the copy samples through the same `back`, shifted.
+struct CopyGeometry {
+    RectInt rect;
+    pixman_transform_t back;
+    bool ok = false;
+    CopyGeometry(const Affine2D& q, const Rect& source) {
+        RectInt r = OuterRect(q.MapRect({0, 0, source.width, source.height}));
+        rect = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+        const Affine2D m = Affine2D::Translate(source.x - float(SubX0(source)), source.y - float(SubY0(source))) *
+                           q.Inverse() * Affine2D::Translate(float(rect.x), float(rect.y));
+        ok = !r.Empty() && FitsFixed(m);
+        if (ok) back = PixTransform(m);
+    }
 };
 
 pixman_point_fixed_t Fx(Vector2 p) { return {pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)}; }
@@ -216,12 +255,15 @@ size_t Compositor::BudgetForScreen(int width, int height) {
     return std::clamp(screen * 4, size_t(16) << 20, size_t(48) << 20);
 }
 
-bool Compositor::SeenBefore(uint64_t hash) {
+bool Compositor::HeldFor(uint64_t hash, int earlier) {
     hash |= 1;  // 0 marks an empty slot
-    uint64_t& slot = _seen[(hash >> 7) & (SEEN_SLOTS - 1)];
-    if (slot == hash) return true;
-    slot = hash;
-    return false;
+    Seen& slot = _seen[(hash >> 7) & (SEEN_SLOTS - 1)];
+    if (slot.hash != hash) {
+        slot = {hash, _frame, 1};
+        return false;
+    }
+    if (slot.lastFrame != _frame) slot.lastFrame = _frame, ++slot.frames;
+    return slot.frames > earlier;
 }
 
 void Compositor::SetCacheBudget(size_t bytes) {
@@ -288,7 +330,8 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     key.sh = int32_t(std::lround(source.height * 16));
     const bool coverage = tex.IsAlphaOnly();
     if (!coverage) {
-        Color32 t = Color32::From(tint);
+        // A tint of alpha alone is applied while compositing (one copy for a whole fade).
+        Color32 t = Color32::From(IsAlphaTint(tint) ? Color::White() : tint);
         key.tint = uint32_t(t.r) << 24 | uint32_t(t.g) << 16 | uint32_t(t.b) << 8 | t.a;
     }
 
@@ -299,10 +342,9 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
         _lru.splice(_lru.begin(), _lru, e->lruIt);
         return e;
     }
-    // Extent of the quantised map applied to the source rectangle (relative to its origin).
-    Rect local = q.MapRect({0, 0, source.width, source.height});
-    RectInt r = OuterRect(local);
-    r = {r.x - 1, r.y - 1, r.width + 2, r.height + 2};
+    const CopyGeometry g(q, source);
+    if (!g.ok) return nullptr;
+    const RectInt r = g.rect;
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
     // Up to half the budget: a screen-sized scaled background at 1080 x 2340 (12.6 MB)
     // would otherwise go through the general transform path every time it is drawn.
@@ -312,7 +354,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.
     const bool full = _cacheBytes + bytes + sizeof(Entry) > _budget && !_lru.empty() &&
                       _lru.back()->lastFrame + 1 >= _frame;
-    const bool admit = SeenBefore(KeyHash{}(key)) && !full;
+    const bool admit = HeldFor(KeyHash{}(key), FramesToHold(bytes)) && !full;
 
     ++cacheMisses;
     if (!admit) {
@@ -324,10 +366,6 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     }
     SubImage sub(tex, source);
     if (!sub.image) return nullptr;
-    // entry pixel e -> source raster: q^-1 (e + r.origin) + (source origin - sub origin)
-    Affine2D back = Affine2D::Translate(source.x - sub.x0, source.y - sub.y0) * q.Inverse() *
-                    Affine2D::Translate(float(r.x), float(r.y));
-    if (!FitsFixed(back)) return nullptr;
     auto e = std::make_unique<Entry>();
     e->key = key;
     e->coverage = coverage;
@@ -336,18 +374,12 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     e->width = r.width;
     e->height = r.height;
     e->bytes = bytes + sizeof(Entry);
+    // Cleared memory of this size comes straight from the system as pages it fills on first
+    // touch: the bands never drawn cost no memory (see Build).
     e->image = pixman_image_create_bits(coverage ? PIXMAN_a8 : PIXMAN_a8r8g8b8, r.width, r.height, nullptr, 0);
-    pixman_transform_t t = PixTransform(back);
-    pixman_image_set_transform(sub.image, &t);
-    if (!coverage && !IsWhite(tint)) {
-        pixman_color_t pc = PixColor(tint);
-        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-        pixman_image_set_component_alpha(m, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
-        pixman_image_unref(m);
-    } else {
-        pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e->image, 0, 0, 0, 0, 0, 0, r.width, r.height);
-    }
+    e->back = g.back;
+    e->tint = tint;
+    e->built.assign(size_t((r.height + BAND_ROWS - 1) / BAND_ROWS), 0);
     Entry* raw = e.get();
     raw->lastFrame = _frame;
     _lru.push_front(raw);
@@ -357,6 +389,34 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     Evict();
     // Evict may only have removed older entries: the new one is at the front.
     return raw;
+}
+
+void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
+    const int b1 = std::min(int(e.built.size()), (row1 + BAND_ROWS - 1) / BAND_ROWS);
+    for (int b = std::max(0, row0 / BAND_ROWS); b < b1; ++b) {
+        if (e.built[size_t(b)]) continue;
+        int end = b;
+        while (end < b1 && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
+        const int y0 = b * BAND_ROWS, y1 = std::min(e.height, end * BAND_ROWS);
+        b = end;
+        const size_t bytes = size_t(e.width) * size_t(y1 - y0) * (e.coverage ? 1 : 4);
+        // Named by size: a big copy made in one frame is what the slow-frame lists look for.
+        FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
+        SubImage sub(tex, source);
+        if (!sub.image) return;
+        pixman_image_set_transform(sub.image, &e.back);
+        // Row by row the same samples as the whole copy made at once: pixman maps each
+        // row's first pixel and steps along it.
+        if (!e.coverage && !IsAlphaTint(e.tint)) {
+            pixman_color_t pc = PixColor(e.tint);
+            pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+            pixman_image_set_component_alpha(m, 1);
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+            pixman_image_unref(m);
+        } else {
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+        }
+    }
 }
 
 namespace {
@@ -377,31 +437,39 @@ AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op) {
 }  // namespace
 
 void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
-                            const Affine2D& map, const Color& tint, BlendOp op) {
+                            const pixman_transform& toSource, const Color& tint, BlendOp op) {
+    FrameTrace::Scope mark(size_t(box.width) * size_t(box.height) >= (1u << 18) ? "one-pass draw (big)"
+                                                                                : "one-pass draw");
     SubImage sub(tex, source);
     if (!sub.image) return;
-    Affine2D back = Affine2D::Translate(-float(sub.x0), -float(sub.y0)) * map.Inverse();
-    if (!FitsFixed(back) || !FitsFixed(back * Affine2D::Translate(float(box.x), float(box.y)))) return;
-    pixman_transform_t t = PixTransform(back);
+    const pixman_transform_t t = toSource;
+    // The same map for a layer of the box (pixel (0, 0) at the box's corner).
+    pixman_transform_t inBox = toSource;
+    if (!Shift(inBox, -box.x, -box.y)) return;
+    const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers stay: faster than the blit's plain loop (1.7
-    // times for a coverage texture); the blit's SIMD path beats them on a 600 x 600 px
-    // coverage draw (bench_affine_blit: 2.5 against 3.3 ms), but the game's scaled
-    // coverage draws (small growing blobs) through it made the median frame no faster.
+    // Scaled only, pixman's SIMD scalers stay for pictures (2.5 times faster than the
+    // blit's SIMD path on a 600 x 600 px draw). A scaled coverage texture has no such
+    // path in pixman (a solid through a filtered mask goes the general way): a big one
+    // (a screen-sized shape growing in, about 1.5 Mpx) goes to the blit's SIMD path, 1.6
+    // times faster there (bench_affine_blit: 1.9 against 3.1 ms); the small growing blobs
+    // stay with pixman, as through the blit they made the median frame no faster.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
-    const bool rows = bilinear && !back.Turns() && tex.RowsUniform();
-    if (bilinear && (back.Turns() || rows)) {
+    const bool rows = bilinear && !turns && tex.RowsUniform();
+    const bool bigCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8 &&
+                             size_t(box.width) * size_t(box.height) >= BLIT_SCALED_COVERAGE_PIXELS;
+    if (bilinear && (turns || rows || bigCoverage)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;
         pixman_transform_t mapped = t;
         if (paint.kind == AffineBlitPaint::Kind::Component) {
             // The map pixman is given below for the tinted layer of the box.
-            mapped = PixTransform(back * Affine2D::Translate(float(box.x), float(box.y)));
+            mapped = inBox;
             src.originX = box.x, src.originY = box.y;
         }
         if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, mapped, paint)) return;
@@ -418,9 +486,7 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     } else {
         ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
         pixman_image_t* tmp = tmpLease.Image();
-        Affine2D back2 = back * Affine2D::Translate(float(box.x), float(box.y));
-        pixman_transform_t t2 = PixTransform(back2);
-        pixman_image_set_transform(sub.image, &t2);
+        pixman_image_set_transform(sub.image, &inBox);
         pixman_color_t pc = PixColor(tint);
         pixman_image_t* m = pixman_image_create_solid_fill(&pc);
         pixman_image_set_component_alpha(m, 1);
@@ -489,24 +555,29 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         e = Lookup(tex, source, map, tint, q, passing);
     }
     if (passing) {
-        // The quantised map placed at the snapped origin, over the pixels a copy would cover.
+        // Over the pixels a copy would cover, sampling where its pixels would: the copy's
+        // own map moved to the snapped origin, so both give the same bytes.
+        const CopyGeometry g(q, source);
+        if (!g.ok) return;
         Vector2 origin = map.Apply({source.x, source.y});
-        Affine2D placedMap = Affine2D::Translate(float(std::lround(origin.x)), float(std::lround(origin.y))) * q *
-                             Affine2D::Translate(-source.x, -source.y);
-        RectInt r = OuterRect(placedMap.MapRect(source));
-        RectInt placed = RectInt{r.x - 1, r.y - 1, r.width + 2, r.height + 2}.Intersect(own);
-        if (!placed.Empty()) DrawDirect(dst, placed, tex, source, placedMap, tint, op);
+        const int px = int(std::lround(origin.x)) + g.rect.x, py = int(std::lround(origin.y)) + g.rect.y;
+        const RectInt placed = RectInt{px, py, g.rect.width, g.rect.height}.Intersect(own);
+        pixman_transform_t t = g.back;
+        if (!placed.Empty() && Shift(t, px, py)) DrawDirect(dst, placed, tex, source, t, tint, op);
         return;
     }
     if (!e) {
         RectInt placed = box.Intersect(own);
-        if (!placed.Empty()) DrawDirect(dst, placed, tex, source, map, tint, op);
+        const Affine2D back = Affine2D::Translate(-float(SubX0(source)), -float(SubY0(source))) * map.Inverse();
+        if (placed.Empty() || !FitsFixed(back)) return;
+        DrawDirect(dst, placed, tex, source, PixTransform(back), tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
     int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
+    Build(*e, tex, source, placed.y - py, placed.YMax() - py);
     if (e->coverage) {
         if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
             if (dst != clippedTarget) {
@@ -520,7 +591,9 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
                                  placed.y, placed.width, placed.height);
     } else {
-        pixman_image_composite32(PixOp(op), e->image, nullptr, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
+        // A copy of a picture tinted in alpha only holds it untinted (see Lookup).
+        pixman_image_t* alpha = IsAlphaTint(tint) && tint.a < 1 ? SolidFor(Color(1, 1, 1, tint.a)) : nullptr;
+        pixman_image_composite32(PixOp(op), e->image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
                                  placed.y, placed.width, placed.height);
     }
 }

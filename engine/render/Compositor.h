@@ -9,10 +9,16 @@
 // snapped to whole pixels. Textures that are white with alpha (paint blobs, glyphs,
 // masks) are cached as coverage only and tinted while compositing.
 //
-// A transform is admitted to the cache only the second time it is asked for: a sprite
+// A transform is admitted to the cache only when it comes back in a later frame (a big
+// one two frames later, see BIG_COPY_BYTES): a sprite
 // whose scale or angle changes every frame (a button's squeeze, a pulse, a growing blob)
-// would otherwise add a copy per frame and push out the steady ones. Such a sprite is
-// drawn in one pass through its quantised map until it is cached.
+// would otherwise add a copy per frame and push out the steady ones. Asked for twice in
+// one frame is not enough: a sprite that crosses two rectangles of damage is drawn once
+// in each, and a growing card made a copy of a million pixels every frame that way, used
+// once. Such a sprite is drawn in one pass through its quantised map until it is cached.
+//
+// A picture tinted only in alpha (white otherwise: a fade) is copied untinted and its
+// alpha applied while compositing, so a sprite fading in or out keeps one copy.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -26,6 +32,7 @@
 #include "engine/render/Texture2D.h"
 
 typedef union pixman_image pixman_image_t;
+struct pixman_transform;
 
 namespace engine::render {
 
@@ -102,21 +109,47 @@ private:
     // The map's linear part in steps that move no pixel by more than half a pixel (`steps`
     // identify it, `q` is what they stand for). False for a map that flattens the source.
     static bool Quantise(const Affine2D& map, const Rect& source, int32_t steps[5], Affine2D& q);
-    void DrawDirect(pixman_image_t* dst, const RectInt& clip, const Texture2D& texture, const Rect& source,
-                    const Affine2D& map, const Color& tint, BlendOp op);
+    // Draws `box` of the texture part `source` through `toSource` (destination pixel ->
+    // raster of the part's whole pixels, 16.16 fixed point) in one pass.
+    void DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
+                    const pixman_transform& toSource, const Color& tint, BlendOp op);
+    // A copy's pixels are made a band of rows at a time, when a draw first needs them:
+    // the frame a big sprite is first drawn from its copy makes only the rows inside that
+    // frame's damage (a screen-sized card over a corner of damage took a whole frame's
+    // time to copy whole), and rows never drawn are never made.
+    static constexpr int BAND_ROWS = 32;
+    void Build(Entry& e, const Texture2D& texture, const Rect& source, int row0, int row1);
     void Evict();
     // A solid-colour source image, shared per colour.
     pixman_image_t* SolidFor(const Color& c);
     // Entries this small are put down by a plain loop: pixman's per-call set-up would
     // cost more than the pixels.
     static constexpr int SMALL_ENTRY_PIXELS = 4096;
+    // Scaled coverage drawn in one pass over at least this many pixels goes through the
+    // affine blit's SIMD path rather than pixman (see DrawDirect).
+    static constexpr size_t BLIT_SCALED_COVERAGE_PIXELS = 256 * 256;
     std::unordered_map<uint64_t, pixman_image_t*> _solids;
 
-    // Hashes of keys asked for once and not cached yet (a collision only admits a key a
-    // request early).
+    // Hashes of keys asked for and not cached yet, with the last frame they were asked for
+    // in and in how many frames (a collision only admits a key early).
+    struct Seen {
+        uint64_t hash = 0;
+        uint64_t lastFrame = 0;
+        int frames = 0;
+    };
     static constexpr size_t SEEN_SLOTS = 1 << 14;
-    std::vector<uint64_t> _seen = std::vector<uint64_t>(SEEN_SLOTS, 0);
-    bool SeenBefore(uint64_t hash);
+    std::vector<Seen> _seen = std::vector<Seen>(SEEN_SLOTS);
+    // Whether the key was asked for in `earlier` frames before this one: its transform
+    // has held that long.
+    bool HeldFor(uint64_t hash, int earlier);
+    // A copy this big is made only once its transform has held for two frames, one four
+    // times that for three: the end of a scale tween eases through steps that hold for a
+    // frame, and the success screen's picture grows in steps of about three frames; each
+    // such copy of a growing card or picture (one to two million pixels) was used once or
+    // twice, at the price of a whole frame's drawing.
+    static constexpr size_t BIG_COPY_BYTES = size_t(1) << 20;
+    static constexpr size_t HUGE_COPY_BYTES = size_t(4) << 20;
+    static int FramesToHold(size_t bytes) { return bytes >= HUGE_COPY_BYTES ? 3 : bytes >= BIG_COPY_BYTES ? 2 : 1; }
 
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;

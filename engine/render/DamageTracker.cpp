@@ -48,9 +48,11 @@ void DiffItems(const std::vector<ItemRecord>& cur, const std::vector<ItemRecord>
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (j == b.size() || (i < a.size() && less(a[i], b[j]))) {
-            region.Add(a[i++]->bounds);
+            region.Add(a[i]->bounds, a[i]->cover);
+            ++i;
         } else if (i == a.size() || less(b[j], a[i])) {
-            region.Add(b[j++]->bounds);
+            region.Add(b[j]->bounds, b[j]->cover);
+            ++j;
         } else {
             ++i, ++j;
         }
@@ -133,6 +135,16 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
             }
         }
     }
+    if constexpr (requires { cur.shape; }) {
+        // Only its colour changed (a fade): it draws where its texture does, in the same
+        // place both frames (a ring's inside and its box's corners keep their pixels).
+        if (cur.shape != 0 && cur.shape == prev.shape && cur.bounds == prev.bounds && cur.cover.empty()) {
+            std::vector<RectInt> cover;
+            CoverOf(cur.items->Items()[0], cur.toRaster, cur.bounds, cover);
+            region.Add(cur.bounds, cover);
+            return;
+        }
+    }
     if constexpr (requires { cur.itemRecords; }) {
         if (cur.place == prev.place && !cur.itemRecords.empty() && !prev.itemRecords.empty()) {
             DiffItems(cur.itemRecords, prev.itemRecords, region);
@@ -180,6 +192,48 @@ void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, D
     for (auto& [id, k] : rest) AddThing(region, prev[k]);
 }
 
+// Diff, each thing's damage put on its side of a split in the drawing order: above only
+// what lies from the split on in both frames (index >= split now, >= prevSplit in the
+// last frame); what lies beneath, or moved across, beneath.
+template <typename Item>
+void DiffSplit(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, size_t split, size_t prevSplit,
+               DamageRegion& beneath, DamageRegion& above) {
+    auto side = [&](bool up) -> DamageRegion& { return up ? above : beneath; };
+    size_t i = 0, j = 0;
+    const size_t n = cur.size(), m = prev.size();
+    while (i < n && j < m) {
+        if (cur[i].id == prev[j].id) {
+            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds)
+                Changed(cur[i], prev[j], side(i >= split && j >= prevSplit));
+            ++i, ++j;
+        } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
+            AddThing(side(j >= prevSplit), prev[j]);
+            ++j;
+        } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
+            AddThing(side(i >= split), cur[i]);
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i == n && j == m) return;
+    std::unordered_map<int64_t, size_t> rest;
+    rest.reserve(m - j);
+    for (size_t k = j; k < m; ++k) rest[prev[k].id] = k;
+    for (; i < n; ++i) {
+        auto it = rest.find(cur[i].id);
+        if (it == rest.end()) {
+            AddThing(side(i >= split), cur[i]);
+            continue;
+        }
+        const DamageRecord& p = prev[it->second];
+        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds)
+            Changed(cur[i], p, side(i >= split && it->second >= prevSplit));
+        rest.erase(it);
+    }
+    for (auto& [id, k] : rest) AddThing(side(k >= prevSplit), prev[k]);
+}
+
 }  // namespace
 
 void DamageRegion::Add(const RectInt& r0) {
@@ -187,6 +241,11 @@ void DamageRegion::Add(const RectInt& r0) {
     if (r.Empty()) return;
     _rects.push_back(r);
     _fine.push_back(r);
+}
+
+void DamageRegion::Add(const DamageRegion& other) {
+    _rects.insert(_rects.end(), other._rects.begin(), other._rects.end());
+    _fine.insert(_fine.end(), other._fine.begin(), other._fine.end());
 }
 
 void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover) {
@@ -316,6 +375,19 @@ void DamageTracker::Track(const RenderPass& pass, PassRecord& record, bool full,
     record.signature = pass.signature;
 }
 
+void DamageTracker::TrackSplit(const RenderPass& pass, PassRecord& record, bool full, size_t split, size_t prevSplit,
+                               DamageRegion& beneath, DamageRegion& above) {
+    if (!full && record.signature == pass.signature) {
+        DiffSplit(pass.entries, record.entries, split, prevSplit, beneath, above);
+        Diff(pass.masks, record.masks, beneath);
+    } else {
+        beneath.Add(beneath.Target());
+    }
+    Remember(pass.entries, record.entries);
+    Remember(pass.masks, record.masks);
+    record.signature = pass.signature;
+}
+
 bool DamageTracker::AppendOnly(const RenderPass& pass, const PassRecord& record, std::vector<size_t>& added) {
     const auto& cur = pass.entries;
     const auto& prev = record.entries;
@@ -357,6 +429,11 @@ void DamageTracker::TrackCamera(const RenderPass& pass, bool full, DamageRegion&
     Track(pass, _cameras[pass.camera->GetInstanceID()], full, region);
 }
 
+void DamageTracker::TrackCameraSplit(const RenderPass& pass, bool full, size_t split, size_t prevSplit,
+                                     DamageRegion& beneath, DamageRegion& above) {
+    TrackSplit(pass, _cameras[pass.camera->GetInstanceID()], full, split, prevSplit, beneath, above);
+}
+
 void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, bool full, DamageRegion& region) {
     OverlayRecord& rec = _overlays[overlay];
     rec.seen = true;
@@ -369,9 +446,11 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
             if (i < now.size() && j < prev.size() && now[i] == prev[j]) {
                 ++i, ++j;
             } else if (j + 1 < prev.size() && i < now.size() && now[i] == prev[j + 1]) {
-                region.Add(prev[j++].bounds);
+                region.Add(prev[j].bounds, prev[j].cover);
+                ++j;
             } else if (i + 1 < now.size() && j < prev.size() && now[i + 1] == prev[j]) {
-                region.Add(now[i++].bounds);
+                region.Add(now[i].bounds, now[i].cover);
+                ++i;
             } else if (i < now.size() && j < prev.size() && now[i].look != 0 && now[i].look == prev[j].look) {
                 // Moved or scaled only (a pulsing button's slices): its uniform middle in
                 // both places keeps its pixels.
@@ -379,8 +458,8 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
                 region.Add(now[i++].bounds, {}, still);
                 region.Add(prev[j++].bounds, {}, still);
             } else {
-                if (i < now.size()) region.Add(now[i++].bounds);
-                if (j < prev.size()) region.Add(prev[j++].bounds);
+                if (i < now.size()) region.Add(now[i].bounds, now[i].cover), ++i;
+                if (j < prev.size()) region.Add(prev[j].bounds, prev[j].cover), ++j;
             }
         }
     }
@@ -398,7 +477,7 @@ bool DamageTracker::EndCameras(const std::vector<int64_t>& order) {
 void DamageTracker::EndOverlays(DamageRegion& region) {
     for (auto it = _overlays.begin(); it != _overlays.end();) {
         if (!it->second.seen) {
-            for (auto& item : it->second.items) region.Add(item.bounds);
+            for (auto& item : it->second.items) region.Add(item.bounds, item.cover);
             it = _overlays.erase(it);
         } else {
             it->second.seen = false;

@@ -27,6 +27,10 @@ public:
     void Add(const RectInt& bounds, const std::vector<RectInt>& cover, const RectInt& still);
     const RectInt& Target() const { return _target; }
     const std::vector<RectInt>& Rects() const { return _rects; }
+    // What is damaged (the covers within the rectangles planned), overlapping.
+    const std::vector<RectInt>& Damaged() const { return _fine; }
+    // Adds another region's damage (of the same target).
+    void Add(const DamageRegion& other);
     bool Empty() const { return _rects.empty(); }
     // Pixels damaged (each once).
     long Area() const;
@@ -57,6 +61,7 @@ struct DamageRecord {
     float texelWidth = 0;
     uint64_t look = 0;
     Affine2D lookMap;
+    uint64_t shape = 0;
 };
 
 // A pass as of its last frame.
@@ -80,6 +85,9 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.texelWidth = cur[k].texelWidth;
             r.look = cur[k].look;
             r.lookMap = cur[k].lookMap;
+            r.shape = cur[k].shape;
+        } else if constexpr (requires { cur[k].cover; }) {
+            r.cover = cur[k].cover;
         }
     }
 }
@@ -97,17 +105,36 @@ public:
     // already there drawn over them: they can be drawn onto the last image (masking
     // distributes over compositing). `added` gets their indices.
     static bool AppendOnly(const RenderPass& pass, const PassRecord& record, std::vector<size_t>& added);
+    // Track, with the damage split at an entry of the drawing order (a kept backdrop
+    // holds what lies beneath it): into `above` what changed only among the entries from
+    // `split` on (from `prevSplit` on in the last frame), all else into `beneath`
+    // (an entry moved across the split, the masks, a changed view).
+    static void TrackSplit(const RenderPass& pass, PassRecord& record, bool full, size_t split, size_t prevSplit,
+                           DamageRegion& beneath, DamageRegion& above);
 
     // --- the screen: its cameras' passes and the overlays, frame by frame ---
     // False when the camera was not drawn last frame or its view changed (redraw all).
     bool SameView(const RenderPass& pass) const;
     void TrackCamera(const RenderPass& pass, bool full, DamageRegion& region);
     void TrackOverlay(uint64_t overlay, std::vector<ItemRecord> items, bool full, DamageRegion& region);
+    // TrackCamera, split as TrackSplit.
+    void TrackCameraSplit(const RenderPass& pass, bool full, size_t split, size_t prevSplit, DamageRegion& beneath,
+                          DamageRegion& above);
     // After the cameras: forgets those not drawn. False when the screen cameras are not
     // the last frame's, in the same order.
     bool EndCameras(const std::vector<int64_t>& cameraOrder);
     // After the overlays: damages where the items of overlays gone were, and forgets them.
     void EndOverlays(DamageRegion& region);
+    // The same, the items of the gone overlays for which `wasAbove` holds into `above`.
+    template <typename Pred>
+    void EndOverlays(DamageRegion& region, DamageRegion& above, Pred wasAbove) {
+        for (auto& [id, rec] : _overlays)
+            if (!rec.seen && wasAbove(id)) {
+                for (auto& item : rec.items) above.Add(item.bounds);
+                rec.items.clear();
+            }
+        EndOverlays(region);
+    }
     void Clear();
 
 private:

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Signature.h"
+#include "engine/render/TurnedFootprint.h"
 
 namespace engine::render {
 
@@ -41,22 +42,46 @@ uint64_t ItemSignature(const DrawItem& it, const std::vector<Rect>& clips) {
 // cost more than it saves.
 constexpr long COVER_MIN_PIXELS = 64 * 64;
 
-// Where a textured item draws within `bounds` (destination raster): its texture's cover
-// mapped, one texel around for the filter's reach and DRAW_REACH pixels for the copy's. Left empty for other items. An
-// item whose source is all transparent gets an empty rectangle: it damages nothing.
-void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
-    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
-    const Texture2D& tex = *it.texture;
-    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
-    const RectInt src = OuterRect(SourceRaster(tex, it.source));
-    for (const RectInt& c : tex.Cover()) {
-        RectInt k = Grow(c, 1).Intersect(src);
-        if (k.Empty()) continue;
-        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))),
-                         DRAW_REACH);
-        m = m.Intersect(bounds);
-        if (!m.Empty()) out.push_back(m);
+// Turned quads whose box is at least this large damage their footprint's bands instead of
+// their box; below it a box is about as cheap to recompose as its bands.
+constexpr long FOOTPRINT_MIN_PIXELS = 32 * 32;
+
+// Where a turned quad draws within `bounds` (destination raster), as bands of rows (see
+// AddFootprintBands): its clip polygon's outline, or with `useCover` each rectangle of its
+// texture's cover (a texel around it for the filter), or the quad. Reaches DRAW_REACH
+// pixels past the outline, as the box does. Left empty for an upright or small item.
+void FootprintOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, bool useCover,
+                 std::vector<RectInt>& out) {
+    if (it.kind != DrawItem::Kind::Quad || bounds.Area() < FOOTPRINT_MIN_PIXELS) return;
+    const Affine2D quad = toRaster * it.transform;
+    if (!quad.Turns()) return;
+    std::vector<Outline> outlines;
+    auto add = [&](const Affine2D& map, std::initializer_list<Vector2> corners) {
+        Outline o;
+        for (Vector2 p : corners) o.points[o.count++] = map.Apply(p);
+        outlines.push_back(o);
+    };
+    if (!it.clipPolygon.empty()) {
+        if (it.clipPolygon.size() > size_t(Outline::MAX_POINTS)) return;
+        Outline o;
+        for (Vector2 p : it.clipPolygon) o.points[o.count++] = quad.Apply(p);
+        outlines.push_back(o);
+    } else if (useCover && it.texture && it.source.width > 0 && it.source.height > 0) {
+        const Texture2D& tex = *it.texture;
+        const Affine2D map = quad * ImageToUnit(tex, it.source);
+        const RectInt src = OuterRect(SourceRaster(tex, it.source));
+        for (const RectInt& c : tex.Cover()) {
+            const RectInt k = Grow(c, 1).Intersect(src);
+            if (k.Empty()) continue;
+            const float x0 = float(k.x), y0 = float(k.y), x1 = float(k.XMax()), y1 = float(k.YMax());
+            add(map, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        }
+        // All transparent: it draws nothing.
+        if (outlines.empty()) out.push_back({});
+    } else {
+        add(quad, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     }
+    AddFootprintBands(outlines, float(DRAW_REACH), bounds, out);
     if (out.empty()) out.push_back({});
 }
 
@@ -99,7 +124,35 @@ bool LookOf(const DrawItem& it, const Affine2D& toRaster, uint64_t& look, Affine
     return true;
 }
 
+// What decides where a textured quad draws, not in what colour: its texture, source and
+// map (see PassEntry::shape), mixed into `h`; 0 for an item with clips or no texture.
+uint64_t ShapeOf(const DrawItem& it, const Affine2D& toRaster, uint64_t h) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.clip >= 0 || !it.clipPolygon.empty()) return 0;
+    const Affine2D map = toRaster * it.transform;
+    h = Mix(Mix(h, it.texture->Uid()), it.texture->Version());
+    for (float f :
+         {it.source.x, it.source.y, it.source.width, it.source.height, map.a, map.b, map.c, map.d, map.tx, map.ty})
+        h = MixF(h, f);
+    return h | 1;
+}
+
 }  // namespace
+
+void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
+    if (it.kind != DrawItem::Kind::Quad || !it.texture || it.source.width <= 0 || it.source.height <= 0) return;
+    const Texture2D& tex = *it.texture;
+    const Affine2D map = toRaster * it.transform * ImageToUnit(tex, it.source);
+    const RectInt src = OuterRect(SourceRaster(tex, it.source));
+    for (const RectInt& c : tex.Cover()) {
+        RectInt k = Grow(c, 1).Intersect(src);
+        if (k.Empty()) continue;
+        RectInt m = Grow(OuterRect(map.MapRect(Rect(float(k.x), float(k.y), float(k.width), float(k.height)))),
+                         DRAW_REACH);
+        m = m.Intersect(bounds);
+        if (!m.Empty()) out.push_back(m);
+    }
+    if (out.empty()) out.push_back({});
+}
 
 RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
     Rect m = toRaster.MapRect(r);
@@ -119,6 +172,10 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
         rec.signature = ItemSignature(it, clips);
         rec.bounds = b;
         rec.item = &it;
+        // Items large enough damage only where they draw (a soft puff's disc is under
+        // half of its box; a turned band its rows' footprint).
+        FootprintOf(it, toRaster, b, true, rec.cover);
+        if (rec.cover.empty() && b.Area() >= FOOTPRINT_MIN_PIXELS) CoverOf(it, toRaster, b, rec.cover);
         if (!LookOf(it, toRaster, rec.look, rec.lookMap)) rec.look = 0;
         now.push_back(rec);
     }
@@ -150,7 +207,17 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
         RectInt b = Grow(OuterRect(map.MapRect({0, 0, 1, 1})), DRAW_REACH);
         const Texture2D& t = *m->GetSprite()->GetTexture();
         uint64_t s = Mix(Mix(Mix(m->GetTransform()->ChangeStamp(), m->ContentStamp()), t.Version()), m->_sequence);
-        pass.masks.push_back({m, m->GetInstanceID(), b, s, map});
+        pass.masks.push_back({m, m->GetInstanceID(), b, s, map, {}});
+        // A mask's coverage ramps through its cutoff: where its texture is transparent it
+        // covers nothing unless the cutoff is so low that the ramp starts below zero alpha.
+        const float cutoff = m->AlphaCutoff();
+        if (b.Area() >= coverMin && (cutoff <= 0.004f || cutoff >= 0.05f)) {
+            DrawItem shape;
+            shape.texture = m->GetSprite()->GetTexture();
+            shape.source = m->GetSprite()->GetRect();
+            shape.transform = m->QuadTransform();
+            CoverOf(shape, pass.toRaster, b, pass.masks.back().cover);
+        }
     }
     std::sort(pass.masks.begin(), pass.masks.end(),
               [](const PassMask& a, const PassMask& b) { return a.mask->_sequence < b.mask->_sequence; });
@@ -184,7 +251,14 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
-        if (items.Items().size() == 1 && b.Area() >= coverMin) CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
+        if (items.Items().size() == 1) FootprintOf(items.Items()[0], pass.toRaster, b, b.Area() >= coverMin, e.cover);
+        if (items.Items().size() == 1 && e.cover.empty() && b.Area() >= coverMin)
+            CoverOf(items.Items()[0], pass.toRaster, b, e.cover);
+        // Smaller ones work it out only when their colour alone changed (a fade).
+        if (items.Items().size() == 1 && e.cover.empty() && b.Area() >= FOOTPRINT_MIN_PIXELS) {
+            e.shape = ShapeOf(items.Items()[0], pass.toRaster, e.place);
+            e.toRaster = pass.toRaster;
+        }
         if (items.Items().size() == 1) {
             SlideOf(items.Items()[0], pass.toRaster, e);
             uint64_t look = Mix(e.place, uint64_t(e.interaction));

@@ -18,6 +18,11 @@ public:
     static std::vector<ItemRecord> Items(const DrawList& list, const Affine2D& toRaster);
 };
 
+// Where a textured item draws within `bounds` (destination raster): its texture's cover
+// mapped, one texel around for the filter's reach and DRAW_REACH pixels for the copy's.
+// Left empty for other items. An item whose source is all transparent gets an empty
+// rectangle: it damages nothing.
+void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out);
 // The raster rectangle a draw list's clip rectangle stands for.
 RectInt ClipRaster(const Affine2D& toRaster, const Rect& r);
 // How far past its quad's raster box a transformed sprite may draw: its cached copy

@@ -78,6 +78,8 @@ void PassDrawer::DrawList(const render::DrawList& list, const Affine2D& toRaster
             _compositor.FillQuad(dst, clip, m, it.color, BlendOp::Over, polygon);
         }
         ++_stats.itemsDrawn;
+        const RectInt box = OuterRect(m.MapRect({0, 0, 1, 1})).Intersect(clip);
+        _stats.layerPixels += Damaged(dst, box);
     }
 }
 
@@ -93,71 +95,226 @@ void PassDrawer::DrawCoverage(const RenderPass& pass, const std::vector<int>& ma
         Rect src = sprite.GetRect();
         _compositor.DrawTexture(a8, local, *cut, SourceRaster(*cut, src), shift * mi.map * ImageToUnit(*cut, src),
                                 Color::White(), BlendOp::Add);
+        _stats.layerPixels += OuterRect((shift * mi.map).MapRect({0, 0, 1, 1})).Intersect(local).Area();
     }
 }
 
+bool PassDrawer::hideOccluded = true;
+
 namespace {
 
-// The destination pixels where `entry`'s single sprite is sure to be opaque, or empty.
-RectInt OpaquePixels(const RenderPass& pass, const PassEntry& entry) {
+bool DrawnDirect(const RenderPass& pass, const PassEntry& e) {
+    return e.interaction == SpriteMaskInteraction::None ||
+           (e.interaction == SpriteMaskInteraction::VisibleOutsideMask && pass.maskSets[e.maskSet].empty());
+}
+
+// `from` less `hole`: up to four rectangles (full-width bands below and above the hole,
+// the parts left and right of it between them), empty ones included.
+void Subtract(const RectInt& from, const RectInt& hole, RectInt (&rest)[4]) {
+    const RectInt h = hole.Intersect(from);
+    if (h.Empty()) {
+        rest[0] = from, rest[1] = rest[2] = rest[3] = {};
+        return;
+    }
+    rest[0] = {from.x, from.y, from.width, h.y - from.y};
+    rest[1] = {from.x, h.YMax(), from.width, from.YMax() - h.YMax()};
+    rest[2] = {from.x, h.y, h.x - from.x, h.height};
+    rest[3] = {h.XMax(), h.y, from.XMax() - h.XMax(), h.height};
+}
+
+// The destination pixels where `entry`'s single sprite is sure to be opaque, as a few
+// rectangles (none when it may not hide anything: turned, tinted see-through, clipped
+// by a polygon, not a single sprite, drawn through masks).
+void OpaquePixels(const RenderPass& pass, size_t k, std::vector<RectInt>& out) {
+    out.clear();
+    const PassEntry& entry = pass.entries[k];
+    if (!DrawnDirect(pass, entry) || (k < pass.runOf.size() && pass.runOf[k] >= 0)) return;
     const auto& items = entry.items->Items();
-    if (items.size() != 1) return {};
+    if (items.size() != 1) return;
     const DrawItem& it = items[0];
     if (it.kind != DrawItem::Kind::Quad || !it.texture || it.color.a < 1 || !it.clipPolygon.empty() ||
         it.source.width <= 0 || it.source.height <= 0)
-        return {};
+        return;
     const Texture2D& tex = *it.texture;
     const Affine2D map = pass.toRaster * it.transform * ImageToUnit(tex, it.source);
-    if (map.Turns()) return {};
+    if (map.Turns()) return;
     // Texels wholly inside the source rectangle and opaque; the filter blends a texel
     // with its neighbours up to half a texel beyond its centre.
     const Rect src = SourceRaster(tex, it.source);
     const RectInt inner{int(std::ceil(src.x - 1e-3f)), int(std::ceil(src.y - 1e-3f)), 0, 0};
-    const RectInt texels = RectInt{inner.x, inner.y, int(std::floor(src.XMax() + 1e-3f)) - inner.x,
-                                   int(std::floor(src.YMax() + 1e-3f)) - inner.y}
-                               .Intersect(tex.OpaqueRect());
-    if (texels.Empty()) return {};
-    const Rect m = map.MapRect(
-        Rect(float(texels.x) + 0.5f, float(texels.y) + 0.5f, float(texels.width) - 1, float(texels.height) - 1));
-    // One pixel less on each side: a cached copy is placed at a whole pixel and its scale
-    // is quantised to half a pixel at its edge.
-    const int x0 = int(std::ceil(m.x)) + 1, y0 = int(std::ceil(m.y)) + 1;
-    const int x1 = int(std::floor(m.XMax())) - 1, y1 = int(std::floor(m.YMax())) - 1;
-    RectInt r{x0, y0, x1 - x0, y1 - y0};
-    if (r.Empty()) return {};
+    const RectInt sourceTexels{inner.x, inner.y, int(std::floor(src.XMax() + 1e-3f)) - inner.x,
+                               int(std::floor(src.YMax() + 1e-3f)) - inner.y};
+    RectInt clip{-(1 << 29), -(1 << 29), 1 << 30, 1 << 30};
     if (it.clip >= 0 && it.clip < int(entry.items->ClipRects().size()))
-        r = r.Intersect(ClipRaster(pass.toRaster, entry.items->ClipRects()[it.clip]));
-    return r;
+        clip = ClipRaster(pass.toRaster, entry.items->ClipRects()[it.clip]);
+    auto add = [&](const RectInt& opaque) {
+        const RectInt texels = sourceTexels.Intersect(opaque);
+        if (texels.Empty()) return;
+        const Rect m = map.MapRect(
+            Rect(float(texels.x) + 0.5f, float(texels.y) + 0.5f, float(texels.width) - 1, float(texels.height) - 1));
+        // One pixel less on each side: a cached copy is placed at a whole pixel and its
+        // scale is quantised to half a pixel at its edge.
+        const int x0 = int(std::ceil(m.x)) + 1, y0 = int(std::ceil(m.y)) + 1;
+        const int x1 = int(std::floor(m.XMax())) - 1, y1 = int(std::floor(m.YMax())) - 1;
+        const RectInt r = RectInt{x0, y0, x1 - x0, y1 - y0}.Intersect(clip);
+        if (!r.Empty()) out.push_back(r);
+    };
+    // The rectangle grown from the centre (all of a panel but its corners' rows) and the
+    // few of the opaque cover (the sides of a frame, a sheet around its hole).
+    const RectInt& centre = tex.OpaqueRect();
+    add(centre);
+    for (const RectInt& c : tex.OpaqueCover())
+        if (c.Intersect(centre) != c) add(c);
+}
+
+// Whether drawing `entry` in pieces might not give the bytes drawing it over the whole
+// rectangle gives: a masked run is grouped and composed in a layer of what it meets of
+// the rectangle; turned maps, tints of colour textures and polygons are sampled or
+// rasterised from the corner of the box they are drawn in. Only what lies beneath all of
+// these is drawn in pieces; they and what is above them are drawn over the whole.
+bool DrawnAlikeInPieces(const RenderPass& pass, const PassEntry& entry) {
+    if (!DrawnDirect(pass, entry)) return false;
+    for (const DrawItem& it : entry.items->Items()) {
+        if (!it.clipPolygon.empty()) return false;
+        if (it.kind == DrawItem::Kind::Text) continue;
+        const Affine2D m = pass.toRaster * it.transform;
+        if (m.Turns()) return false;
+        if (!it.texture) {
+            // A solid quad on whole pixels is a plain fill; off them its edges are
+            // rasterised from the box's corner.
+            const Rect r = m.MapRect({0, 0, 1, 1});
+            for (float v : {r.x, r.y, r.XMax(), r.YMax()})
+                if (std::fabs(v - std::round(v)) > 1e-3f) return false;
+            continue;
+        }
+        const bool white = it.color.r >= 1 && it.color.g >= 1 && it.color.b >= 1;
+        if (!white && !it.texture->IsAlphaOnly()) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 size_t PassDrawer::Occluder(const RenderPass& pass, const RectInt& rect) {
+    if (!hideOccluded) return NONE;
+    std::vector<RectInt> opaque;
     for (size_t k = pass.entries.size(); k-- > 0;) {
-        const PassEntry& e = pass.entries[k];
-        if (e.bounds.Intersect(rect) != rect) continue;
-        const bool direct = e.interaction == SpriteMaskInteraction::None ||
-                            (e.interaction == SpriteMaskInteraction::VisibleOutsideMask &&
-                             pass.maskSets[e.maskSet].empty());
-        if (!direct || (k < pass.runOf.size() && pass.runOf[k] >= 0)) continue;
-        if (OpaquePixels(pass, e).Intersect(rect) == rect) return k;
+        if (pass.entries[k].bounds.Intersect(rect) != rect) continue;
+        OpaquePixels(pass, k, opaque);
+        for (const RectInt& o : opaque)
+            if (o.Intersect(rect) == rect) return k;
     }
     return NONE;
 }
 
+long PassDrawer::Damaged(const pixman_image_t* dst, const RectInt& rect) const {
+    if (rect.Empty()) return 0;
+    if (_compositor.clippedTarget != dst) return rect.Area();
+    long area = 0;
+    for (const RectInt& box : _compositor.clipRects) area += box.Intersect(rect).Area();
+    return area;
+}
+
 void PassDrawer::DrawPass(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack) {
-    if (const size_t from = Occluder(pass, rect); from != NONE) {
-        DrawEntries(pass, dst, rect, from, pass.entries.size());
+    const size_t all = pass.entries.size();
+    // What the pass's opaque sprites hide of `rect`, topmost first, and the lowest entry
+    // that must be drawn over the whole of it (`whole`, and all above it).
+    std::vector<Hider> hiders;
+    size_t whole = all;
+    if (hideOccluded) {
+        std::vector<RectInt> opaque;
+        for (size_t k = all; k-- > 0;) {
+            if (!pass.entries[k].bounds.Overlaps(rect)) continue;
+            OpaquePixels(pass, k, opaque);
+            bool hidesAll = false;
+            for (const RectInt& o : opaque)
+                if (const RectInt h = o.Intersect(rect); !h.Empty()) {
+                    if (h == rect || (k < whole && hiders.size() < MAX_HIDERS)) hiders.push_back({k, h});
+                    hidesAll = hidesAll || h == rect;
+                }
+            if (hidesAll) {
+                // Nothing beneath it shows: drawn from it up over the whole, as it is.
+                if (k >= whole) {
+                    DrawFrom(pass, dst, rect, clearBlack, k, all);
+                    return;
+                }
+                break;
+            }
+            if (!DrawnAlikeInPieces(pass, pass.entries[k])) whole = k;
+        }
+        std::erase_if(hiders, [&](const Hider& h) { return h.entry >= whole; });
+    }
+    int pieces = 1;
+    DrawPiece(pass, dst, rect, clearBlack, hiders, 0, pieces, whole);
+    if (whole < all) DrawEntries(pass, dst, rect, whole, all);
+}
+
+void PassDrawer::DrawFrom(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, bool clearBlack,
+                          size_t from, size_t end) {
+    if (from != NONE) {
+        DrawEntries(pass, dst, rect, from, end);
         return;
     }
     Camera& cam = *pass.camera;
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
         // The screen shows the clear colour whatever its alpha, as a display would.
         Compositor::Fill(dst, rect, pass.screen ? cam.backgroundColor.WithAlpha(1) : cam.backgroundColor);
+        _stats.layerPixels += Damaged(dst, rect);
     } else if (clearBlack) {
         Compositor::Fill(dst, rect, Color::Clear());
+        _stats.layerPixels += Damaged(dst, rect);
     }
-    DrawEntries(pass, dst, rect, 0, pass.entries.size());
+    DrawEntries(pass, dst, rect, 0, end);
+}
+
+bool PassDrawer::WorthSplitting(const RenderPass& pass, const pixman_image_t* dst, const RectInt& piece,
+                                const RectInt& hidden, size_t from, size_t end, const RectInt (&rest)[4]) const {
+    // What it saves: the layers beneath `from` (and the clear) where they meet the hidden
+    // part, in pixels within the damage. What it costs: every entry drawn once more for
+    // each further piece it meets, each draw a fixed setup worth DRAW_COST_PIXELS.
+    const long damaged = Damaged(dst, hidden);
+    if (damaged == 0) return false;
+    const double share = double(damaged) / double(hidden.Area());
+    double saved = double(damaged);
+    long extraDraws = 0;
+    for (const RectInt& r : rest) extraDraws += !r.Empty();  // a clear each
+    for (size_t j = 0; j < end; ++j) {
+        const RectInt& b = pass.entries[j].bounds;
+        if (!b.Overlaps(piece)) continue;
+        int meets = 0;
+        if (j >= from)
+            meets += b.Overlaps(hidden);
+        else
+            saved += double(b.Intersect(hidden).Area()) * share;
+        for (const RectInt& r : rest) meets += b.Overlaps(r);
+        extraDraws += std::max(0, meets - 1);
+    }
+    return saved > double(extraDraws) * DRAW_COST_PIXELS;
+}
+
+void PassDrawer::DrawPiece(const RenderPass& pass, pixman_image_t* dst, const RectInt& piece, bool clearBlack,
+                           const std::vector<Hider>& hiders, size_t first, int& pieces, size_t end) {
+    for (size_t i = first; i < hiders.size(); ++i) {
+        const RectInt hidden = hiders[i].pixels.Intersect(piece);
+        if (hidden.Empty()) continue;
+        if (hidden == piece) {
+            DrawFrom(pass, dst, piece, clearBlack, hiders[i].entry, end);
+            return;
+        }
+        RectInt rest[4];
+        Subtract(piece, hidden, rest);
+        int more = 0;
+        for (const RectInt& r : rest) more += !r.Empty();
+        if (pieces + more > MAX_PIECES || !WorthSplitting(pass, dst, piece, hidden, hiders[i].entry, end, rest))
+            continue;
+        pieces += more;
+        DrawFrom(pass, dst, hidden, clearBlack, hiders[i].entry, end);
+        // Hider i lies outside the rest; those above it did not split the piece.
+        for (const RectInt& r : rest)
+            if (!r.Empty()) DrawPiece(pass, dst, r, clearBlack, hiders, i + 1, pieces, end);
+        return;
+    }
+    DrawFrom(pass, dst, piece, clearBlack, NONE, end);
 }
 
 ScratchImages::Lease PassDrawer::Compose(const RenderPass& pass, const std::vector<size_t>& entries,
@@ -180,6 +337,7 @@ ScratchImages::Lease PassDrawer::RunCoverage(const RenderPass& pass, const PassE
             uint8_t* row = bytes + size_t(y) * size_t(stride);
             for (int x = 0; x < rect.width; ++x) row[x] = uint8_t(255 - row[x]);
         }
+        _stats.layerPixels += rect.Area();
     }
     return cov;
 }
@@ -191,24 +349,8 @@ void PassDrawer::PutMasked(const RenderPass& pass, const std::vector<size_t>& en
     ScratchImages::Lease cov = RunCoverage(pass, pass.entries[entries.front()], rect);
     pixman_image_composite32(PIXMAN_OP_OVER, layer.Image(), cov.Image(), dst, 0, 0, 0, 0, rect.x - origin.x,
                              rect.y - origin.y, rect.width, rect.height);
+    _stats.layerPixels += Damaged(dst, {rect.x - origin.x, rect.y - origin.y, rect.width, rect.height});
 }
-
-namespace {
-
-// The parts of a that b does not cover (at most four).
-void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
-    const RectInt o = a.Intersect(b);
-    if (o.Empty()) {
-        if (!a.Empty()) out.push_back(a);
-        return;
-    }
-    for (const RectInt& r :
-         {RectInt{a.x, a.y, a.width, o.y - a.y}, RectInt{a.x, o.YMax(), a.width, a.YMax() - o.YMax()},
-          RectInt{a.x, o.y, o.x - a.x, o.height}, RectInt{o.XMax(), o.y, a.XMax() - o.XMax(), o.height}})
-        if (!r.Empty()) out.push_back(r);
-}
-
-}  // namespace
 
 void PassDrawer::DrawKeptRun(const RenderPass& pass, int run, size_t i, size_t j, pixman_image_t* dst,
                              const RectInt& rect, const RectInt& runBounds) {
@@ -222,11 +364,14 @@ void PassDrawer::DrawKeptRun(const RenderPass& pass, int run, size_t i, size_t j
             liveBounds = liveBounds.Union(es[k].bounds.Intersect(rect));
         }
     // Where no live member draws, the kept layer as it is.
-    std::vector<RectInt> still;
+    RectInt still[4];
     Subtract(runBounds.Intersect(kept.area), liveBounds, still);
-    for (const RectInt& s : still)
+    for (const RectInt& s : still) {
+        if (s.Empty()) continue;
         pixman_image_composite32(PIXMAN_OP_OVER, kept.image, nullptr, dst, s.x - kept.area.x, s.y - kept.area.y, 0, 0,
                                  s.x, s.y, s.width, s.height);
+        _stats.layerPixels += Damaged(dst, s);
+    }
     if (live.empty()) return;
     // Where one does: (live over kept) through the coverage c. The kept layer is already
     // masked, so that is live x c + kept x (1 - live's alpha), which masking the kept
@@ -243,6 +388,7 @@ void PassDrawer::DrawKeptRun(const RenderPass& pass, int run, size_t i, size_t j
     pixman_image_composite32(PIXMAN_OP_ADD, layer.Image(), cov.Image(), sum.Image(), 0, 0, 0, 0, 0, 0, r.width,
                              r.height);
     pixman_image_composite32(PIXMAN_OP_OVER, sum.Image(), nullptr, dst, 0, 0, 0, 0, r.x, r.y, r.width, r.height);
+    _stats.layerPixels += 3 * r.Area() + Damaged(dst, r);
 }
 
 void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,
@@ -284,6 +430,27 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
         if (hidden || runBounds.Empty()) {
             i = j;
             continue;
+        }
+        // A lone sprite shown outside masks (a sheet around its stencil's hole) goes
+        // through its masks only where one reaches: elsewhere the coverage of their
+        // complement is whole, and its layer put down there gives the bytes that drawing
+        // it straight onto the target gives, without the layer, coverage and complement.
+        if (hideOccluded && cached < 0 && e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
+            size_t drawn = 0;
+            for (size_t k = i; k < j; ++k) drawn += es[k].bounds.Overlaps(rect);
+            RectInt reach;
+            for (int m : pass.maskSets[e.maskSet]) reach = reach.Union(pass.masks[m].bounds.Intersect(runBounds));
+            if (drawn == 1 && reach != runBounds) {
+                RectInt rest[4];
+                Subtract(runBounds, reach, rest);
+                for (const RectInt& piece : rest)
+                    if (!piece.Empty()) DrawList(*e.items, pass.toRaster, dst, piece, {0, 0});
+                if (reach.Empty()) {
+                    i = j;
+                    continue;
+                }
+                runBounds = reach;
+            }
         }
         if (cached >= 0) {
             DrawKeptRun(pass, cached, i, j, dst, rect, runBounds);

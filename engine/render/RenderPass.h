@@ -30,6 +30,8 @@ struct ItemRecord {
     uint64_t look = 0;
     Affine2D lookMap;
     const DrawItem* item = nullptr;
+    // A turned quad: where within `bounds` it draws, as bands of rows (empty: all of it).
+    std::vector<RectInt> cover;
     bool operator==(const ItemRecord& o) const { return signature == o.signature && bounds == o.bounds; }
 };
 
@@ -46,7 +48,8 @@ struct PassEntry {
     // while that stays, a renderer of several items damages only the items that changed.
     uint64_t place = 0;
     std::vector<ItemRecord> itemRecords;  // renderers of several items only
-    // Large single sprites: where within `bounds` they draw (their texture's cover).
+    // Where within `bounds` a single sprite draws: a large one's texture cover, a turned
+    // one's footprint as bands of rows (empty: all of it).
     std::vector<RectInt> cover;
     // A single sprite of a texture whose rows are each one colour, drawn upright: all
     // that makes its look but its horizontal place (0 for any other), and the width of a
@@ -59,6 +62,11 @@ struct PassEntry {
     // uniform part of its image lies in both places.
     uint64_t look = 0;
     Affine2D lookMap;
+    // A single textured quad with no cover worked out: all that makes where it draws but
+    // its colour (0 for any other), and the pass's map to the target. Faded only, it
+    // damages its texture's cover, worked out then.
+    uint64_t shape = 0;
+    Affine2D toRaster;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };
@@ -69,6 +77,8 @@ struct PassMask {
     RectInt bounds;
     uint64_t signature;
     Affine2D map;  // unit square -> destination raster
+    // Large masks whose transparent texels cover nothing: where within `bounds` they do.
+    std::vector<RectInt> cover;
 };
 
 struct RenderPass {

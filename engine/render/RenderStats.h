@@ -8,6 +8,13 @@ struct RenderStats {
     int itemsDrawn = 0;      // draw items composited (all targets)
     int camerasDrawn = 0;
     long targetPixelsDrawn = 0;  // pixels recomposed in cameras' own targets
+    // Pixels composited through one layer, summed over every clear, draw item and masked
+    // run drawn (within the damage): what drawing less beneath opaque sprites saves.
+    long layerPixels = 0;
+    // Of damagedPixels, those put down from the kept backdrop (only what lies above it
+    // drawn over them), and the backdrop's own pixels drawn (where beneath changed).
+    long backdropPixels = 0;
+    long backdropDrawnPixels = 0;
 };
 
 }  // namespace engine::render

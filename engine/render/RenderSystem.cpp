@@ -68,6 +68,7 @@ void RenderSystem::Unregister(Camera* c) { std::erase(_cameras, c); }
 
 void RenderSystem::ClearCaches() {
     _runLayers.Clear();
+    _backdrop.Release();
     _targets.clear();
     _compositor.ClearCache();
     _forceFull = true;
@@ -161,7 +162,6 @@ void RenderSystem::RenderFrame() {
     const RectInt screen{0, 0, W, H};
     std::vector<RenderPass> passes;
     std::vector<int64_t> order;
-    DamageRegion damage(screen);
     bool full = _forceFull;
 
     for (auto& ref : cams) {
@@ -176,11 +176,7 @@ void RenderSystem::RenderFrame() {
         PassCollector::Collect(cam, W, H, _renderers, _masks, pass);
         order.push_back(cam.GetInstanceID());
         if (!_damage.SameView(pass)) full = true;
-        _damage.TrackCamera(pass, full, damage);
-        _runLayers.Prepare(pass, _drawer, _frame, fullRedrawThreshold, cacheLayers);
     }
-    if (cacheLayers) _runLayers.EndFrame(_frame);
-    if (!_damage.EndCameras(order)) full = true;
 
     // Overlays, by sorting order.
     std::vector<std::shared_ptr<Overlay>> overlays;
@@ -192,15 +188,63 @@ void RenderSystem::RenderFrame() {
         return a->_sequence < b->_sequence;
     });
     const Affine2D overlayRaster{1, 0, 0, -1, 0, float(H)};
-    for (auto& o : overlays)
-        _damage.TrackOverlay(o->_sequence, PassCollector::Items(o->List(), overlayRaster), full, damage);
-    _damage.EndOverlays(damage);
+    std::vector<Backdrop::OverlayKey> overlayKeys;
+    std::vector<std::vector<ItemRecord>> overlayItems;
+    for (auto& o : overlays) {
+        overlayKeys.push_back({o->sortingOrder, o->_sequence});
+        overlayItems.push_back(PassCollector::Items(o->List(), overlayRaster));
+    }
+
+    // Where the drawing order splits into what the backdrop holds and what lies above
+    // it; with no split, all of it lies "beneath".
+    if (!keepBackdrop) _backdrop.Release();
+    const bool split = keepBackdrop && _backdrop.Plan(passes, overlayKeys, overlayItems, screen, full);
+    const Backdrop::Split at = split ? _backdrop.At() : Backdrop::Split{passes.size(), overlays.size()};
+
+    DamageRegion beneath(screen), above(screen);
+    for (size_t k = 0; k < passes.size(); ++k) {
+        RenderPass& pass = passes[k];
+        if (k == at.pass)
+            _damage.TrackCameraSplit(pass, full, at.entry, _backdrop.PreviousEntry(), beneath, above);
+        else
+            _damage.TrackCamera(pass, full, k < at.pass ? beneath : above);
+        _runLayers.Prepare(pass, _drawer, _frame, fullRedrawThreshold, cacheLayers);
+    }
+    if (cacheLayers) _runLayers.EndFrame(_frame);
+    if (!_damage.EndCameras(order)) full = true;
+    for (size_t j = 0; j < overlays.size(); ++j) {
+        const bool up = at.pass < passes.size() || j >= at.entry;
+        _damage.TrackOverlay(overlays[j]->_sequence, std::move(overlayItems[j]), full, up ? above : beneath);
+    }
+    _damage.EndOverlays(beneath, above, [&](uint64_t id) { return split && _backdrop.WasAbove(id); });
+    if (full) beneath.Add(screen);
+    DamageRegion damage(screen);
+    damage.Add(beneath);
+    damage.Add(above);
 
     // The region to recompose.
     std::vector<RectInt> rects = full ? std::vector<RectInt>{screen} : damage.Merged(fullRedrawThreshold);
     full = rects.size() == 1 && rects[0] == screen;
     _forceFull = false;
     _stats.fullRedraw = full;
+
+    const bool exact = split && (at.pass == passes.size() || Backdrop::SplitsNoRun(passes[at.pass], at.entry));
+    DamageRegion redraw(screen);
+    const bool through = split && _backdrop.Use(beneath, damage, full, exact, redraw);
+    if (through) {
+        // The backdrop first, where the scene beneath changed or it holds nothing yet.
+        pixman_image_t* bd = _backdrop.Image();
+        for (const RectInt& r : redraw.Merged(fullRedrawThreshold)) {
+            const long area = _backdrop.Clip(r, &_compositor.clipRects);
+            if (area == 0) continue;
+            if (area == r.Area()) DamageRegion::Unclip(bd);
+            _compositor.clippedTarget = area < r.Area() ? bd : nullptr;
+            DrawBeneath(passes, overlays, at, bd, r);
+            _stats.backdropDrawnPixels += area;
+        }
+        DamageRegion::Unclip(bd);
+        _compositor.clippedTarget = nullptr;
+    }
 
     pixman_image_t* fb = _framebuffer->Image();
     for (const RectInt& r : rects) {
@@ -210,22 +254,77 @@ void RenderSystem::RenderFrame() {
         if (!clip) DamageRegion::Unclip(fb);
         _compositor.clippedTarget = clip ? fb : nullptr;
         _stats.damagedPixels += area;
-        if (passes.empty()) Compositor::Fill(_framebuffer->Image(), r, Color::Black());
-        // Cameras beneath one whose sprite hides all of the rectangle are not drawn there.
-        size_t firstPass = 0;
-        for (size_t k = passes.size(); k-- > 1 && firstPass == 0;)
-            if (PassDrawer::Occluder(passes[k], r) != PassDrawer::NONE) firstPass = k;
-        for (size_t k = firstPass; k < passes.size(); ++k)
-            _drawer.DrawPass(passes[k], _framebuffer->Image(), r, k == 0);
-        for (auto& o : overlays) _drawer.DrawList(o->List(), overlayRaster, _framebuffer->Image(), r, {0, 0});
+        if (through) {
+            pixman_image_composite32(PIXMAN_OP_SRC, _backdrop.Image(), nullptr, fb, r.x, r.y, 0, 0, r.x, r.y, r.width,
+                                     r.height);
+            DrawAbove(passes, overlays, at, fb, r);
+            _stats.backdropPixels += area;
+        } else {
+            if (passes.empty()) Compositor::Fill(fb, r, Color::Black());
+            // Cameras beneath one whose sprite hides all of the rectangle are not drawn there.
+            size_t firstPass = 0;
+            for (size_t k = passes.size(); k-- > 1 && firstPass == 0;)
+                if (PassDrawer::Occluder(passes[k], r) != PassDrawer::NONE) firstPass = k;
+            for (size_t k = firstPass; k < passes.size(); ++k) _drawer.DrawPass(passes[k], fb, r, k == 0);
+            for (auto& o : overlays) _drawer.DrawList(o->List(), overlayRaster, fb, r, {0, 0});
+        }
         if (clip) DamageRegion::Unclip(fb);
     }
     _compositor.clippedTarget = nullptr;
+    _backdrop.EndFrame();
     _stats.camerasDrawn += int(passes.size());
     for (RenderPass& p : passes) {
         Ref<Camera> ref(p.camera);
         if (ref) RunAfterRender(*p.camera, _framebuffer.get());
     }
+}
+
+void RenderSystem::DrawBeneath(const std::vector<RenderPass>& passes,
+                               const std::vector<std::shared_ptr<Overlay>>& overlays, const Backdrop::Split& at,
+                               pixman_image_t* dst, const RectInt& r) {
+    const bool inPass = at.pass < passes.size();
+    if (inPass) {
+        // An entry beneath the split that hides all of r: nothing under it shows.
+        const size_t from = PassDrawer::Occluder(passes[at.pass], r);
+        if (from != PassDrawer::NONE && from < at.entry) {
+            _drawer.DrawEntries(passes[at.pass], dst, r, from, at.entry);
+            return;
+        }
+    }
+    if (passes.empty()) Compositor::Fill(dst, r, Color::Black());
+    const size_t whole = inPass ? at.pass : passes.size();
+    size_t firstPass = 0;
+    for (size_t k = whole; k-- > 1 && firstPass == 0;)
+        if (PassDrawer::Occluder(passes[k], r) != PassDrawer::NONE) firstPass = k;
+    for (size_t k = firstPass; k < whole; ++k) _drawer.DrawPass(passes[k], dst, r, k == 0);
+    if (inPass) {
+        // The split pass's clear and its entries beneath the split, as DrawPass would.
+        const RenderPass& pass = passes[at.pass];
+        const Camera& cam = *pass.camera;
+        if (cam.clearFlags == CameraClearFlags::SolidColor)
+            Compositor::Fill(dst, r, pass.screen ? cam.backgroundColor.WithAlpha(1) : cam.backgroundColor);
+        else if (at.pass == 0)
+            Compositor::Fill(dst, r, Color::Clear());
+        _drawer.DrawEntries(pass, dst, r, 0, at.entry);
+        return;
+    }
+    const Affine2D overlayRaster{1, 0, 0, -1, 0, float(_framebuffer->Height())};
+    for (size_t j = 0; j < at.entry && j < overlays.size(); ++j)
+        _drawer.DrawList(overlays[j]->List(), overlayRaster, dst, r, {0, 0});
+}
+
+void RenderSystem::DrawAbove(const std::vector<RenderPass>& passes,
+                             const std::vector<std::shared_ptr<Overlay>>& overlays, const Backdrop::Split& at,
+                             pixman_image_t* dst, const RectInt& r) {
+    size_t firstOverlay = at.entry;
+    if (at.pass < passes.size()) {
+        _drawer.DrawEntries(passes[at.pass], dst, r, at.entry, passes[at.pass].entries.size());
+        for (size_t k = at.pass + 1; k < passes.size(); ++k) _drawer.DrawPass(passes[k], dst, r, false);
+        firstOverlay = 0;
+    }
+    const Affine2D overlayRaster{1, 0, 0, -1, 0, float(_framebuffer->Height())};
+    for (size_t j = firstOverlay; j < overlays.size(); ++j)
+        _drawer.DrawList(overlays[j]->List(), overlayRaster, dst, r, {0, 0});
 }
 
 }  // namespace engine::render

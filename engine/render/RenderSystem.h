@@ -14,13 +14,15 @@
 // moved, recoloured, re-sorted; masks; overlay items; cameras) makes a damaged region
 // and only that region is recomposed. A camera change or a large damage redraws all.
 // The frame uses a PassCollector (what each camera draws), a DamageTracker (what changed),
-// RunLayers (kept layers of masked runs), a PassDrawer (compositing) and a TextCache.
+// RunLayers (kept layers of masked runs), a Backdrop (what lies beneath a large change on
+// top), a PassDrawer (compositing) and a TextCache.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/DamageTracker.h"
 #include "engine/render/Overlay.h"
@@ -67,6 +69,12 @@ public:
     // recompose it where they happened. Off: every run is composed afresh where drawn.
     bool cacheLayers = true;
     static constexpr int CACHED_RUN_MIN_MEMBERS = RunLayers::MIN_MEMBERS;
+    // Frames whose damage comes mostly from something large changing on top of a still
+    // scene (a dim fading over the world, a card growing over the easel) are recomposed
+    // from a kept copy of what lies beneath it (see Backdrop). Off: every damaged pixel
+    // is composed from the bottom.
+    bool keepBackdrop = true;
+    size_t BackdropBytes() const { return _backdrop.Bytes(); }
     // Drops the kept layers and the compositor's transformed sprites (cold caches).
     void ClearCaches();
 
@@ -97,6 +105,11 @@ private:
         int width = 0, height = 0;
     };
     void RunAfterRender(Camera& camera, RenderTexture* target);
+    // What lies beneath the split, and above it, within r.
+    void DrawBeneath(const std::vector<RenderPass>& passes, const std::vector<std::shared_ptr<Overlay>>& overlays,
+                     const Backdrop::Split& at, pixman_image_t* dst, const RectInt& r);
+    void DrawAbove(const std::vector<RenderPass>& passes, const std::vector<std::shared_ptr<Overlay>>& overlays,
+                   const Backdrop::Split& at, pixman_image_t* dst, const RectInt& r);
 
     Runtime& _runtime;
     int _systemId = 0;
@@ -112,6 +125,7 @@ private:
     PassDrawer _drawer{_compositor, _text, _stats};
     DamageTracker _damage;
     RunLayers _runLayers;
+    Backdrop _backdrop;
     bool _forceFull = true;
     std::unordered_map<int64_t, RetainedTarget> _targets;
     uint64_t _frame = 0;

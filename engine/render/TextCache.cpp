@@ -15,7 +15,7 @@ const Texture2D& TextCache::Get(const std::string& text, const TextStyle& st, in
     auto found = _entries.find(key);
     if (found == _entries.end()) {
         auto texture = TextDraw::RenderToTexture(text, st, w, h);
-        const size_t bytes = size_t(texture->Width()) * texture->Height() * 4;
+        const size_t bytes = size_t(Texture2D::COVERAGE_STRIDE(texture->Width())) * texture->Height();
         // Room for the new one first.
         Trim(budget > bytes ? budget - bytes : 0);
         found = _entries.emplace(key, Entry{std::move(texture), 0, bytes}).first;

@@ -17,8 +17,9 @@ public:
     // The text laid out in a box of w x h pixels, rasterised once while it is drawn.
     const Texture2D& Get(const std::string& text, const TextStyle& style, int w, int h, size_t budget);
     size_t Bytes() const { return _bytes; }
-    // Text may hold a quarter of what the compositor's transformed copies may.
-    static size_t BudgetFor(size_t compositorBudget) { return compositorBudget / 4; }
+    // Text may hold a sixteenth of what the compositor's transformed copies may: a quarter
+    // of their pixels, kept as coverage (a byte a pixel, where the copies take four).
+    static size_t BudgetFor(size_t compositorBudget) { return compositorBudget / 16; }
 
 private:
     struct Entry {

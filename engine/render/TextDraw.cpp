@@ -112,17 +112,11 @@ std::shared_ptr<Texture2D> TextDraw::RenderToTexture(const std::string& text, co
     Draw(cr, text, white, {0, 0, float(width), float(height)});
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    auto tex = Texture2D::Create(width, height);
-    const unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    std::vector<Color32> px(size_t(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = data + size_t(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x) px[size_t(y) * width + x] = {255, 255, 255, row[x]};
-    }
+    // The coverage as it is (a8, rows top first, as a cairo a8 surface lays them out):
+    // a quarter of the bytes of white with alpha, and no pass to spread it out.
+    auto tex = Texture2D::FromCoverage(width, height, cairo_image_surface_get_data(s),
+                                       cairo_image_surface_get_stride(s));
     cairo_surface_destroy(s);
-    tex->SetPixels32(px);
-    tex->Apply(true);
     return tex;
 }
 

@@ -23,8 +23,8 @@ public:
     static void Draw(cairo_t* cr, const std::string& text, const TextStyle& style, const Rect& box);
     // Draws into a render target; `box` in target pixels, origin bottom-left.
     static void Draw(RenderTexture& target, const std::string& text, const TextStyle& style, const Rect& box);
-    // A white-with-alpha texture of the text laid out in a width x height box (the
-    // style's colour is ignored: tint it when drawing).
+    // A white shape of the text laid out in a width x height box, an alpha-only texture
+    // (Texture2D::FromCoverage; the style's colour is ignored: tint it when drawing).
     static std::shared_ptr<Texture2D> RenderToTexture(const std::string& text, const TextStyle& style, int width,
                                                       int height);
     // The lines the text is laid out in.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <condition_variable>
 #include <mutex>
 
 #include "engine/core/FileBytes.h"
@@ -68,13 +69,25 @@ struct Texture2D::PendingPng {
     std::vector<uint8_t> bytes;
     std::string path;
     long maxPixels = 0;
-    // Once decoding has begun (ahead of use, some rows a frame): libpng's reader, the rows
+    int width = 0, height = 0;
+    // Held by whoever reads rows: the frame's thread, or the thread decoding art ahead,
+    // which finds the texture through the waiting list and keeps this alive while it reads.
+    std::mutex lock;
+    // Once decoding has begun (ahead of use, some rows at a time): libpng's reader, the rows
     // read so far (premultiplied as they come) and whether all of them are white.
     PngReader reader;
     std::vector<uint32_t> argb;
     int rowsDone = 0;
     bool alphaOnly = false;
-    PendingPng(std::vector<uint8_t> b, std::string p, long m) : bytes(std::move(b)), path(std::move(p)), maxPixels(m) {}
+    bool failed = false;
+    std::string error;
+    // Every row read, or the data found bad: the texture may take the result. Set under
+    // `lock`; read without it only to pass over finished ones.
+    std::atomic<bool> complete = false;
+    PendingPng(std::vector<uint8_t> b, std::string p, long m, int w, int h)
+        : bytes(std::move(b)), path(std::move(p)), maxPixels(m), width(w), height(h) {}
+    // Reads up to `maxRows` more rows (all of an interlaced image); under `lock`.
+    void ReadRows(int maxRows);
 };
 
 namespace {
@@ -84,6 +97,8 @@ namespace {
 // elsewhere.
 std::mutex g_pendingLock;
 std::vector<const Texture2D*> g_pendingOrder;
+// Told when art is added to the list, for a thread that decodes it ahead.
+std::condition_variable g_pendingAdded;
 
 void ForgetPending(const Texture2D* t) {
     std::lock_guard lock(g_pendingLock);
@@ -219,6 +234,8 @@ void Texture2D::MakeReadable() const {
 const std::vector<RectInt>& Texture2D::Cover() const { return Derived(_cover, TextureCover); }
 
 const RectInt& Texture2D::OpaqueRect() const { return Derived(_opaque, TextureOpaqueRect); }
+
+const std::vector<RectInt>& Texture2D::OpaqueCover() const { return Derived(_opaqueCover, TextureOpaqueCover); }
 
 const RectInt& Texture2D::UniformRect() const { return Derived(_uniform, TextureUniformRect); }
 
@@ -783,11 +800,12 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::
     std::vector<uint32_t>().swap(t->_premul);
     pixman_image_unref(t->_image);
     t->_image = nullptr;
-    t->_pending = std::make_unique<PendingPng>(std::move(bytes), path, maxPixels);
+    t->_pending = std::make_shared<PendingPng>(std::move(bytes), path, maxPixels, w, h);
     {
         std::lock_guard lock(g_pendingLock);
         g_pendingOrder.push_back(t.get());
     }
+    g_pendingAdded.notify_all();
     // A version taken here as an eager decode takes one: every later texture keeps the
     // version it had, and the renderer's caches, keyed on versions, choose as before.
     t->_version = g_version++;
@@ -797,51 +815,118 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& path, std::
 
 void Texture2D::DecodePending() const { DecodeRows(_height); }
 
-// Const as every reader that needs the pixels is: the texture already stands for them.
-void Texture2D::DecodeRows(int maxRows) const {
-    FrameTrace::Scope mark("PNG decode");
-    PendingPng& p = *_pending;
+void Texture2D::PendingPng::ReadRows(int maxRows) {
+    if (complete) return;
     bool ok = true;
-    std::string error;
-    PngReader& reader = p.reader;
     if (!reader.png) {
         bool hasAlpha = false;
-        ok = reader.Open(p.bytes, p.maxPixels, true, hasAlpha, error) && reader.Width() == _width &&
-             reader.Height() == _height;
-        p.alphaOnly = hasAlpha;
-        if (ok) p.argb.resize(size_t(_width) * _height);
+        ok = reader.Open(bytes, maxPixels, true, hasAlpha, error) && reader.Width() == width &&
+             reader.Height() == height;
+        alphaOnly = hasAlpha;
+        if (ok) argb.resize(size_t(width) * height);
     }
     if (ok) {
         // An interlaced image comes in passes over the whole picture: all at once.
         const bool interlaced = png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE;
-        const int count = interlaced ? _height : std::min(maxRows, _height - p.rowsDone);
-        std::vector<png_bytep> rows(size_t(interlaced ? _height : count));
+        const int count = interlaced ? height : std::min(maxRows, height - rowsDone);
+        std::vector<png_bytep> rows(size_t(interlaced ? height : count));
         for (size_t i = 0; i < rows.size(); ++i)
-            rows[i] = reinterpret_cast<png_bytep>(&p.argb[(size_t(p.rowsDone) + i) * size_t(_width)]);
+            rows[i] = reinterpret_cast<png_bytep>(&argb[(size_t(rowsDone) + i) * size_t(width)]);
         png_set_error_fn(reader.png, &error, PngError, PngWarning);
         ok = interlaced ? ReadPngRows(reader.png, rows.data()) : ReadSomePngRows(reader.png, rows.data(), count);
         if (ok) {
-            const std::span<uint32_t> done(&p.argb[size_t(p.rowsDone) * _width], size_t(count) * _width);
-            p.alphaOnly = PremultiplyArt(done, p.alphaOnly, Tables());
-            p.rowsDone += count;
-            if (p.rowsDone < _height) return;
+            const std::span<uint32_t> done(&argb[size_t(rowsDone) * width], size_t(count) * width);
+            alphaOnly = PremultiplyArt(done, alphaOnly, Tables());
+            rowsDone += count;
+            if (rowsDone < height) return;
             if (!interlaced) ok = FinishPngRows(reader.png);
         }
     }
-    // Every row is in, or the data was bad: the texture gets its pixels now.
-    const std::unique_ptr<PendingPng> pending = std::move(_pending);
+    failed = !ok;
+    complete = true;
+}
+
+// Const as every reader that needs the pixels is: the texture already stands for them.
+void Texture2D::DecodeRows(int maxRows) const {
+    FrameTrace::Scope mark("PNG decode");
+    {
+        // Waits for a band the thread decoding ahead is reading, if any.
+        std::lock_guard hold(_pending->lock);
+        _pending->ReadRows(maxRows);
+        if (!_pending->complete) return;
+    }
+    TakeDecodedPixels();
+}
+
+void Texture2D::TakeDecodedPixels() const {
+    // Off the list first: a thread decoding ahead finds the pending part only through it.
     ForgetPending(this);
+    const std::shared_ptr<PendingPng> pending = std::move(_pending);
     auto& self = const_cast<Texture2D&>(*this);  // never made const: always a shared_ptr's
-    if (ok) {
+    if (!pending->failed) {
         self._alphaOnly = pending->alphaOnly;
         self._premul = std::move(pending->argb);
     } else {
+        const std::string& error = pending->error;
         Log::Error("Texture2D: cannot decode " + pending->path + ": " + (error.empty() ? "bad PNG data" : error));
         self._premul.assign(size_t(_width) * _height, _format == TextureFormat::RGB8 ? 0xFF000000u : 0u);
         self._alphaOnly = _format == TextureFormat::RGBA8;
     }
     self.WrapImage();
     Account();
+}
+
+bool Texture2D::DecodeAheadOffThread(long pixels) {
+    std::shared_ptr<PendingPng> next;
+    {
+        std::lock_guard lock(g_pendingLock);
+        for (const Texture2D* t : g_pendingOrder)
+            if (!t->_pending->complete) {
+                next = t->_pending;
+                break;
+            }
+    }
+    if (!next) return false;
+    std::lock_guard hold(next->lock);
+    next->ReadRows(int(std::clamp(pixels / next->width, 1L, long(next->height))));
+    return true;
+}
+
+void Texture2D::WaitForArtToDecode(std::chrono::milliseconds most, const std::atomic<bool>& giveUp) {
+    std::unique_lock lock(g_pendingLock);
+    g_pendingAdded.wait_for(lock, most, [&] {
+        return giveUp || std::any_of(g_pendingOrder.begin(), g_pendingOrder.end(),
+                                     [](const Texture2D* t) { return !t->_pending->complete; });
+    });
+}
+
+void Texture2D::WakeArtDecoders() {
+    // Through the lock: a waiter is either before its check (and sees what the caller set)
+    // or already waiting (and is woken).
+    { std::lock_guard lock(g_pendingLock); }
+    g_pendingAdded.notify_all();
+}
+
+int Texture2D::TakeArtDecodedAhead() {
+    int taken = 0;
+    for (;;) {
+        const Texture2D* done = nullptr;
+        {
+            std::lock_guard lock(g_pendingLock);
+            for (const Texture2D* t : g_pendingOrder)
+                if (t->_pending->complete) {
+                    done = t;
+                    break;
+                }
+        }
+        if (!done) return taken;
+        {
+            // The decoding thread may still be leaving the last band it read.
+            std::lock_guard hold(done->_pending->lock);
+        }
+        done->TakeDecodedPixels();
+        ++taken;
+    }
 }
 
 size_t Texture2D::PendingDecodes() {
@@ -853,6 +938,7 @@ long Texture2D::NextPendingPixels() {
     std::lock_guard lock(g_pendingLock);
     if (g_pendingOrder.empty()) return 0;
     const Texture2D& t = *g_pendingOrder.front();
+    std::lock_guard hold(t._pending->lock);
     return long(t._width) * (t._height - t._pending->rowsDone);
 }
 
@@ -864,7 +950,11 @@ long Texture2D::DecodePendingPixels(long pixels) {
         next = g_pendingOrder.front();
     }
     const int rows = int(std::clamp(pixels / next->_width, 1L, long(next->_height)));
-    const long done = long(std::min(rows, next->_height - next->_pending->rowsDone)) * next->_width;
+    long done = 0;
+    {
+        std::lock_guard hold(next->_pending->lock);
+        done = long(std::min(rows, next->_height - next->_pending->rowsDone)) * next->_width;
+    }
     next->DecodeRows(rows);
     return done;
 }

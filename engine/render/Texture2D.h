@@ -9,6 +9,8 @@
 // its published pixels and leave it unreadable; GetPixels32 and the writers rebuild the
 // CPU side for good. Partly transparent colours come back within the rounding of
 // premultiplication.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -143,6 +145,19 @@ public:
     // none waits). The frame loop calls it in the time a frame leaves, so that art is ready
     // before it is first drawn, without one long decode in any frame.
     static long DecodePendingPixels(long pixels);
+    // For a thread of its own that decodes art ahead (natively; the browser has one
+    // thread): reads about `pixels` more of the oldest texture whose rows are not all read
+    // and returns false when there is none. The texture takes the rows on the frame's
+    // thread, when it is first read or at TakeArtDecodedAhead; a reader that comes while a
+    // band is being read waits for that band, then reads the rest itself.
+    static bool DecodeAheadOffThread(long pixels);
+    // Returns once there is art whose rows are not all read, or after `most`, or once
+    // `giveUp` is set and WakeArtDecoders called.
+    static void WaitForArtToDecode(std::chrono::milliseconds most, const std::atomic<bool>& giveUp);
+    static void WakeArtDecoders();
+    // On the frame's thread: the textures whose rows were all read off it take their
+    // pixels (and let the file's bytes go). Returns how many.
+    static int TakeArtDecodedAhead();
     // A copy reduced to `width` x `height` by averaging the pixels each output pixel
     // covers (premultiplied, so transparent pixels don't darken edges); unreadable.
     static std::shared_ptr<Texture2D> Downscaled(const Texture2D& source, int width, int height);
@@ -170,6 +185,9 @@ public:
     // A rectangle of the image where every pixel is opaque (TextureOpaqueRect), worked out
     // once per version when asked for.
     const RectInt& OpaqueRect() const;
+    // A few rectangles of the image, each wholly opaque (TextureOpaqueCover): what a
+    // frame or a sheet with a hole hides. Worked out once per version when asked for.
+    const std::vector<RectInt>& OpaqueCover() const;
     // A rectangle of the image all of the centre texel's value (TextureUniformRect),
     // worked out once per version when asked for.
     const RectInt& UniformRect() const;
@@ -183,7 +201,7 @@ public:
 private:
     // The file's bytes of art whose pixels are not decoded yet (LoadPNGFile).
     struct PendingPng;
-    mutable std::unique_ptr<PendingPng> _pending;
+    mutable std::shared_ptr<PendingPng> _pending;
     // Every reader of the published side goes through this: a pending texture is, to
     // them, the decoded one (its version does not change when the pixels arrive).
     void EnsurePixels() const {
@@ -192,6 +210,8 @@ private:
     void DecodePending() const;
     // Reads up to `maxRows` more rows; the texture gets its pixels when the last comes.
     void DecodeRows(int maxRows) const;
+    // The decoded rows (or, after bad data, a transparent image) become the pixels.
+    void TakeDecodedPixels() const;
     void AllocateImage();
     // Points the compositor's image at the current premultiplied buffer.
     void WrapImage();
@@ -235,6 +255,7 @@ private:
     }
     mutable PerVersion<std::vector<RectInt>> _cover;
     mutable PerVersion<RectInt> _opaque;
+    mutable PerVersion<std::vector<RectInt>> _opaqueCover;
     mutable PerVersion<RectInt> _uniform;
     mutable PerVersion<bool> _rowsUniform;
 };

@@ -161,6 +161,96 @@ RectInt TextureOpaqueRect(pixman_image_t* image) {
     });
 }
 
+namespace {
+
+// The largest rectangle of set cells in a cols x rows grid (rows of a histogram of set
+// cells above each cell, each row's largest bar run found with a stack).
+RectInt LargestSetRectangle(const std::vector<char>& set, int cols, int rows) {
+    std::vector<int> height(size_t(cols) + 1, 0);
+    std::vector<int> stack;
+    RectInt best;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) height[c] = set[size_t(r) * cols + c] ? height[c] + 1 : 0;
+        stack.clear();
+        for (int c = 0; c <= cols; ++c) {
+            while (!stack.empty() && height[stack.back()] >= height[c]) {
+                const int h = height[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const RectInt k{left, r - h + 1, c - left, h};
+                if (h > 0 && k.Area() > best.Area()) best = k;
+            }
+            stack.push_back(c);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<RectInt> TextureOpaqueCover(pixman_image_t* image) {
+    std::vector<RectInt> rects;
+    const int w = image ? pixman_image_get_width(image) : 0, h = image ? pixman_image_get_height(image) : 0;
+    const uint8_t* base = image ? reinterpret_cast<const uint8_t*>(pixman_image_get_data(image)) : nullptr;
+    if (w <= 0 || h <= 0 || !base) return rects;
+    const int stride = pixman_image_get_stride(image);
+    const pixman_format_code_t format = pixman_image_get_format(image);
+    if (format != PIXMAN_a8r8g8b8 && format != PIXMAN_a8) return rects;
+    const bool a8 = format == PIXMAN_a8;
+    auto opaque = [&](int x, int y) {
+        const uint8_t* row = base + size_t(y) * stride;
+        return a8 ? row[x] == 255 : (reinterpret_cast<const uint32_t*>(row)[x] >> 24) == 255;
+    };
+    // Cells wholly opaque; a cell is given up at its first other texel, so transparent
+    // parts cost a texel a cell row.
+    const int cell = std::max(1, (std::max(w, h) + 31) / 32);
+    const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+    std::vector<char> full(size_t(cols) * rows, 1);
+    for (int y = 0; y < h; ++y) {
+        char* cells = full.data() + size_t(y / cell) * cols;
+        for (int c = 0; c < cols; ++c) {
+            if (!cells[c]) continue;
+            for (int x = c * cell, e = std::min(w, x + cell); x < e; ++x)
+                if (!opaque(x, y)) {
+                    cells[c] = 0;
+                    break;
+                }
+        }
+    }
+    // The largest rectangles of opaque cells, one at a time, each grown texel by texel as
+    // far as the texels beside it are all opaque. Pieces far smaller than the first hide
+    // too little to be worth a rectangle of their own.
+    const size_t MAX_RECTS = 6;
+    auto rowOpaque = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    auto columnOpaque = [&](int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    long first = 0;
+    while (rects.size() < MAX_RECTS) {
+        const RectInt k = LargestSetRectangle(full, cols, rows);
+        if (k.Empty()) break;
+        for (int r = k.y; r < k.YMax(); ++r)
+            for (int c = k.x; c < k.XMax(); ++c) full[size_t(r) * cols + c] = 0;
+        RectInt t = RectInt{k.x * cell, k.y * cell, k.width * cell, k.height * cell}.Intersect({0, 0, w, h});
+        int x0 = t.x, y0 = t.y, x1 = t.XMax(), y1 = t.YMax();
+        while (y0 > 0 && rowOpaque(y0 - 1, x0, x1)) --y0;
+        while (y1 < h && rowOpaque(y1, x0, x1)) ++y1;
+        while (x0 > 0 && columnOpaque(x0 - 1, y0, y1)) --x0;
+        while (x1 < w && columnOpaque(x1, y0, y1)) ++x1;
+        t = {x0, y0, x1 - x0, y1 - y0};
+        if (rects.empty()) first = t.Area();
+        if (t.Area() * 32 < first) break;
+        rects.push_back(t);
+    }
+    return rects;
+}
+
 RectInt TextureUniformRect(pixman_image_t* image) {
     if (!image) return {};
     const int w = pixman_image_get_width(image), h = pixman_image_get_height(image);

@@ -18,6 +18,13 @@ std::vector<RectInt> TextureCover(pixman_image_t* image);
 // Empty when the centre is not opaque. What a sprite of it covers hides what is beneath.
 RectInt TextureOpaqueRect(pixman_image_t* image);
 
+// A few rectangles of the image (x right, y down, texels), each wholly opaque, the
+// largest first: all of a background; the four sides of a frame; a sheet around a hole
+// cut in it (bands above and below the hole, pieces beside it). Found in cells of a
+// thirty-second of the larger side, then grown to the texel. What a sprite of them
+// covers hides what is beneath, even where no one rectangle through its centre would.
+std::vector<RectInt> TextureOpaqueCover(pixman_image_t* image);
+
 // A rectangle of the image (x right, y down, texels) where every texel has the centre
 // texel's value, grown the same way: all of a solid, a blob's opaque core. A sprite of it
 // moved or scaled without other change draws the same pixels where that rectangle lies

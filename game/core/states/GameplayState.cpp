@@ -1,7 +1,6 @@
 #include "game/core/states/GameplayState.h"
 
 #include "engine/core/FrameTrace.h"
-#include "engine/core/HeapPolicy.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -144,13 +143,12 @@ void GameplayState::Enter(IGameState*) {
 
     DisablePaintMasks();
     ClearPeelEffect();
-    // The last level's picture, photographs and layers are gone by now: their pages go
-    // back before this level's are made.
-    {
-        // Marked: at 1080x2340 this is most of the level's first frame (16 ms of 21).
-        engine::FrameTrace::Scope mark("free pages released");
-        engine::HeapPolicy::ReleaseFreePages();
-    }
+    // The last level's pictures, photographs and layers are gone by now. Their big buffers
+    // went back to the system when freed (engine::HeapPolicy); the small ones left holes
+    // in the heap that this level's fill again. Handing those pages back here
+    // (malloc_trim) took 2-16 ms of the level's first frame and lowered no peak over ten
+    // levels (1080x2340: 170.9 MiB with it, 171.1 without; 472x1024: 100.0 / 100.8): the
+    // pages were faulted in again as the level went on.
 
     if (_playerController) {
         if (auto* spray = _playerController->SprayDragMouseMove()) spray->ResetSpray();

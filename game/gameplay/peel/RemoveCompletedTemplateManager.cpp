@@ -11,6 +11,7 @@
 #include "game/core/GameEngineConstants.h"
 #include "game/gameplay/background/BackgroundCanvas.h"
 #include "game/gameplay/background/GameCamera2D.h"
+#include "game/gameplay/peel/BackImage.h"
 #include "game/gameplay/peel/CurlEffectController.h"
 #include "game/gameplay/snapshot/CameraCapture.h"
 #include "game/gameplay/tutorial/TutorialController.h"
@@ -18,75 +19,6 @@
 namespace Game::Gameplay::Peel {
 
 namespace {
-
-// The back of the sheet seen from the front is a mirror image: rows reversed, so that
-// under the handle's turn the back lands exactly where the lifted part folds to. Under it
-// goes the paper, in the shape of the front photograph (the sheet with its hole). Rows
-// [y0, y1) of the image (published order, the top row first) are made into `px`, its one
-// premultiplied buffer; a band at a time gives the pixels a whole pass gives.
-void BackImageRows(const engine::render::Texture2D& back, const engine::render::Texture2D& front, engine::Color paper,
-                   std::vector<uint32_t>& px, int y0, int y1) {
-    using engine::render::Color32;
-    engine::FrameTrace::Scope mark("peel back image");
-    const int w = back.Width(), h = back.Height();
-    const Color32 pc = Color32::From(paper);
-    using engine::render::Premultiply;
-    // Both photographs are read as published, which keeps them at one copy of their
-    // pixels (a photograph always has them; a coverage texture would not).
-    const auto backPixels = back.PublishedPixels();
-    const auto frontPixels = front.PublishedPixels();
-    const bool backPublished = backPixels.size() == px.size();
-    const bool frontPublished = frontPixels.size() == px.size();
-    uint32_t lastBack = 0;
-    uint8_t lastFrontAlpha = 0;
-    uint32_t lastBlend = 0;  // the blend of lastBack over the paper at lastFrontAlpha
-    bool haveLast = false;
-    for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t src = size_t(h - 1 - y) * w + x;  // (x, y) in the photographs
-            const size_t dst = size_t(y) * w + x;
-            const uint32_t p = backPublished ? backPixels[src] : Premultiply(back.GetPixel32(x, y));
-            // Most of the sheet is opaque or a hole: those two come out as the back and
-            // as the paper, the same bytes the blend below gives them.
-            if ((p >> 24) == 255) {
-                px[dst] = p;
-                continue;
-            }
-            const uint8_t frontAlpha = frontPublished ? uint8_t(frontPixels[src] >> 24) : front.GetPublishedAlpha(x, y);
-            float pa = pc.a / 255.0f * (frontAlpha / 255.0f);
-            if ((p >> 24) == 0) {
-                px[dst] = pa > 0 ? Premultiply({pc.r, pc.g, pc.b, static_cast<uint8_t>(pa * 255.0f + 0.5f)}) : 0;
-                continue;
-            }
-            // The back is mostly one translucent tint: the blend of the pixel before is
-            // often this one's too.
-            if (haveLast && p == lastBack && frontAlpha == lastFrontAlpha) {
-                px[dst] = lastBlend;
-                continue;
-            }
-            const Color32 b = engine::render::Unpremultiply(p);
-            float ba = b.a / 255.0f;
-            float a = ba + pa * (1 - ba);
-            uint32_t blend = 0;
-            if (a > 0) {
-                auto mix = [&](uint8_t bc, uint8_t pcc) {
-                    return static_cast<uint8_t>((bc * ba + pcc * pa * (1 - ba)) / a + 0.5f);
-                };
-                blend = Premultiply(
-                    {mix(b.r, pc.r), mix(b.g, pc.g), mix(b.b, pc.b), static_cast<uint8_t>(a * 255.0f + 0.5f)});
-            }
-            px[dst] = blend;
-            lastBack = p, lastFrontAlpha = frontAlpha, lastBlend = blend, haveLast = true;
-        }
-}
-
-std::shared_ptr<engine::render::Texture2D> BackImageTexture(int w, int h, std::vector<uint32_t> px) {
-    auto out = engine::render::Texture2D::FromPremultiplied(w, h, std::move(px));
-    // Redrawn at a new angle every frame of a peel: nearest sampling costs half as much,
-    // and the paper's back has no fine detail to lose.
-    out->filterMode = engine::render::FilterMode::Point;
-    return out;
-}
 
 // Rows of a band holding about `pixels` pixels of a `width` x `height` image.
 int BandRows(long pixels, int width, int height) {
@@ -154,10 +86,12 @@ engine::Routine RemoveCompletedTemplateManager::PhotographAheadRoutine(Photograp
 // at a time, then the back one, then the back image; true once all is done.
 bool RemoveCompletedTemplateManager::StepPhotographs(Photographs& p, long pixels) {
     engine::FrameTrace::Scope mark("peel photographs");
+    if (p.backImage) return true;  // all done ahead
     const PhotographRequest& r = p.request;
     const int rows = BandRows(pixels, r.width, r.height);
-    auto band = [&](engine::render::Camera& cam, std::shared_ptr<engine::render::RenderTexture>& target,
-                    int& row) -> std::shared_ptr<engine::render::Texture2D> {
+    // A band of rows more of a camera's photograph into its target; true once the last
+    // is drawn.
+    auto band = [&](engine::render::Camera& cam, std::shared_ptr<engine::render::RenderTexture>& target, int& row) {
         if (!target) target = engine::render::RenderTexture::Create(r.width, r.height, 24);
         const int end = std::min(r.height, row + rows);
         cam.SetEnabled(true);
@@ -172,29 +106,37 @@ bool RemoveCompletedTemplateManager::StepPhotographs(Photographs& p, long pixels
         cam.SetDrawRect(std::nullopt);
         cam.SetEnabled(false);
         row = end;
-        if (row < r.height) return nullptr;
-        // Photographs are drawn, never edited: the target's pixels become the photograph's.
-        auto photo = target->MoveToTexture();
-        target.reset();
-        return photo;
+        return row >= r.height;
     };
     if (!p.front) {
-        p.front = band(*_frontCamera.Get(), p.frontTarget, p.frontRow);
+        if (band(*_frontCamera.Get(), p.frontTarget, p.frontRow)) {
+            // Photographs are drawn, never edited: the target's pixels become the photograph's.
+            p.front = p.frontTarget->MoveToTexture();
+            p.frontTarget.reset();
+        }
         return false;
     }
-    if (!p.back) {
-        p.back = band(*_backCamera.Get(), p.backTarget, p.backRow);
-        if (p.back) p.backImage.assign(size_t(r.width) * r.height, 0);
+    if (p.backRow < r.height) {
+        // The back photograph stays in its target: the back image is made in its pixels.
+        band(*_backCamera.Get(), p.backTarget, p.backRow);
         return false;
     }
-    if (p.backImageRow < r.height) {
-        // The back image costs about a quarter of a photograph's band a pixel.
-        const long backPixels = pixels > std::numeric_limits<long>::max() / 4 ? pixels : pixels * 4;
-        const int end = std::min(r.height, p.backImageRow + BandRows(backPixels, r.width, r.height));
-        BackImageRows(*p.back, *p.front, _backPaperColor, p.backImage, p.backImageRow, end);
-        p.backImageRow = end;
+    const int pairs = BackImagePairs(r.height);
+    if (p.backImagePair < pairs) {
+        // The back image costs about a quarter of a photograph's band a pixel, and a pair
+        // is two rows.
+        const long backPixels = pixels > std::numeric_limits<long>::max() / 2 ? pixels : pixels * 2;
+        const int end = std::min(pairs, p.backImagePair + BandRows(backPixels, r.width, pairs));
+        MakeBackImagePairs({p.backTarget->Data(), size_t(r.width) * r.height}, r.width, r.height, *p.front,
+                           _backPaperColor, p.backImagePair, end);
+        p.backImagePair = end;
     }
-    return p.backImageRow >= r.height;
+    if (p.backImagePair < pairs) return false;
+    // Drawn, never edited: the target's pixels become the image's.
+    p.backImage = p.backTarget->MoveToTexture();
+    p.backTarget.reset();
+    DrawAsBackImage(*p.backImage);
+    return true;
 }
 
 engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Vector2 cameraPosition, float cameraSize,
@@ -218,13 +160,10 @@ engine::Routine RemoveCompletedTemplateManager::TakeCompletedTemplate(engine::Ve
         const bool takenAhead = p->front != nullptr;
         while (!StepPhotographs(*p, std::numeric_limits<long>::max())) {
         }
-        if (takenAhead && _checkPhotographsTakenAhead) _checkPhotographsTakenAhead(*p->front, *p->back);
-        // The front photograph is drawn as taken: shared, not copied.
-        _screenShotPart = p->front;
-        _frontSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 0.0f}, 100.0f);
-        _screenShot = p->back;
-        _screenShotPart = BackImageTexture(resWidth, resHeight, std::move(p->backImage));
-        _backSprite = engine::render::Sprite::Create(_screenShotPart, {0.0f, 1.0f}, 100.0f);
+        if (takenAhead && _checkPhotographsTakenAhead) _checkPhotographsTakenAhead(*p->front, *p->backImage);
+        // The photograph and the image are drawn as made: shared, not copied.
+        _frontSprite = engine::render::Sprite::Create(p->front, {0.0f, 0.0f}, 100.0f);
+        _backSprite = engine::render::Sprite::Create(p->backImage, {0.0f, 1.0f}, 100.0f);
 
         CreateCurlEffect();
     }
@@ -281,8 +220,6 @@ bool RemoveCompletedTemplateManager::IsPeelingCompleted() const {
 
 void RemoveCompletedTemplateManager::Clear() {
     CancelPhotographsAhead();
-    _screenShot.reset();
-    _screenShotPart.reset();
     _frontSprite.reset();
     _backSprite.reset();
 }

@@ -52,9 +52,9 @@ public:
     // other arguments.
     void PhotographAhead(engine::Vector2 cameraPosition, float cameraSize, int resWidth, int resHeight, float delay);
     void CancelPhotographsAhead();
-    // Called in the peel's frame with the photographs taken ahead, before they are used
-    // (a test photographs the stencil there itself to compare).
-    std::function<void(const engine::render::Texture2D& front, const engine::render::Texture2D& back)>
+    // Called in the peel's frame with the front photograph and the back image made ahead,
+    // before they are used (a test photographs the stencil there itself to compare).
+    std::function<void(const engine::render::Texture2D& front, const engine::render::Texture2D& backImage)>
         _checkPhotographsTakenAhead;
     void CreateCurlEffect();
     void Clear();
@@ -80,14 +80,14 @@ private:
         int width = 0, height = 0;
         bool operator==(const PhotographRequest&) const = default;
     };
-    // The photographs in the making: each camera's target until its last band is drawn,
-    // then the photograph; then the back image's rows.
+    // The photographs in the making: the front camera's target until its last band is
+    // drawn, then the photograph; the back camera's target, whose pixels then become the
+    // back image a few pairs of rows at a time (BackImage.h), then the image.
     struct Photographs {
         PhotographRequest request;
         std::shared_ptr<engine::render::RenderTexture> frontTarget, backTarget;
-        std::shared_ptr<engine::render::Texture2D> front, back;
-        int frontRow = 0, backRow = 0, backImageRow = 0;
-        std::vector<uint32_t> backImage;
+        std::shared_ptr<engine::render::Texture2D> front, backImage;
+        int frontRow = 0, backRow = 0, backImagePair = 0;
     };
     bool CamerasReady(int resWidth, int resHeight) const;
     engine::Routine PhotographAheadRoutine(PhotographRequest request, float delay);
@@ -95,8 +95,6 @@ private:
 
     std::unique_ptr<Photographs> _photographs;
     engine::RoutineHandle _aheadRoutine;
-    std::shared_ptr<engine::render::Texture2D> _screenShot;
-    std::shared_ptr<engine::render::Texture2D> _screenShotPart;
     std::shared_ptr<engine::render::Sprite> _frontSprite;
     std::shared_ptr<engine::render::Sprite> _backSprite;
 };

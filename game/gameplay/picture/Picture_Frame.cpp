@@ -4,6 +4,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "game/gameplay/picture/BandedSpriteRenderer.h"
 #include "game/gameplay/picture/IPicturePart.h"
 #include "game/gameplay/picture/PictureController.h"
 #include "game/gameplay/picture/Picture_Frame_Stage.h"
@@ -32,7 +33,8 @@ void Picture_Frame::Create(const std::vector<PictureStage>& stages, const std::s
         stage->AddComponent<Picture_Frame_Stage>();
 
         Transform* templ = Child("Template", stage->GetTransform(), {0, 0, 0}, 0)->GetTransform();
-        auto* sheet = Child("Template_SpriteRenderer", templ, {0, 0, 0}, MINI_LAYER)->AddComponent<SpriteRenderer>();
+        auto* sheet =
+            Child("Template_SpriteRenderer", templ, {0, 0, 0}, MINI_LAYER)->AddComponent<BandedSpriteRenderer>();
         sheet->SetSprite(canvasSprite);
         sheet->SetSortingLayerName("MiniTemplates_00");
         sheet->SetSortingOrder(-i);

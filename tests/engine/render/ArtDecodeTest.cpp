@@ -62,6 +62,7 @@ TEST(ArtDecodeTest, EveryReaderGetsThePixelsAnEagerDecodeGives) {
         {"IsAlphaOnly", [&](const Texture2D& t) { EXPECT_EQ(t.IsAlphaOnly(), eager->IsAlphaOnly()); }},
         {"Cover", [&](const Texture2D& t) { EXPECT_EQ(t.Cover(), eager->Cover()); }},
         {"OpaqueRect", [&](const Texture2D& t) { EXPECT_EQ(t.OpaqueRect(), eager->OpaqueRect()); }},
+        {"OpaqueCover", [&](const Texture2D& t) { EXPECT_EQ(t.OpaqueCover(), eager->OpaqueCover()); }},
         {"UniformRect", [&](const Texture2D& t) { EXPECT_EQ(t.UniformRect(), eager->UniformRect()); }},
         {"RowsUniform", [&](const Texture2D& t) { EXPECT_EQ(t.RowsUniform(), eager->RowsUniform()); }},
         {"GetPixel32", [&](const Texture2D& t) { EXPECT_EQ(t.GetPixel32(3, 2), eager->GetPixel32(3, 2)); }},

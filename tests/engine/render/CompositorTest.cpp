@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "PixelCompare.h"
@@ -29,6 +30,12 @@ std::shared_ptr<Texture2D> Checker() {
     return t;
 }
 
+int Differing(const Target& a, const Target& b) {
+    int n = 0;
+    for (int i = 0; i < 64 * 64; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
+    return n;
+}
+
 Affine2D Scaled(float s, float angle) {
     const float c = std::cos(angle) * s, n = std::sin(angle) * s;
     return {c, n, -n, c, 20.0f, 12.0f};
@@ -36,8 +43,9 @@ Affine2D Scaled(float s, float angle) {
 
 }  // namespace
 
-// A transform is copied into the cache only once it is asked for a second time, so a
-// scale that changes every frame never fills it; both ways draw the same pixels.
+// A transform is copied into the cache only once it comes back in a later frame, so a
+// scale that changes every frame never fills it, even when each frame draws it in two
+// rectangles of damage; both ways draw the same pixels.
 TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
     Compositor c;
     Target direct;
@@ -46,14 +54,17 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
     const RectInt clip{0, 0, 64, 64};
 
     Target first, second;
-    c.DrawTexture(first.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
-    EXPECT_EQ(c.CacheEntries(), 0u);
-    EXPECT_EQ(c.cacheDeferred, 1);
+    c.BeginFrame();
+    c.DrawTexture(first.image, {0, 0, 64, 30}, *tex, all, Scaled(1.37f, 0.3f), Color::White());
+    c.DrawTexture(first.image, {0, 30, 64, 34}, *tex, all, Scaled(1.37f, 0.3f), Color::White());
+    EXPECT_EQ(c.CacheEntries(), 0u) << "asked for twice in one frame";
+    EXPECT_EQ(c.cacheDeferred, 2);
+    c.BeginFrame();
     c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
     EXPECT_EQ(c.CacheEntries(), 1u);
-    EXPECT_EQ(c.cacheMisses, 2);
+    EXPECT_EQ(c.cacheMisses, 3);
     c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
-    EXPECT_EQ(c.cacheMisses, 2);
+    EXPECT_EQ(c.cacheMisses, 3);
     // The first (uncached, one-pass) draw looks like the cached one.
     second.Clear();
     c.DrawTexture(second.image, clip, *tex, all, Scaled(1.37f, 0.3f), Color::White());
@@ -62,10 +73,117 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
 
     // A quick tween: a scale that differs by more than the cache's step every frame.
     for (int frame = 0; frame < 100; ++frame) {
+        c.BeginFrame();
         direct.Clear();
         c.DrawTexture(direct.image, clip, *tex, all, Scaled(0.5f + frame * 0.03f, 0.0f), Color::White());
     }
     EXPECT_EQ(c.CacheEntries(), 1u);
+
+    // A copy of over a megabyte (the texture 20 times over, 640 x 640 pixels) waits until
+    // its transform has held for two frames, one of over four (35 times) for three.
+    for (const auto& [scale, hold] : {std::pair{20.0f, 2u}, std::pair{35.0f, 3u}}) {
+        const size_t before = c.CacheEntries();
+        for (size_t frame = 0; frame <= hold; ++frame) {
+            c.BeginFrame();
+            c.DrawTexture(direct.image, clip, *tex, all, Scaled(scale, 0.0f), Color::White());
+            EXPECT_EQ(c.CacheEntries(), before + (frame < hold ? 0 : 1)) << scale << " times, frame " << frame;
+        }
+    }
+}
+
+// A transform drawn in one pass (new this frame) and from its cached copy (held since)
+// gives the same bytes: the one-pass draw samples through the copy's own map, so a
+// sprite does not change by a level when it is cached. A picture fading (tinted in alpha
+// only) is drawn from one copy of it whatever its alpha, still with those bytes.
+TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
+    std::vector<uint8_t> blob(size_t(24) * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            blob[size_t(y) * 24 + x] = uint8_t(
+                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    auto picture = Checker();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Rect source;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"picture scaled up", picture, {0, 0, 32, 32}, Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White()},
+        {"picture scaled down", picture, {0, 0, 32, 32}, Affine2D{0.61f, 0, 0, 0.77f, 9.2f, 3.1f}, Color::White()},
+        {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
+        {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
+        {"picture faded", picture, {0, 0, 32, 32}, Affine2D{1.49f, 0, 0, 1.49f, 2.6f, 4.4f}, Color(1, 1, 1, 0.45f)},
+        {"picture tinted", picture, {0, 0, 32, 32}, Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f)},
+        {"shape scaled",
+         coverage,
+         {0, 0, 24, 24},
+         Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
+        {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+    };
+    const RectInt clip{0, 0, 64, 64};
+    for (const Case& k : cases) {
+        Compositor c;
+        Target once, cached;
+        for (Target* t : {&once, &cached}) {
+            Compositor::Fill(t->image, clip, Color(0.2f, 0.5f, 0.3f, 1));
+            c.BeginFrame();
+            c.DrawTexture(t->image, clip, *k.texture, k.source, k.map, k.tint);
+        }
+        EXPECT_EQ(c.CacheEntries(), 1u) << k.name;
+        EXPECT_EQ(Differing(once, cached), 0) << k.name;
+        if (k.tint.a >= 1 || k.tint.r < 1 || k.texture->IsAlphaOnly()) continue;  // faded pictures only
+        // Fading on: the copy made at the first alpha serves the next.
+        Target faded, fresh;
+        Compositor::Fill(faded.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
+        Compositor::Fill(fresh.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
+        c.BeginFrame();
+        const int misses = c.cacheMisses;
+        c.DrawTexture(faded.image, clip, *k.texture, k.source, k.map, Color(1, 1, 1, 0.8f));
+        EXPECT_EQ(c.cacheMisses, misses) << k.name << ", faded on: drawn from the copy";
+        Compositor one;
+        one.DrawTexture(fresh.image, clip, *k.texture, k.source, k.map, Color(1, 1, 1, 0.8f));
+        EXPECT_EQ(c.CacheEntries(), 1u) << k.name << ", faded on";
+        EXPECT_EQ(Differing(faded, fresh), 0) << k.name << ", faded on";
+    }
+}
+
+// A copy is made a band of rows at a time as draws need them (the frame a big sprite is
+// first drawn from its copy makes only the rows in that frame's damage): drawn first in
+// a strip of damage, then whole, it gives the bytes of a copy made whole at once.
+TEST(CompositorTest, ACopyMadeABandAtATimeGivesTheBytesOfOneMadeWhole) {
+    auto tex = Checker();
+    const Rect all{0, 0, 32, 32};
+    const RectInt clip{0, 0, 64, 64};
+    struct Case {
+        const char* name;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"turned", Affine2D{1.7f, 0.6f, -0.6f, 1.7f, 20.3f, -4.6f}, Color::White()},
+        {"scaled, tinted", Affine2D{1.93f, 0, 0, 1.87f, -0.4f, 1.3f}, Color(0.9f, 0.5f, 0.3f, 0.8f)},
+    };
+    for (const Case& k : cases) {
+        Compositor banded, whole;
+        Target a, b;
+        for (int frame = 0; frame < 3; ++frame) {
+            banded.BeginFrame(), whole.BeginFrame();
+            banded.DrawTexture(a.image, {0, 20 + frame * 3, 64, 9}, *tex, all, k.map, k.tint);
+            whole.DrawTexture(b.image, clip, *tex, all, k.map, k.tint);
+        }
+        ASSERT_EQ(banded.CacheEntries(), 1u) << k.name;
+        a.Clear(), b.Clear();
+        banded.BeginFrame(), whole.BeginFrame();
+        const int misses = banded.cacheMisses;
+        banded.DrawTexture(a.image, clip, *tex, all, k.map, k.tint);
+        whole.DrawTexture(b.image, clip, *tex, all, k.map, k.tint);
+        EXPECT_EQ(banded.cacheMisses, misses) << k.name << ": drawn from the copy";
+        EXPECT_EQ(Differing(a, b), 0) << k.name;
+    }
 }
 
 TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {

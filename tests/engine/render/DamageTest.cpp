@@ -178,6 +178,10 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
             if (x < 10 || y < 10 || x >= 70 || y >= 70) ring->SetPixel32(x, y, {40, 40, 200, 255});
     ring->Apply();
     auto* frame = MakeSprite(ring, {0.2f, 0.4f, 0}, "Default", 1);
+    // The same frame at a third of the size (28 x 28 pixels, a box of 32 x 32 with the
+    // pixels around), too small to have its cover worked out every frame.
+    auto* small = MakeSprite(ring, {-0.5f, 0.7f, 0}, "Default", 1);
+    small->GetTransform()->SetLocalScale({0.35f, 0.35f, 1});
     runtime.Step(1.0 / 60);
 
     struct Case {
@@ -202,6 +206,9 @@ TEST_F(DamageTest, ARendererOfSeveralItemsDamagesOnlyTheItemsThatChanged) {
         // A large sprite damages where its texture draws: the border, not the middle
         // (80 x 80 less a 60 x 60 hole is 2,800 pixels; the box is 84 x 84).
         {"a frame recoloured", [&] { frame->SetColor(Color(1, 1, 0, 1)); }, 4200},
+        // Faded, a small one too: its border (about 28 x 28 less a 21 x 21 hole, with a
+        // texel and two pixels around each of its cover's rectangles), not its 32 x 32.
+        {"a small frame faded", [&] { small->SetColor(Color(1, 1, 1, 0.5f)); }, 900},
         // Drawn in a few merged rectangles, but only the puffs' old and new boxes (about
         // 19 x 16 each) are recomposed.
         {"every puff moved",
@@ -379,6 +386,200 @@ TEST_F(DamageTest, WhatAnOpaqueSpriteHidesIsNotDrawnBeneathIt) {
         // Hidden in its old and new places: the panel alone is drawn there (one or two
         // rectangles), not the stripes and the marker beneath it.
         if (c.hidden) EXPECT_LE(stats.itemsDrawn, 2) << c.what;
+    }
+}
+
+// A turned sprite damages the bands of rows its outline covers (within those rows, the
+// x-range it crosses, two pixels out for the cached copy's placing and the filter), old
+// and new, not its box; with a texture of transparent parts, only the bands of its
+// cover. Nudged by under a pixel, turned a little, scaled, faded, or cut by the top or
+// bottom of the screen, every changed pixel must still be recomposed.
+TEST_F(DamageTest, ATurnedSpriteRecomposesOnlyTheBandsOfItsFootprint) {
+    StripesBeneath();
+    // 60 x 40 pixels: a dark rim around a light middle (the filter blends them).
+    auto panel = RimmedPanel();
+    // 80 x 80: a border 10 pixels wide around a transparent middle.
+    auto ring = Texture2D::Create(80, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (x < 10 || y < 10 || x >= 70 || y >= 70) ring->SetPixel32(x, y, {40, 40, 200, 255});
+    ring->Apply();
+    // 64 x 96: an opaque upright body a third as wide, transparent on both sides (a can).
+    auto can = Texture2D::Create(64, 96);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 22; x < 42; ++x) can->SetPixel32(x, y, {230, uint8_t(2 * y), 40, 255});
+    can->Apply();
+    struct Case {
+        const char* what;
+        std::shared_ptr<Texture2D> texture;
+        float scale, degrees;
+        Vector2 at;
+        Vector2 move;
+        float turn, grow, alpha;
+        // Of the box's pixels (the old and new boxes' bounds), at most this share is
+        // recomposed; 0 where the screen's edge cuts the sprite.
+        float share;
+    };
+    const Case cases[] = {
+        {"panel nudged by under a pixel", panel, 5, 30, {0.1f, 0.05f}, {0.0043f, -0.0031f}, 0, 1, 1, 0.75f},
+        {"panel turned a little", panel, 5, 30, {0.1f, 0.05f}, {0, 0}, 1.5f, 1, 1, 0.75f},
+        {"panel turned further and moved", panel, 5, 40, {-0.1f, 0}, {0.02f, 0.03f}, 8, 1, 1, 0.8f},
+        {"panel scaled", panel, 5, 45, {0, 0}, {0, 0}, 0, 1.06f, 1, 0.7f},
+        {"panel at the top of the screen", panel, 5, 35, {0, 0.97f}, {0.011f, -0.006f}, 2, 1, 1, 0},
+        {"panel at the bottom of the screen", panel, 5, 35, {-0.2f, -0.98f}, {-0.007f, 0.013f}, -2, 1.02f, 1, 0},
+        // Its transparent middle is not recomposed, nor the corners of its box.
+        {"ring faded", ring, 1, 25, {0.05f, 0.1f}, {0, 0}, 0, 1, 0.6f, 0.6f},
+        {"can turned", can, 1, 50, {0, -0.1f}, {0.004f, 0.002f}, 3, 1, 1, 0.55f},
+    };
+    // The bounds of the box of a w x h quad turned by `degrees`, with two pixels around.
+    auto boxArea = [](float w, float h, float degrees) {
+        const float r = degrees * 3.14159265f / 180, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+        return (w * c + h * s + 5) * (w * s + h * c + 5);
+    };
+    for (const Case& c : cases) {
+        auto* sprite = MakeSprite(c.texture, {c.at.x, c.at.y, 0}, "Default", 0);
+        Transform* t = sprite->GetTransform();
+        t->SetLocalScale({c.scale, c.scale, 1});
+        t->SetEulerAngles({0, 0, c.degrees});
+        runtime.Step(1.0 / 60);
+        runtime.Step(1.0 / 60);
+        t->SetPosition(t->Position() + Vector3{c.move.x, c.move.y, 0});
+        t->SetEulerAngles({0, 0, c.degrees + c.turn});
+        t->SetLocalScale({c.scale * c.grow, c.scale * c.grow, 1});
+        sprite->SetColor(Color(1, 1, 1, c.alpha));
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        const float w = float(c.texture->Width()) * c.scale * c.grow, h = float(c.texture->Height()) * c.scale * c.grow;
+        const float move = (std::fabs(c.move.x) + std::fabs(c.move.y)) * 100;
+        if (c.share > 0)
+            EXPECT_LE(stats.damagedPixels, c.share * boxArea(w + move, h + move, c.degrees + c.turn / 2)) << c.what;
+        Object::Destroy(sprite->GetGameObject());
+        runtime.Step(1.0 / 60);
+    }
+}
+
+// The same for one of several items (a folded band of an image, a particle) and for an
+// overlay item cut by a clip polygon: only the bands of the part it draws. An upright
+// item of a texture with transparent parts (a soft puff growing and fading) damages
+// only where its texture draws.
+TEST_F(DamageTest, AnItemOfSeveralRecomposesOnlyWhereItDraws) {
+    StripesBeneath();
+    auto panel = RimmedPanel();
+    // 64 x 64 texels: a soft disc of radius 22 fading out from its middle.
+    auto puff = Texture2D::Create(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float r = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+            if (r < 22) puff->SetPixel32(x, y, {255, 255, 255, uint8_t(255 * (1 - r / 22))});
+        }
+    puff->Apply();
+    auto batchOf = [&](std::shared_ptr<Texture2D> texture, std::vector<BatchRenderer::Instance> instances) {
+        auto* batch = GameObject::Create("Batch")->AddComponent<BatchRenderer>();
+        batch->SetSprite(Sprite::Create(std::move(texture)));
+        batch->Instances() = std::move(instances);
+        batch->MarkChanged();
+        return batch;
+    };
+    // 60 x 40 pixels turned, and a small one that stays.
+    auto* bands = batchOf(
+        panel, {{{0.1f, 0.2f}, 30, {0.6f, 0.4f}, Color::White()}, {{-0.5f, -0.7f}, 0, {0.1f, 0.1f}, Color::White()}});
+    // 64 x 64 pixels, and a small one that stays.
+    auto* puffs = batchOf(
+        puff, {{{-0.3f, -0.4f}, 0, {0.64f, 0.64f}, Color::White()}, {{0.5f, -0.8f}, 0, {0.1f, 0.1f}, Color::White()}});
+    auto overlay = System().CreateOverlay(0);
+    // 60 x 40 pixels about (80, 60), turned, its top right corner cut off.
+    auto cut = [&](float x, float degrees) {
+        overlay->List().Clear();
+        DrawItem it;
+        it.texture = panel;
+        it.source = {0, 0, 12, 8};
+        it.transform = Affine2D::Translate(x, 60) * Affine2D::Rotate(degrees) * Affine2D::Scale(60, 40) *
+                       Affine2D::Translate(-0.5f, -0.5f);
+        it.clipPolygon = {{0, 0}, {1, 0}, {1, 0.4f}, {0.5f, 1}, {0, 1}};
+        overlay->List().Add(it);
+    };
+    cut(80, 35);
+    runtime.Step(1.0 / 60);
+    // 60 x 40 turned by 30 degrees: its box is about 77 x 69 with the pixels around; the
+    // puff's 68 x 68, grown by 6 %.
+    const long turnedBox = 77 * 69, puffBox = 72 * 72;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        long most;
+    };
+    const Case cases[] = {
+        {"item nudged by under a pixel",
+         [&] {
+             bands->Instances()[0].position += Vector2(0.0037f, -0.0042f);
+             bands->MarkChanged();
+         },
+         turnedBox * 3 / 4},
+        {"item turned a little",
+         [&] {
+             bands->Instances()[0].rotation += 1.2f;
+             bands->MarkChanged();
+         },
+         turnedBox * 3 / 4},
+        {"cut overlay item moved and turned", [&] { cut(80.6f, 36); }, turnedBox * 3 / 4},
+        {"cut overlay item nudged", [&] { cut(80.9f, 36); }, turnedBox * 3 / 4},
+        {"puff grown and faded",
+         [&] {
+             auto& p = puffs->Instances()[0];
+             p.size *= 1.06f;
+             p.color.a = 0.7f;
+             puffs->MarkChanged();
+         },
+         puffBox * 2 / 3},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+    }
+}
+
+// A large mask moved damages only where its shape was and is: where its texture is
+// transparent it covers nothing, unless its cutoff is so low that its coverage ramp
+// starts above zero there (then all of its box changes).
+TEST_F(DamageTest, AMovedMaskRecomposesOnlyWhereItsShapeWasAndIs) {
+    StripesBeneath();
+    auto* sheet = MakeSprite(SolidTexture(120, 160, {240, 240, 230, 255}), {0, 0, 0}, "Template");
+    sheet->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    // 80 x 80: a border 10 pixels wide around a transparent middle.
+    auto ring = Texture2D::Create(80, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (x < 10 || y < 10 || x >= 70 || y >= 70) ring->SetPixel32(x, y, {255, 255, 255, 255});
+    ring->Apply();
+    struct Case {
+        const char* what;
+        float cutoff;
+        // At most this many pixels recomposed; 0: all of the old and new boxes.
+        long most;
+    };
+    // The boxes are 84 x 84 each; the border's band, with a texel and two pixels around
+    // its cover's rectangles, a little over 84 x 84 less the 56 x 56 middle, moved.
+    const Case cases[] = {
+        {"any alpha covers", 0, 5200},
+        {"half alpha covers", 0.5f, 5200},
+        {"ramp above zero at no alpha", 0.02f, 0},
+    };
+    for (const Case& c : cases) {
+        SpriteMask* hole = MakeMask(ring, {0.1f, 0.05f, 0});
+        hole->SetAlphaCutoff(c.cutoff);
+        hole->SetCustomRangeActive(true);
+        hole->SetBackRange("Picture", 0);
+        hole->SetFrontRange("Template", 0);
+        runtime.Step(1.0 / 60);
+        runtime.Step(1.0 / 60);
+        hole->GetTransform()->SetPosition({0.13f, 0.07f, 0});
+        RenderStats stats = StepAndCompare(c.what);
+        EXPECT_GT(stats.damagedPixels, 0) << c.what;
+        if (c.most > 0) EXPECT_LE(stats.damagedPixels, c.most) << c.what;
+        Object::Destroy(hole->GetGameObject());
+        runtime.Step(1.0 / 60);
     }
 }
 

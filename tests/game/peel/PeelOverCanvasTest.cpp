@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "game/gameplay/background/BackgroundCanvas.h"
+#include "game/gameplay/peel/BackImage.h"
 #include "game/gameplay/peel/FoldedSpriteRenderer.h"
 #include "game/gameplay/snapshot/CameraCapture.h"
 
@@ -104,8 +105,9 @@ TEST_F(PeelOverCanvasTest, APeelByHandBlocksTheInterfaceForThreeSeconds) {
     EXPECT_FALSE(UI()->GetBlockUIInput());
 }
 
-// The peel's photographs are taken ahead, a band a frame over the last part of the stage's
-// end pause. They must show what the cameras show in the peel's own frame, for stencils
+// The peel's photographs (and the back image made from them) are taken ahead, a band a
+// frame over the last part of the stage's end pause. They must show what the cameras show
+// in the peel's own frame, for stencils
 // painted up to their end (the last blobs still growing as the pause starts), at every
 // stage's end of the first level, on a canvas big enough to take several bands. Not to
 // the bit: two whole photographs taken one after the other already differ by a level or
@@ -119,13 +121,19 @@ TEST_F(PeelOverCanvasTest, PhotographsTakenAheadAreWhatThePeelsFrameShows) {
     int worst = 0;  // the largest difference of a channel
     long differing = 0, pixels = 0;
     peel->_checkPhotographsTakenAhead = [&](const engine::render::Texture2D& front,
-                                            const engine::render::Texture2D& back) {
+                                            const engine::render::Texture2D& backImage) {
         ++checked;
-        const std::pair<engine::render::Camera*, const engine::render::Texture2D*> taken[] = {
-            {peel->_frontCamera.Get(), &front}, {peel->_backCamera.Get(), &back}};
-        for (const auto& [camera, ahead] : taken) {
-            auto now = Game::Gameplay::Snapshot::CaptureCamera(*camera, ahead->Width(), ahead->Height());
-            ASSERT_TRUE(now);
+        auto nowFront = Game::Gameplay::Snapshot::CaptureCamera(*peel->_frontCamera.Get(), front.Width(),
+                                                                front.Height());
+        auto nowBack = Game::Gameplay::Snapshot::CaptureCamera(*peel->_backCamera.Get(), front.Width(), front.Height());
+        ASSERT_TRUE(nowFront && nowBack);
+        // The back image made ahead, a few pairs of rows a frame in the back photograph's
+        // own pixels, against the one made at once from the back photograph taken now (over
+        // the front taken ahead, checked here too: its faint differences would count twice).
+        auto nowBackImage = Game::Gameplay::Peel::MakeBackImage(*nowBack, front, peel->_backPaperColor);
+        const std::pair<const engine::render::Texture2D*, const engine::render::Texture2D*> taken[] = {
+            {&front, nowFront.get()}, {&backImage, nowBackImage.get()}};
+        for (const auto& [ahead, now] : taken) {
             const auto a = ahead->PublishedPixels(), b = now->PublishedPixels();
             ASSERT_EQ(a.size(), b.size());
             pixels += long(a.size());
