@@ -78,7 +78,9 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
     pass.runs.clear();
     pass.runEnd.clear();
     pass.runLive.clear();
-    if (!enabled) return;
+    // The plain drawing (PassDrawer::hideOccluded off, to compare with) takes every masked
+    // run through its masks where it is drawn.
+    if (!enabled || !PassDrawer::hideOccluded) return;
     const RectInt target{0, 0, pass.width, pass.height};
     const size_t budget = BudgetFor(pass.width, pass.height);
     std::vector<int> prev;

@@ -52,7 +52,8 @@ public:
     // would otherwise be drawn and masked again wherever anything above it changes.
     static constexpr int MIN_MEMBERS = 1;
     // Finds the pass's masked runs, brings their layers up to date and marks the kept
-    // ones in the pass (runOf, runs, runEnd, runLive). `enabled` false: no run keeps a layer.
+    // ones in the pass (runOf, runs, runEnd, runLive). `enabled` false, or the plain drawing
+    // (PassDrawer::hideOccluded off): no run keeps a layer.
     void Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, float fullShare, bool enabled);
     // Drops the layers no pass used in `frame`.
     void EndFrame(uint64_t frame);
