@@ -317,6 +317,80 @@ void PassDrawer::DrawPiece(const RenderPass& pass, pixman_image_t* dst, const Re
     DrawFrom(pass, dst, piece, clearBlack, NONE, end);
 }
 
+ScratchImages::Lease PassDrawer::Compose(const RenderPass& pass, const std::vector<size_t>& entries,
+                                         const RectInt& rect) {
+    ScratchImages::Lease layer = _compositor.Scratch().Take(PIXMAN_a8r8g8b8, rect.width, rect.height);
+    for (size_t k : entries)
+        if (pass.entries[k].bounds.Overlaps(rect))
+            DrawList(*pass.entries[k].items, pass.toRaster, layer.Image(), rect, {rect.x, rect.y});
+    return layer;
+}
+
+ScratchImages::Lease PassDrawer::RunCoverage(const RenderPass& pass, const PassEntry& first, const RectInt& rect) {
+    ScratchImages::Lease cov = _compositor.Scratch().Take(PIXMAN_a8, rect.width, rect.height);
+    DrawCoverage(pass, pass.maskSets[first.maskSet], cov.Image(), rect);
+    if (first.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
+        // The complement: 255 - c is what white OUT_REVERSE the coverage gives.
+        auto* bytes = reinterpret_cast<uint8_t*>(pixman_image_get_data(cov.Image()));
+        const int stride = pixman_image_get_stride(cov.Image());
+        for (int y = 0; y < rect.height; ++y) {
+            uint8_t* row = bytes + size_t(y) * size_t(stride);
+            for (int x = 0; x < rect.width; ++x) row[x] = uint8_t(255 - row[x]);
+        }
+        _stats.layerPixels += rect.Area();
+    }
+    return cov;
+}
+
+void PassDrawer::PutMasked(const RenderPass& pass, const std::vector<size_t>& entries, pixman_image_t* dst,
+                           const RectInt& rect, Vector2Int origin) {
+    if (entries.empty() || rect.Empty()) return;
+    ScratchImages::Lease layer = Compose(pass, entries, rect);
+    ScratchImages::Lease cov = RunCoverage(pass, pass.entries[entries.front()], rect);
+    pixman_image_composite32(PIXMAN_OP_OVER, layer.Image(), cov.Image(), dst, 0, 0, 0, 0, rect.x - origin.x,
+                             rect.y - origin.y, rect.width, rect.height);
+    _stats.layerPixels += Damaged(dst, {rect.x - origin.x, rect.y - origin.y, rect.width, rect.height});
+}
+
+void PassDrawer::DrawKeptRun(const RenderPass& pass, int run, size_t i, size_t j, pixman_image_t* dst,
+                             const RectInt& rect, const RectInt& runBounds) {
+    const auto& es = pass.entries;
+    const RunLayer& kept = *pass.runs[size_t(run)];
+    std::vector<size_t> live;
+    RectInt liveBounds;
+    for (size_t k = std::max(i, pass.runLive[size_t(run)]); k < j; ++k)
+        if (!kept.InLayer(k) && es[k].bounds.Overlaps(rect)) {
+            live.push_back(k);
+            liveBounds = liveBounds.Union(es[k].bounds.Intersect(rect));
+        }
+    // Where no live member draws, the kept layer as it is.
+    RectInt still[4];
+    Subtract(runBounds.Intersect(kept.area), liveBounds, still);
+    for (const RectInt& s : still) {
+        if (s.Empty()) continue;
+        pixman_image_composite32(PIXMAN_OP_OVER, kept.image, nullptr, dst, s.x - kept.area.x, s.y - kept.area.y, 0, 0,
+                                 s.x, s.y, s.width, s.height);
+        _stats.layerPixels += Damaged(dst, s);
+    }
+    if (live.empty()) return;
+    // Where one does: (live over kept) through the coverage c. The kept layer is already
+    // masked, so that is live x c + kept x (1 - live's alpha), which masking the kept
+    // layer again would not give at a mask's soft edge.
+    const RectInt& r = liveBounds;
+    ScratchImages::Lease sum = _compositor.Scratch().Take(PIXMAN_a8r8g8b8, r.width, r.height);
+    if (const RectInt k = r.Intersect(kept.area); !k.Empty())
+        pixman_image_composite32(PIXMAN_OP_SRC, kept.image, nullptr, sum.Image(), k.x - kept.area.x, k.y - kept.area.y,
+                                 0, 0, k.x - r.x, k.y - r.y, k.width, k.height);
+    ScratchImages::Lease layer = Compose(pass, live, r);
+    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, layer.Image(), nullptr, sum.Image(), 0, 0, 0, 0, 0, 0, r.width,
+                             r.height);
+    ScratchImages::Lease cov = RunCoverage(pass, es[live.front()], r);
+    pixman_image_composite32(PIXMAN_OP_ADD, layer.Image(), cov.Image(), sum.Image(), 0, 0, 0, 0, 0, 0, r.width,
+                             r.height);
+    pixman_image_composite32(PIXMAN_OP_OVER, sum.Image(), nullptr, dst, 0, 0, 0, 0, r.x, r.y, r.width, r.height);
+    _stats.layerPixels += 3 * r.Area() + Damaged(dst, r);
+}
+
 void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin,
                              size_t end) {
     const auto& es = pass.entries;
@@ -378,46 +452,14 @@ void PassDrawer::DrawEntries(const RenderPass& pass, pixman_image_t* dst, const 
                 runBounds = reach;
             }
         }
-        RectInt r = runBounds;
-        // The run's pixels: its kept layer (at r), or composed here into a layer of r.
-        ScratchImages& scratch = _compositor.Scratch();
-        ScratchImages::Lease layerLease;
-        pixman_image_t* layer = nullptr;
-        int lx = 0, ly = 0;
         if (cached >= 0) {
-            bool live = false;
-            for (size_t k = pass.runLive[cached]; k < j && !live; ++k) live = es[k].bounds.Overlaps(r);
-            // The kept layer holds only its area; pixels past it read as transparent.
-            const RunLayer& kept = *pass.runs[cached];
-            if (!live) {
-                layer = kept.image;
-                lx = r.x - kept.area.x, ly = r.y - kept.area.y;
-            } else {
-                layerLease = scratch.Take(PIXMAN_a8r8g8b8, r.width, r.height);
-                layer = layerLease.Image();
-                pixman_image_composite32(PIXMAN_OP_SRC, kept.image, nullptr, layer, r.x - kept.area.x,
-                                         r.y - kept.area.y, 0, 0, 0, 0, r.width, r.height);
-                for (size_t k = pass.runLive[cached]; k < j; ++k)
-                    if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
-            }
+            DrawKeptRun(pass, cached, i, j, dst, rect, runBounds);
         } else {
-            layerLease = scratch.Take(PIXMAN_a8r8g8b8, r.width, r.height);
-            layer = layerLease.Image();
+            std::vector<size_t> members;
             for (size_t k = i; k < j; ++k)
-                if (es[k].bounds.Overlaps(r)) DrawList(*es[k].items, pass.toRaster, layer, r, {r.x, r.y});
+                if (es[k].bounds.Overlaps(rect)) members.push_back(k);
+            PutMasked(pass, members, dst, runBounds, {0, 0});
         }
-        ScratchImages::Lease cov = scratch.Take(PIXMAN_a8, r.width, r.height);
-        DrawCoverage(pass, pass.maskSets[e.maskSet], cov.Image(), r);
-        if (e.interaction == SpriteMaskInteraction::VisibleOutsideMask) {
-            ScratchImages::Lease inv = scratch.Take(PIXMAN_a8, r.width, r.height);
-            Compositor::Fill(inv.Image(), {0, 0, r.width, r.height}, Color::White());
-            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, cov.Image(), nullptr, inv.Image(), 0, 0, 0, 0, 0, 0,
-                                     r.width, r.height);
-            _stats.layerPixels += 2 * r.Area();
-            cov = std::move(inv);
-        }
-        pixman_image_composite32(PIXMAN_OP_OVER, layer, cov.Image(), dst, lx, ly, 0, 0, r.x, r.y, r.width, r.height);
-        _stats.layerPixels += Damaged(dst, r);
         i = j;
     }
 }

@@ -37,11 +37,24 @@ public:
     static bool hideOccluded;
     // Entries [begin, end) of the pass, within rect, without clearing.
     void DrawEntries(const RenderPass& pass, pixman_image_t* dst, const RectInt& rect, size_t begin, size_t end);
+    // Entries of one masked run (indices of the pass, in drawing order), composed together
+    // within `rect` and put over `dst` through the run's masks (their coverage, or its
+    // complement for a run seen outside them). `origin` is the destination raster position
+    // of dst's pixel (0, 0).
+    void PutMasked(const RenderPass& pass, const std::vector<size_t>& entries, pixman_image_t* dst, const RectInt& rect,
+                   Vector2Int origin);
     // `origin` is the destination raster position of dst's pixel (0, 0).
     void DrawList(const render::DrawList& list, const Affine2D& toRaster, pixman_image_t* dst, const RectInt& rect,
                   Vector2Int origin);
 
 private:
+    // The entries composed within `rect` on a layer of their own.
+    ScratchImages::Lease Compose(const RenderPass& pass, const std::vector<size_t>& entries, const RectInt& rect);
+    // What of `rect` the run of `first` shows through: its masks' coverage or its complement.
+    ScratchImages::Lease RunCoverage(const RenderPass& pass, const PassEntry& first, const RectInt& rect);
+    // A masked run with a kept layer (see RunLayers), entries [i, j) of the pass.
+    void DrawKeptRun(const RenderPass& pass, int run, size_t i, size_t j, pixman_image_t* dst, const RectInt& rect,
+                     const RectInt& runBounds);
     // A part of the rectangle being drawn that entry `entry` hides.
     struct Hider {
         size_t entry;

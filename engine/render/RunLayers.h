@@ -1,10 +1,16 @@
 #pragma once
-// Long runs of masked renderers on the screen (paint blobs) keep their composed layer
-// from frame to frame. The layer holds the run's settled members: those unchanged since
-// the last frame, up to the first that changed. Later ones (growing, just added) are
-// live and drawn over the layer where needed; settled members that changed or went are
-// taken out where they were. A run seen only inside its masks keeps just the part of the
-// screen the masks cover (paint is kept for the picture, not for the whole screen).
+// Masked runs on the screen (paint blobs and tiles, a stencil sheet with its holes) keep
+// their composed layer from frame to frame, already put through their masks' coverage:
+// where nothing in the run changed, putting it down is one plain composite, with no
+// coverage drawn and no members drawn again. The layer holds the run's settled members:
+// those unchanged since the last frame or already in the layer, that lie beneath no live
+// member before them in the run. The others (growing, just added) are live and drawn over
+// the layer where needed. A settled member that changed is composed again in place where
+// it was and is; one that changes frame after frame turns live. A layer is made only once its masks
+// have stayed the same for a frame (a run whose masks move every frame is composed where
+// it is drawn, as before), and dropped when they change. A run seen only inside its masks
+// keeps just the part of the screen the masks cover; one seen outside them, just its
+// members' bounds. All layers together keep to a budget of two screens' worth of pixels.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -20,12 +26,20 @@ namespace engine::render {
 class PassDrawer;
 
 struct RunLayer {
-    pixman_image_t* image = nullptr;
+    pixman_image_t* image = nullptr;    // null: not kept (yet)
     int width = 0, height = 0;          // of the target
     RectInt area;                       // of the target the image holds (its pixel (0, 0) at area.x, area.y)
+    uint64_t masks = 0;                 // the look of the run's masks the image was put through
     std::vector<DamageRecord> members;  // the run as of the last frame
-    size_t settled = 0;                 // members [0, settled) are composed into the image
+    std::vector<uint8_t> changed;       // per member: it changed (or came) in the last frame
+    std::vector<uint8_t> inLayer;       // per member: composed into the image
+    size_t settled = 0;                 // how many are
+    size_t first = 0;                   // the run's first entry in this frame's pass
+    // Whether entry `k` of this frame's pass is in the image.
+    bool InLayer(size_t k) const { return k >= first && k - first < inLayer.size() && inLayer[k - first]; }
     uint64_t lastFrame = 0;
+    size_t Bytes() const { return image ? size_t(area.width) * size_t(area.height) * 4 : 0; }
+    void Drop();
     RunLayer() = default;
     RunLayer(const RunLayer&) = delete;
     RunLayer& operator=(const RunLayer&) = delete;
@@ -34,17 +48,24 @@ struct RunLayer {
 
 class RunLayers {
 public:
-    static constexpr int MIN_MEMBERS = 8;
-    // Finds the pass's long masked runs, brings their layers up to date and marks them
-    // in the pass (runOf, runs, runEnd, runLive). `enabled` false: no run keeps a layer.
+    // A run of one member keeps a layer too: a static stencil sheet seen outside its hole
+    // would otherwise be drawn and masked again wherever anything above it changes.
+    static constexpr int MIN_MEMBERS = 1;
+    // Finds the pass's masked runs, brings their layers up to date and marks the kept
+    // ones in the pass (runOf, runs, runEnd, runLive). `enabled` false, or the plain drawing
+    // (PassDrawer::hideOccluded off): no run keeps a layer.
     void Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, float fullShare, bool enabled);
     // Drops the layers no pass used in `frame`.
     void EndFrame(uint64_t frame);
     void Clear() { _layers.clear(); }
+    // Bytes all kept layers hold.
+    size_t Bytes() const;
+    // What the layers may hold together for a target of width x height.
+    static size_t BudgetFor(int width, int height) { return size_t(width) * size_t(height) * 4 * 2; }
 
 private:
-    // The part of the target a run's layer needs to hold.
-    static RectInt KeptArea(const RenderPass& pass, const PassEntry& first, const RectInt& target);
+    // The part of the target the layer of the run [i, j) needs to hold.
+    static RectInt KeptArea(const RenderPass& pass, size_t i, size_t j, const RectInt& target);
     std::unordered_map<uint64_t, std::unique_ptr<RunLayer>> _layers;
 };
 

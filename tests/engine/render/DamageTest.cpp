@@ -620,3 +620,60 @@ TEST_F(RenderTest, RepeatedTargetRendersMatchFullRenders) {
 }
 
 }  // namespace rendertest
+
+namespace rendertest {
+
+// A masked run (a sheet seen outside its hole, paint tiles inside it) is put down from its
+// kept layer, already masked: what changes above it draws none of its members again; a
+// member that changed is composed again where it was and is, not every member after it.
+TEST_F(DamageTest, AMaskedRunIsPutDownFromItsKeptLayerAndRecomposedOnlyWhereItsMembersChanged) {
+    StripesBeneath();
+    SpriteMask* hole = MakeMask(DiscTexture(45), {0, 0, 0});
+    hole->SetCustomRangeActive(true);
+    hole->SetBackRange("Picture", 0);
+    hole->SetFrontRange("Template", 0);
+    auto* sheet = MakeSprite(SolidTexture(130, 170, {245, 240, 230, 255}), {0, 0, 0}, "Template");
+    sheet->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    std::vector<SpriteRenderer*> tiles;
+    for (int i = 0; i < 9; ++i) {
+        const int column = i % 3, row = i / 3;
+        auto* t = MakeSprite(SolidTexture(20, 20, {255, 255, 255, 255}),
+                             {-0.3f + 0.3f * float(column), -0.3f + 0.3f * float(row), 0}, "Picture", 1);
+        t->SetColor(Color(0.2f, 0.5f, 0.9f, 1));
+        t->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
+        tiles.push_back(t);
+    }
+    auto* glass = MakeSprite(SolidTexture(16, 16, {40, 200, 90, 255}), {-0.5f, 0.7f, 0}, "Template_RemoveAnim");
+    glass->SetColor(Color(1, 1, 1, 0.5f));
+    for (int k = 0; k < 3; ++k) runtime.Step(1.0 / 60);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int mostDrawn;  // items drawn in that frame and the next (the stripes and the glass count too)
+    };
+    const Case cases[] = {
+        {"something above moved across the sheet and the hole",
+         [&] {
+             glass->GetTransform()->SetPosition({0.1f, 0.05f, 0});
+         },
+         6},
+        {"the first tile recoloured", [&] { tiles[0]->SetColor(Color(0.9f, 0.3f, 0.1f, 1)); }, 2},
+        {"a tile in the middle taken out", [&] { tiles[4]->GetGameObject()->SetActive(false); }, 2},
+        {"the sheet tinted", [&] { sheet->SetColor(Color(0.9f, 0.9f, 1, 1)); }, 3},
+        {"the hole moved (composed afresh)",
+         [&] {
+             hole->GetTransform()->SetPosition({0.05f, 0, 0});
+         },
+         1000},
+        {"nothing", [] {}, 0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const int drawn = StepAndCompare(c.what).itemsDrawn;
+        runtime.Step(1.0 / 60);
+        EXPECT_LE(drawn + System().LastStats().itemsDrawn, c.mostDrawn) << c.what;
+    }
+}
+
+}  // namespace rendertest
