@@ -164,11 +164,28 @@ void RenderSystem::RenderFrame() {
     std::vector<int64_t> order;
     bool full = _forceFull;
 
-    for (auto& ref : cams) {
+    // A screen camera that clears the screen paints over everything drawn before it, so the
+    // screen cameras before it are left out of the frame (their after-render callbacks still
+    // run): one that comes on or goes off beneath it, as the snapshot camera does for a
+    // photograph's frame, costs no drawing and no full redraw.
+    size_t firstShown = 0;
+    for (size_t i = cams.size(); i-- > 0;)
+        if (!cams[i]->TargetTexture() && cams[i]->clearFlags == CameraClearFlags::SolidColor) {
+            firstShown = i;
+            break;
+        }
+    std::vector<Ref<Camera>> hidden;
+
+    for (size_t i = 0; i < cams.size(); ++i) {
+        auto& ref = cams[i];
         if (!ref || !ref->IsActiveAndEnabled()) continue;
         Camera& cam = *ref;
         if (cam.TargetTexture()) {
             RenderCamera(cam);
+            continue;
+        }
+        if (i < firstShown) {
+            hidden.push_back(ref);
             continue;
         }
         passes.emplace_back();
@@ -273,6 +290,8 @@ void RenderSystem::RenderFrame() {
     _compositor.clippedTarget = nullptr;
     _backdrop.EndFrame();
     _stats.camerasDrawn += int(passes.size());
+    for (auto& ref : hidden)
+        if (ref) RunAfterRender(*ref, _framebuffer.get());
     for (RenderPass& p : passes) {
         Ref<Camera> ref(p.camera);
         if (ref) RunAfterRender(*p.camera, _framebuffer.get());

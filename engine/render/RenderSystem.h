@@ -64,9 +64,10 @@ public:
     // only inside the damage costs little more per pixel than a whole redraw (the game
     // replay at 1080 x 2340 ran faster at every percentile with 1.0 than with 0.6).
     float fullRedrawThreshold = 0.9f;
-    // Long runs of masked renderers on the screen (paint blobs) keep their composed
-    // layer from frame to frame: renderers added on top are drawn onto it, other changes
-    // recompose it where they happened. Off: every run is composed afresh where drawn.
+    // Runs of masked renderers on the screen (paint blobs, a sheet seen outside its hole)
+    // keep their composed layer, already masked, from frame to frame: renderers added on
+    // top are drawn onto it, other changes recompose it where they happened. Off: every
+    // run is composed afresh where drawn.
     bool cacheLayers = true;
     static constexpr int CACHED_RUN_MIN_MEMBERS = RunLayers::MIN_MEMBERS;
     // Frames whose damage comes mostly from something large changing on top of a still

@@ -677,3 +677,39 @@ TEST_F(DamageTest, AMaskedRunIsPutDownFromItsKeptLayerAndRecomposedOnlyWhereItsM
 }
 
 }  // namespace rendertest
+
+namespace rendertest {
+
+// A screen camera beneath one that clears the screen shows nothing: turning it on and off
+// (the snapshot camera, on for one frame) leaves the screen as it was and draws nothing,
+// while its after-render callbacks still run.
+TEST_F(DamageTest, AScreenCameraBeneathAClearingOneCostsNoDrawing) {
+    MakeSprite(SolidTexture(40, 40, {200, 40, 40, 255}), {0, 0, 0});
+    auto* go = GameObject::Create("Beneath");
+    go->GetTransform()->SetPosition({0, 0, -10});
+    auto* beneath = go->AddComponent<Camera>();
+    beneath->SetOrthographicSize(1.0f);
+    beneath->backgroundColor = Color(0, 0, 1, 1);
+    beneath->depth = -10;
+    int callbacks = 0;
+    beneath->AfterRender += [&](Camera&) { ++callbacks; };
+    beneath->SetEnabled(false);
+    runtime.Step(1.0 / 60);
+    const auto shown = Snapshot();
+    for (bool on : {true, false}) {
+        beneath->SetEnabled(on);
+        runtime.Step(1.0 / 60);
+        EXPECT_FALSE(System().LastStats().fullRedraw) << on;
+        EXPECT_EQ(System().LastStats().damagedPixels, 0) << on;
+        EXPECT_EQ(Snapshot(), shown) << on;
+    }
+    EXPECT_EQ(callbacks, 1);
+    // Without a clearing camera above it, it is drawn as before.
+    cam->clearFlags = CameraClearFlags::Nothing;
+    beneath->SetEnabled(true);
+    runtime.Step(1.0 / 60);
+    EXPECT_NE(Snapshot(), shown);
+    EXPECT_EQ(callbacks, 2);
+}
+
+}  // namespace rendertest
