@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 
 #include "engine/render/Camera.h"
@@ -157,44 +158,10 @@ void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
 
 // Compares this frame's items (id, bounds, signature) with the last frame's, both in
 // drawing order, and reports the rectangles that changed. Walks both lists together
-// (an insertion or removal is a one-step skip) and falls back to a lookup by id.
-template <typename Item>
-void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, DamageRegion& region) {
-    size_t i = 0, j = 0;
-    const size_t n = cur.size(), m = prev.size();
-    while (i < n && j < m) {
-        if (cur[i].id == prev[j].id) {
-            if (cur[i].signature != prev[j].signature || cur[i].bounds != prev[j].bounds)
-                Changed(cur[i], prev[j], region);
-            ++i, ++j;
-        } else if (j + 1 < m && cur[i].id == prev[j + 1].id) {
-            AddThing(region, prev[j++]);
-        } else if (i + 1 < n && cur[i + 1].id == prev[j].id) {
-            AddThing(region, cur[i++]);
-        } else {
-            break;
-        }
-    }
-    if (i == n && j == m) return;
-    std::unordered_map<int64_t, size_t> rest;
-    rest.reserve(m - j);
-    for (size_t k = j; k < m; ++k) rest[prev[k].id] = k;
-    for (; i < n; ++i) {
-        auto it = rest.find(cur[i].id);
-        if (it == rest.end()) {
-            AddThing(region, cur[i]);
-            continue;
-        }
-        const DamageRecord& p = prev[it->second];
-        if (p.signature != cur[i].signature || p.bounds != cur[i].bounds) Changed(cur[i], p, region);
-        rest.erase(it);
-    }
-    for (auto& [id, k] : rest) AddThing(region, prev[k]);
-}
-
-// Diff, each thing's damage put on its side of a split in the drawing order: above only
-// what lies from the split on in both frames (index >= split now, >= prevSplit in the
-// last frame); what lies beneath, or moved across, beneath.
+// (an insertion or removal is a one-step skip) and falls back to a lookup by id. Each
+// thing's damage goes on its side of a split in the drawing order: above only what lies
+// from the split on in both frames (index >= split now, >= prevSplit in the last frame);
+// what lies beneath, or moved across, beneath.
 template <typename Item>
 void DiffSplit(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, size_t split, size_t prevSplit,
                DamageRegion& beneath, DamageRegion& above) {
@@ -232,6 +199,13 @@ void DiffSplit(const std::vector<Item>& cur, const std::vector<DamageRecord>& pr
         rest.erase(it);
     }
     for (auto& [id, k] : rest) AddThing(side(k >= prevSplit), prev[k]);
+}
+
+// The same with no split: every change in one region.
+template <typename Item>
+void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, DamageRegion& region) {
+    constexpr size_t NO_SPLIT = std::numeric_limits<size_t>::max();
+    DiffSplit(cur, prev, NO_SPLIT, NO_SPLIT, region, region);
 }
 
 }  // namespace
