@@ -1,5 +1,8 @@
 #include "game/rewards/strip/ExtraColorStripBuilder.h"
 
+#include <map>
+#include <string>
+
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -44,7 +47,14 @@ ui::Image* Picture(engine::GameObject* go, std::shared_ptr<engine::render::Sprit
 
 ExtraColorPopup* BuildExtraColorStrip(engine::GameObject* canvasObject, engine::Transform* strip, const ArtLookup& art,
                                       const ExtraColorStripLayout& layout) {
-    ArtLookup get = art ? art : ArtLookup(&LoadArt);
+    // Every slot draws the same few images (its round button five times over): each file
+    // is read and decoded once for the whole strip, not once a use.
+    std::map<std::string, std::shared_ptr<engine::render::Sprite>> loaded;
+    ArtLookup get = art ? art : ArtLookup([&loaded](const std::string& path) {
+        auto [it, fresh] = loaded.try_emplace(path);
+        if (fresh) it->second = LoadArt(path);
+        return it->second;
+    });
     auto* popup = canvasObject->AddComponent<ExtraColorPopup>();
     const engine::Vector2 size{layout.ButtonSize, layout.ButtonSize};
 

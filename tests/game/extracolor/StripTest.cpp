@@ -1,5 +1,7 @@
 // The extra-colour strip: the four buttons' states for a stage's colour, picking and
 // unpicking, the rewarded unlock of the fourth pattern, and the new-pattern hint.
+#include <set>
+
 #include "game/rewards/strip/ExtraColorPopup.h"
 #include "game/rewards/strip/ExtraColorStripBuilder.h"
 #include "game/rewards/strip/RewardedVideoRequest.h"
@@ -245,6 +247,25 @@ TEST_F(StripTest, PickingHidesTheHint) {
     Press(2);
     EXPECT_FALSE(popup->Hint()->IsShowing());
     EXPECT_EQ(picks, std::vector<int>{2});
+}
+
+// Each slot shows the round button five times (its back, its choose and locked frames, the
+// advert's shadow and frame): the strip reads and decodes the file once, not twenty times.
+TEST_F(StripTest, TheSlotsShareOneImageOfEachFile) {
+    reward_test::WritePng(root / "assets/UI/RoundButton.png", 200, 200, 200);
+    engine::GameObject* canvas = engine::ui::CreateUIObject("MoreExtraColors");
+    engine::GameObject* strip = engine::ui::CreateUIObject("Strip", canvas->GetTransform());
+    Game::Rewards::BuildExtraColorStrip(canvas, strip->GetTransform());
+    std::set<const engine::render::Texture2D*> textures;
+    int uses = 0;
+    for (auto* image : canvas->GetComponentsInChildren<engine::ui::Image>(true)) {
+        const auto& sprite = image->GetSprite();
+        if (!sprite || sprite->GetTexture()->Width() != 4) continue;  // the round button written above
+        textures.insert(sprite->GetTexture().get());
+        ++uses;
+    }
+    EXPECT_EQ(uses, 5 * ExtraColorPopup::BUTTONS_COUNT);
+    EXPECT_EQ(textures.size(), 1u);
 }
 
 }  // namespace
