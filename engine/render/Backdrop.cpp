@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/render/PixelRegion.h"
 
 namespace engine::render {
 
@@ -24,29 +25,6 @@ bool Before(const PassEntry& e, const SortingPosition& pos, float distance, uint
 bool Direct(const RenderPass& pass, const PassEntry& e) {
     return e.interaction == SpriteMaskInteraction::None ||
            (e.interaction == SpriteMaskInteraction::VisibleOutsideMask && pass.maskSets[e.maskSet].empty());
-}
-
-struct Region {
-    pixman_region32_t r;
-    Region() { pixman_region32_init(&r); }
-    Region(const std::vector<RectInt>& rects, const RectInt& within) {
-        std::vector<pixman_box32_t> boxes;
-        boxes.reserve(rects.size());
-        for (const RectInt& k : rects)
-            if (RectInt c = k.Intersect(within); !c.Empty()) boxes.push_back({c.x, c.y, c.XMax(), c.YMax()});
-        pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()));
-    }
-    explicit Region(const RectInt& rect) { pixman_region32_init_rect(&r, rect.x, rect.y, rect.width, rect.height); }
-    Region(const Region&) = delete;
-    ~Region() { pixman_region32_fini(&r); }
-};
-
-long AreaOf(pixman_region32_t* r) {
-    int n = 0;
-    const pixman_box32_t* b = pixman_region32_rectangles(r, &n);
-    long a = 0;
-    for (int i = 0; i < n; ++i) a += long(b[i].x2 - b[i].x1) * (b[i].y2 - b[i].y1);
-    return a;
 }
 
 }  // namespace
@@ -185,7 +163,7 @@ void Backdrop::Forget(const DamageRegion& beneath, bool full) {
         Drop();
         return;
     }
-    Region b(beneath.Damaged(), beneath.Target());
+    PixelRegion b(beneath.Damaged(), beneath.Target());
     pixman_region32_subtract(&_held, &_held, &b.r);
 }
 
@@ -197,13 +175,13 @@ bool Backdrop::Use(const DamageRegion& beneath, const DamageRegion& total, bool 
         Forget(beneath, false);
         return false;
     }
-    Region t = full ? Region(screen) : Region(total.Damaged(), screen);
-    Region b(beneath.Damaged(), screen);
-    Region onlyAbove;
+    PixelRegion t = full ? PixelRegion(screen) : PixelRegion(total.Damaged(), screen);
+    PixelRegion b(beneath.Damaged(), screen);
+    PixelRegion onlyAbove;
     pixman_region32_subtract(&onlyAbove.r, &t.r, &b.r);
     // Copying costs a little per pixel: worth it where the scene beneath needs no drawing.
-    const long gain = AreaOf(&onlyAbove.r);
-    if (gain < std::max(AreaOf(&t.r) / 4, screen.Area() / 64)) {
+    const long gain = RegionArea(onlyAbove.r);
+    if (gain < std::max(RegionArea(t.r) / 4, screen.Area() / 64)) {
         Forget(beneath, false);
         return false;
     }
@@ -217,14 +195,13 @@ bool Backdrop::Use(const DamageRegion& beneath, const DamageRegion& total, bool 
     // What is drawn beneath: where it changed, and where it is not held yet (a few
     // rectangles, or their bounds).
     redraw.Add(beneath);
-    int n = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(&_redraw, &n);
-    if (n > MAX_BOXES) {
+    if (pixman_region32_n_rects(&_redraw) > MAX_BOXES) {
         const pixman_box32_t* e = pixman_region32_extents(&_redraw);
         redraw.Add(RectInt{e->x1, e->y1, e->x2 - e->x1, e->y2 - e->y1});
     } else {
-        for (int i = 0; i < n; ++i)
-            redraw.Add(RectInt{boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1});
+        std::vector<RectInt> rects;
+        RegionRects(_redraw, rects);
+        for (const RectInt& r : rects) redraw.Add(r);
     }
     pixman_region32_union(&_redraw, &_redraw, &b.r);
     pixman_region32_union(&_held, &_held, &t.r);
@@ -234,17 +211,10 @@ bool Backdrop::Use(const DamageRegion& beneath, const DamageRegion& total, bool 
 }
 
 long Backdrop::Clip(const RectInt& rect, std::vector<RectInt>* boxes) {
-    Region within(rect);
-    Region r;
+    PixelRegion within(rect);
+    PixelRegion r;
     pixman_region32_intersect(&r.r, &_redraw, &within.r);
-    pixman_image_set_clip_region32(_image, &r.r);
-    if (boxes) {
-        int n = 0;
-        const pixman_box32_t* b = pixman_region32_rectangles(&r.r, &n);
-        boxes->clear();
-        for (int i = 0; i < n; ++i) boxes->push_back({b[i].x1, b[i].y1, b[i].x2 - b[i].x1, b[i].y2 - b[i].y1});
-    }
-    return AreaOf(&r.r);
+    return ClipToRegion(_image, r.r, boxes);
 }
 
 void Backdrop::EndFrame() {

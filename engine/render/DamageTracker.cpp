@@ -12,10 +12,14 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/ItemMaps.h"
 #include "engine/render/PassCollector.h"
+#include "engine/render/PixelRegion.h"
 
 namespace engine::render {
 
 namespace {
+
+// A split past every index: everything lies beneath it.
+constexpr size_t NO_SPLIT = std::numeric_limits<size_t>::max();
 
 // The parts of a that b does not cover (at most four).
 void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
@@ -204,7 +208,6 @@ void DiffSplit(const std::vector<Item>& cur, const std::vector<DamageRecord>& pr
 // The same with no split: every change in one region.
 template <typename Item>
 void Diff(const std::vector<Item>& cur, const std::vector<DamageRecord>& prev, DamageRegion& region) {
-    constexpr size_t NO_SPLIT = std::numeric_limits<size_t>::max();
     DiffSplit(cur, prev, NO_SPLIT, NO_SPLIT, region, region);
 }
 
@@ -296,57 +299,17 @@ void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover,
         if (RectInt k = c.Intersect(r); !k.Empty()) Subtract(k, still, _fine);
 }
 
-namespace {
-
-struct Region {
-    pixman_region32_t r;
-    Region(const std::vector<RectInt>& rects, const RectInt& within) {
-        std::vector<pixman_box32_t> boxes;
-        boxes.reserve(rects.size());
-        for (const RectInt& k : rects) {
-            RectInt c = k.Intersect(within);
-            if (!c.Empty()) boxes.push_back({c.x, c.y, c.XMax(), c.YMax()});
-        }
-        pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()));
-    }
-    ~Region() { pixman_region32_fini(&r); }
-    long Area() const {
-        int n = 0;
-        const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
-        long a = 0;
-        for (int i = 0; i < n; ++i) a += long(b[i].x2 - b[i].x1) * (b[i].y2 - b[i].y1);
-        return a;
-    }
-};
-
-}  // namespace
-
-long DamageRegion::Area() const { return Region(_fine, _target).Area(); }
+long DamageRegion::Area() const { return RegionArea(PixelRegion(_fine, _target).r); }
 
 long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect, std::vector<RectInt>* boxes) const {
-    Region region(_fine, rect);
-    pixman_image_set_clip_region32(image, &region.r);
-    if (boxes) {
-        int n = 0;
-        const pixman_box32_t* b = pixman_region32_rectangles(&region.r, &n);
-        boxes->clear();
-        for (int i = 0; i < n; ++i) boxes->push_back({b[i].x1, b[i].y1, b[i].x2 - b[i].x1, b[i].y2 - b[i].y1});
-    }
-    return region.Area();
+    const PixelRegion region(_fine, rect);
+    return ClipToRegion(image, region.r, boxes);
 }
 
 void DamageRegion::Unclip(pixman_image_t* image) { pixman_image_set_clip_region32(image, nullptr); }
 
 void DamageTracker::Track(const RenderPass& pass, PassRecord& record, bool full, DamageRegion& region) {
-    if (!full && record.signature == pass.signature) {
-        Diff(pass.entries, record.entries, region);
-        Diff(pass.masks, record.masks, region);
-    } else {
-        region.Add(region.Target());
-    }
-    Remember(pass.entries, record.entries);
-    Remember(pass.masks, record.masks);
-    record.signature = pass.signature;
+    TrackSplit(pass, record, full, NO_SPLIT, NO_SPLIT, region, region);
 }
 
 void DamageTracker::TrackSplit(const RenderPass& pass, PassRecord& record, bool full, size_t split, size_t prevSplit,
