@@ -1,15 +1,10 @@
 #include "engine/render/PngWriter.h"
 
+#include "engine/render/PngErrors.h"
+
 namespace engine::render::png_writer {
 
 namespace {
-
-void Error(png_structp png, png_const_charp msg) {
-    auto* err = static_cast<std::string*>(png_get_error_ptr(png));
-    if (err) *err = msg;
-    png_longjmp(png, 1);
-}
-void Warning(png_structp, png_const_charp) {}
 
 void Write(png_structp png, png_bytep data, png_size_t n) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -19,7 +14,9 @@ void Flush(png_structp) {}
 
 }  // namespace
 
-png_structp Create(std::string* error) { return png_create_write_struct(PNG_LIBPNG_VER_STRING, error, Error, Warning); }
+png_structp Create(std::string* error) {
+    return png_create_write_struct(PNG_LIBPNG_VER_STRING, error, PngError, PngWarning);
+}
 
 bool WriteHeader(png_structp png, png_infop info, std::vector<uint8_t>* out, int width, int height, bool rgb) {
     if (setjmp(png_jmpbuf(png))) return false;

@@ -16,6 +16,7 @@
 #include "engine/core/FileBytes.h"
 #include "engine/core/FrameTrace.h"
 #include "engine/core/Log.h"
+#include "engine/render/PngErrors.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderTexture.h"
 
@@ -530,13 +531,6 @@ void Texture2D::DropCpuSide() const {
 // ---- PNG ------------------------------------------------------------------------------
 
 namespace {
-
-void PngError(png_structp png, png_const_charp msg) {
-    auto* err = static_cast<std::string*>(png_get_error_ptr(png));
-    if (err) *err = msg;
-    png_longjmp(png, 1);
-}
-void PngWarning(png_structp, png_const_charp) {}
 
 void PngRead(png_structp png, png_bytep out, png_size_t n) {
     auto* s = static_cast<PngReadState*>(png_get_io_ptr(png));
