@@ -60,36 +60,22 @@ TEST(BackdropFrames, MatchAFreshCompositionWhileThingsBeneathChange) {
         auto* cam = camGo->AddComponent<Camera>();
         cam->SetOrthographicSize(1.0f);
         auto& system = runtime.GetService<RenderSystem>();
-        auto make = [&](std::shared_ptr<Texture2D> tex, Vector3 pos, const char* layer, int order) {
-            auto* go = GameObject::Create("Sprite");
-            go->GetTransform()->SetPosition(pos);
-            auto* sr = go->AddComponent<SpriteRenderer>();
-            sr->SetSprite(Sprite::Create(std::move(tex)));
-            sr->SetSortingLayerName(layer);
-            sr->SetSortingOrder(order);
-            return sr;
-        };
-        auto stripes = Texture2D::Create(160, 200);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 160; ++x)
-                stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
-        stripes->Apply();
-        make(stripes, {0, 0, 0}, "Default", -2);
-        make(SolidTexture(100, 120, {240, 240, 230, 255}), {0, 0, 0}, "Picture", 0);
+        AddSprite(StripesTexture(160, 200, 7, 5), {0, 0, 0}, "Default", -2);
+        AddSprite(SolidTexture(100, 120, {240, 240, 230, 255}), {0, 0, 0}, "Picture", 0);
         auto* mask = GameObject::Create("Mask")->AddComponent<SpriteMask>();
         mask->SetSprite(Sprite::Create(DiscTexture(45)));
         auto blobTex = DiscTexture(9);
         std::vector<SpriteRenderer*> blobs;
         for (int i = 0; i < 14; ++i) {
-            auto* b = make(blobTex, {-0.35f + 0.05f * i, -0.3f + 0.04f * i, 0}, "PaintMask", i);
+            auto* b = AddSprite(blobTex, {-0.35f + 0.05f * i, -0.3f + 0.04f * i, 0}, "PaintMask", i);
             b->SetColor(Color(0.2f + 0.05f * i, 0.4f, 0.9f, 0.8f));
             b->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
             blobs.push_back(b);
         }
-        auto* bigBlob = make(blobTex, {0.1f, 0.1f, 0}, "PaintMask", 20);
+        auto* bigBlob = AddSprite(blobTex, {0.1f, 0.1f, 0}, "PaintMask", 20);
         bigBlob->SetColor(Color(0.9f, 0.3f, 0.2f, 0.8f));
         bigBlob->SetMaskInteraction(SpriteMaskInteraction::VisibleInsideMask);
-        auto* sprite = make(SolidTexture(24, 24, {200, 30, 30, 255}), {0, 0.5f, 0}, "Picture", 1);
+        auto* sprite = AddSprite(SolidTexture(24, 24, {200, 30, 30, 255}), {0, 0.5f, 0}, "Picture", 1);
         auto panel = Texture2D::Create(12, 8);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 12; ++x) {
@@ -97,7 +83,7 @@ TEST(BackdropFrames, MatchAFreshCompositionWhileThingsBeneathChange) {
                 panel->SetPixel32(x, y, rim ? Color32{20, 20, 60, 255} : Color32{250, 240, 200, 200});
             }
         panel->Apply();
-        auto* card = make(panel, {0, -0.1f, 0}, "Template_RemoveAnim", 0);
+        auto* card = AddSprite(panel, {0, -0.1f, 0}, "Template_RemoveAnim", 0);
         auto hud = system.CreateOverlay(0);
         auto dim = system.CreateOverlay(10);
         auto popup = system.CreateOverlay(11);

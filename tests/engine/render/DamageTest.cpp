@@ -31,14 +31,7 @@ protected:
         return stats;
     }
     // A screen of stripes at the back, so that what is drawn over it shows its edges.
-    void StripesBeneath() {
-        auto stripes = Texture2D::Create(160, 200);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 160; ++x)
-                stripes->SetPixel32(x, y, (x / 7 + y / 5) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
-        stripes->Apply();
-        MakeSprite(stripes, {0, 0, 0}, "Default", -2);
-    }
+    void StripesBeneath() { MakeSprite(StripesTexture(160, 200, 7, 5), {0, 0, 0}, "Default", -2); }
     // 12 x 8 texels: a dark rim one texel wide around a light middle.
     static std::shared_ptr<Texture2D> RimmedPanel() {
         auto panel = Texture2D::Create(12, 8);

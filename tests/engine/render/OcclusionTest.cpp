@@ -69,12 +69,7 @@ protected:
         cam = MakeCamera(160, 200);
         cam->SetTargetTexture(nullptr);
         // Stripes at the back, so that anything left out beneath shows.
-        auto stripes = Texture2D::Create(160, 200);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 160; ++x)
-                stripes->SetPixel32(x, y, (x / 3 + y / 2) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
-        stripes->Apply();
-        MakeSprite(stripes, {0, 0, 0}, "Default", -5);
+        MakeSprite(StripesTexture(160, 200, 3, 2), {0, 0, 0}, "Default", -5);
     }
     void TearDown() override { PassDrawer::hideOccluded = true; }
     std::vector<uint32_t> Snapshot() {

@@ -37,6 +37,31 @@ inline std::shared_ptr<Texture2D> DiscTexture(int r) {
     return t;
 }
 
+// Diagonal stripes of two colours, `xPeriod` columns and `yPeriod` rows a stripe: drawn at
+// the back, they show the edges of whatever is drawn over them, or left undrawn.
+inline std::shared_ptr<Texture2D> StripesTexture(int w, int h, int xPeriod, int yPeriod) {
+    auto t = Texture2D::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->SetPixel32(x, y,
+                          (x / xPeriod + y / yPeriod) % 2 ? Color32{30, 160, 60, 255} : Color32{220, 200, 40, 255});
+    t->Apply();
+    return t;
+}
+
+// A sprite renderer showing `tex` at `pos`, in the active runtime's scene.
+inline SpriteRenderer* AddSprite(std::shared_ptr<Texture2D> tex, Vector3 pos, const char* layer = "Default",
+                                 int order = 0, int renderLayer = 0) {
+    auto* go = GameObject::Create("Sprite");
+    go->SetLayer(renderLayer);
+    go->GetTransform()->SetPosition(pos);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::Create(std::move(tex)));
+    sr->SetSortingLayerName(layer);
+    sr->SetSortingOrder(order);
+    return sr;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     // The bands these tests draw on, as a game registers its own.
@@ -61,14 +86,7 @@ protected:
 
     SpriteRenderer* MakeSprite(std::shared_ptr<Texture2D> tex, Vector3 pos, const char* layer = "Default",
                                int order = 0, int renderLayer = 0) {
-        auto* go = GameObject::Create("Sprite");
-        go->SetLayer(renderLayer);
-        go->GetTransform()->SetPosition(pos);
-        auto* sr = go->AddComponent<SpriteRenderer>();
-        sr->SetSprite(Sprite::Create(std::move(tex)));
-        sr->SetSortingLayerName(layer);
-        sr->SetSortingOrder(order);
-        return sr;
+        return AddSprite(std::move(tex), pos, layer, order, renderLayer);
     }
 
     SpriteMask* MakeMask(std::shared_ptr<Texture2D> tex, Vector3 pos, int renderLayer = 0) {
