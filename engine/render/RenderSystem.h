@@ -69,7 +69,6 @@ public:
     // top are drawn onto it, other changes recompose it where they happened. Off: every
     // run is composed afresh where drawn.
     bool cacheLayers = true;
-    static constexpr int CACHED_RUN_MIN_MEMBERS = RunLayers::MIN_MEMBERS;
     // Frames whose damage comes mostly from something large changing on top of a still
     // scene (a dim fading over the world, a card growing over the easel) are recomposed
     // from a kept copy of what lies beneath it (see Backdrop). Off: every damaged pixel

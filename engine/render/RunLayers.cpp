@@ -93,8 +93,7 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
             while (j < es.size() && es[j].interaction == e.interaction && es[j].maskSet == e.maskSet) ++j;
         }
         // Without masks a run is drawn straight (seen outside them) or not at all.
-        if (e.interaction == SpriteMaskInteraction::None || e.maskSet < 0 || pass.maskSets[e.maskSet].empty() ||
-            j - i < size_t(MIN_MEMBERS)) {
+        if (e.interaction == SpriteMaskInteraction::None || e.maskSet < 0 || pass.maskSets[e.maskSet].empty()) {
             i = j;
             continue;
         }

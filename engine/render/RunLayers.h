@@ -48,10 +48,9 @@ struct RunLayer {
 
 class RunLayers {
 public:
-    // A run of one member keeps a layer too: a static stencil sheet seen outside its hole
-    // would otherwise be drawn and masked again wherever anything above it changes.
-    static constexpr int MIN_MEMBERS = 1;
-    // Finds the pass's masked runs, brings their layers up to date and marks the kept
+    // Finds the pass's masked runs (a run of one member keeps a layer too: a static stencil
+    // sheet seen outside its hole would otherwise be drawn and masked again wherever
+    // anything above it changes), brings their layers up to date and marks the kept
     // ones in the pass (runOf, runs, runEnd, runLive). `enabled` false, or the plain drawing
     // (PassDrawer::hideOccluded off): no run keeps a layer.
     void Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, float fullShare, bool enabled);
