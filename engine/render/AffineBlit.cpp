@@ -5,58 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-// SSE2 (x86, and WebAssembly through emscripten's headers with -msimd128 -msse2): the
-// coverage draws blend four pixels at a time. Without it the plain loop below does all.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define AFFINE_BLIT_SSE2 1
-#endif
+#include "engine/render/BlitPixels.h"
+#include "engine/render/UprightBlit.h"
 
 namespace engine::render {
 
 namespace {
+
+using namespace blit;
 
 #if AFFINE_BLIT_SSE2
 bool useSimd = true;
 #else
 bool useSimd = false;
 #endif
-
-// a * b / 255 rounded as pixman's combiners round it.
-inline uint32_t MulUn8(uint32_t a, uint32_t b) {
-    uint32_t t = a * b + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
-
-struct Texels {
-    const uint8_t* base;
-    int stride, width, height;
-    bool a8, pad;
-    int originX, originY;
-
-    [[gnu::always_inline]] uint32_t Read(int x, int y) const {
-        const uint8_t* row = base + size_t(y) * size_t(stride);
-        return a8 ? uint32_t(row[x]) << 24 : reinterpret_cast<const uint32_t*>(row)[x];
-    }
-    // Outside the image: the nearest edge texel when padding, else transparent.
-    uint32_t At(int x, int y) const {
-        if (pad) {
-            x = std::clamp(x, 0, width - 1);
-            y = std::clamp(y, 0, height - 1);
-        } else if (x < 0 || y < 0 || x >= width || y >= height) {
-            return 0;
-        }
-        return Read(x, y);
-    }
-    // The four texels around a sample whose top-left one is (x, y).
-    [[gnu::always_inline]] void Quad(int x, int y, uint32_t& tl, uint32_t& tr, uint32_t& bl, uint32_t& br) const {
-        if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
-            tl = Read(x, y), tr = Read(x + 1, y), bl = Read(x, y + 1), br = Read(x + 1, y + 1);
-        } else {
-            tl = At(x, y), tr = At(x + 1, y), bl = At(x, y + 1), br = At(x + 1, y + 1);
-        }
-    }
-};
 
 // Bilinear weights of 7 bits each way (pixman's): they sum to 1 << 14.
 struct Weights {
@@ -84,50 +46,6 @@ inline uint32_t LerpPixel(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, co
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-inline uint32_t Saturate(uint32_t v) { return v > 255 ? 255 : v; }
-
-// Every channel of x times a / 255, two channels per multiply (pixman's UN8x4_MUL_UN8,
-// the same rounding as MulUn8).
-inline uint32_t MulUn8x4(uint32_t x, uint32_t a) {
-    uint32_t lo = (x & 0x00ff00ff) * a + 0x00800080;
-    lo = ((lo + ((lo >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
-    uint32_t hi = ((x >> 8) & 0x00ff00ff) * a + 0x00800080;
-    hi = (hi + ((hi >> 8) & 0x00ff00ff)) & 0xff00ff00;
-    return lo | hi;
-}
-
-// Per channel x + y, each clamped to 255 (pixman's UN8x4_ADD_UN8x4).
-inline uint32_t AddUn8x4(uint32_t x, uint32_t y) {
-    auto add = [](uint32_t a, uint32_t b) {
-        uint32_t t = a + b;
-        t |= 0x01000100 - ((t >> 8) & 0x00ff00ff);
-        return t & 0x00ff00ff;
-    };
-    return add(x & 0x00ff00ff, y & 0x00ff00ff) | add((x >> 8) & 0x00ff00ff, (y >> 8) & 0x00ff00ff) << 8;
-}
-
-// s (premultiplied) over or added to d.
-inline uint32_t Blend(uint32_t s, uint32_t d, bool add) {
-    const uint32_t sa = s >> 24;
-    if (add) return AddUn8x4(s, d);
-    if (sa == 255) return s;
-    return AddUn8x4(s, MulUn8x4(d, 255 - sa));
-}
-
-inline uint8_t BlendAlpha(uint32_t sa, uint32_t da, bool add) {
-    return uint8_t(Saturate(add ? sa + da : sa + MulUn8(da, 255 - sa)));
-}
-
-// The sample point of pixel (x, y)'s centre, as pixman maps it (pixman_transform_point_3d
-// on the centre in 16.16 fixed point): whole parts times the matrix, the halves rounded.
-inline void MapCentre(const pixman_transform& t, int x, int y, int64_t& sx, int64_t& sy) {
-    for (int i = 0; i < 2; ++i) {
-        const int64_t whole = int64_t(t.matrix[i][0]) * x + int64_t(t.matrix[i][1]) * y + t.matrix[i][2];
-        const int64_t half = (int64_t(t.matrix[i][0]) * 0x8000 + int64_t(t.matrix[i][1]) * 0x8000 + 0x8000) >> 16;
-        (i == 0 ? sx : sy) = whole + half;
-    }
-}
-
 // Cuts [x0, x1) to the pixels k whose sample v + (k - base) * step lies in (lo, hi),
 // with a pixel of slack at each end for the rounding of the steps.
 inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int base, int& x0, int& x1) {
@@ -149,26 +67,20 @@ template <AffineBlitPaint::Kind KIND>
 [[gnu::always_inline]] inline uint32_t Shade(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, const Weights& w,
                                              const AffineBlitPaint& paint) {
     using Kind = AffineBlitPaint::Kind;
-    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
+    const uint32_t ca = paint.color[0];
     if constexpr (KIND == Kind::Coverage) {
+        const uint32_t cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
         const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
         return m ? MulUn8x4(ca << 24 | cr << 16 | cg << 8 | cb, m) : 0;
     } else {
         if (!(tl | tr | bl | br)) return 0;
         const uint32_t p = LerpPixel(tl, tr, bl, br, w);
         if (KIND == Kind::Alpha) return ca == 255 ? p : MulUn8x4(p, ca);
-        return MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 | MulUn8((p >> 8) & 0xff, cg) << 8 |
-               MulUn8(p & 0xff, cb);
+        return MulComponents(p, paint.color);
     }
 }
 
 #if AFFINE_BLIT_SSE2
-// Every 16-bit lane of x times y / 255, rounded as MulUn8 (both at most 255).
-inline __m128i MulUn8x8(__m128i x, __m128i y) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
 // `n` (a multiple of four) pixels of the coverage paint onto a8r8g8b8, four at a time:
 // the texels and weights are gathered as the plain loop finds them, the filter, the tint
 // and the blend are done on all four at once with the plain loop's rounding.
@@ -177,7 +89,6 @@ void CoverageSpanSse2(uint32_t* d, int n, int64_t vx, int64_t vy, int32_t ux, in
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour = _mm_set_epi16(paint.color[0], paint.color[1], paint.color[2], paint.color[3], paint.color[0],
                                          paint.color[1], paint.color[2], paint.color[3]);
-    const __m128i full = _mm_set1_epi16(255);
     alignas(16) int16_t top[8], bottom[8], wTop[8], wBottom[8];
     for (int i = 0; i < n; i += 4) {
         for (int k = 0; k < 4; ++k, vx += ux, vy += uy) {
@@ -203,17 +114,7 @@ void CoverageSpanSse2(uint32_t* d, int n, int64_t vx, int64_t vy, int32_t ux, in
         const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
         const __m128i m01 = _mm_unpacklo_epi32(pairs, pairs), m23 = _mm_unpackhi_epi32(pairs, pairs);
         const __m128i s01 = MulUn8x8(colour, m01), s23 = MulUn8x8(colour, m23);
-        __m128i* at = reinterpret_cast<__m128i*>(d + i);
-        const __m128i dst = _mm_loadu_si128(at);
-        __m128i under = dst;
-        if (!paint.add) {
-            // d times 255 - the source's alpha (lane 3 of each pixel).
-            const __m128i ia01 = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff));
-            const __m128i ia23 = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff));
-            under = _mm_packus_epi16(MulUn8x8(_mm_unpacklo_epi8(dst, zero), ia01),
-                                     MulUn8x8(_mm_unpackhi_epi8(dst, zero), ia23));
-        }
-        _mm_storeu_si128(at, _mm_adds_epu8(_mm_packus_epi16(s01, s23), under));
+        BlendFourSse2(d + i, s01, s23, paint.add);
     }
 }
 
@@ -339,9 +240,17 @@ bool BlitRows(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
             uint32_t* d = reinterpret_cast<uint32_t*>(drow);
             if (!add && (s >> 24) == 255) {
                 std::fill(d + in0, d + in1, s);
-            } else {
-                for (int x = in0; x < in1; ++x) d[x] = Blend(s, d[x], add);
+                continue;
             }
+            int x = in0;
+#if AFFINE_BLIT_SSE2
+            // A see-through wash (a screen's fade) blends every pixel: four at a time.
+            if (useSimd) {
+                const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(s)), _mm_setzero_si128());
+                for (; x + 4 <= in1; x += 4) BlendFourSse2(d + x, s16, s16, add);
+            }
+#endif
+            for (; x < in1; ++x) d[x] = Blend(s, d[x], add);
         }
     }
     return true;
@@ -353,10 +262,13 @@ void BlitKind(bool dstA8, bool rows, uint8_t* dbase, int dstride, const RectInt&
     if (rows && (dstA8 ? BlitRows<KIND, true>(dbase, dstride, r, src, t, paint)
                        : BlitRows<KIND, false>(dbase, dstride, r, src, t, paint)))
         return;
-    if (dstA8)
+    if (t.matrix[0][1] == 0 && t.matrix[1][0] == 0) {
+        UprightBlit(dbase, dstride, dstA8, r, src, t, paint, useSimd);
+    } else if (dstA8) {
         BlitRect<KIND, true>(dbase, dstride, r, src, t, paint);
-    else
+    } else {
         BlitRect<KIND, false>(dbase, dstride, r, src, t, paint);
+    }
 }
 
 }  // namespace

@@ -391,6 +391,10 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     return raw;
 }
 
+namespace {
+AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op);
+}  // namespace
+
 void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
     const int b1 = std::min(int(e.built.size()), (row1 + BAND_ROWS - 1) / BAND_ROWS);
     for (int b = std::max(0, row0 / BAND_ROWS); b < b1; ++b) {
@@ -404,6 +408,17 @@ void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int r
         FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
         SubImage sub(tex, source);
         if (!sub.image) return;
+        // Coverage, pictures tinted channel by channel and turned maps are sampled by the
+        // blit, drawn over the cleared copy (which gives SRC's bytes there): pixman has no
+        // fast path for them (the card's scaled shadow took 17 ms of its pin frame, now
+        // about 1; bench_affine_blit BM_ScreenDraw). Upright pictures stay with pixman's
+        // SSE2 scaler, which is faster there.
+        const bool upright = e.back.matrix[0][1] == 0 && e.back.matrix[1][0] == 0;
+        if (tex.filterMode != FilterMode::Point && (e.coverage || !IsAlphaTint(e.tint) || !upright)) {
+            const AffineBlitPaint paint = BlitPaint(tex, e.coverage || IsAlphaTint(e.tint) ? Color::White() : e.tint,
+                                                    BlendOp::Over);
+            if (AffineBlit(e.image, {0, y0, e.width, y1 - y0}, nullptr, {sub.image, sub.pad}, e.back, paint)) continue;
+        }
         pixman_image_set_transform(sub.image, &e.back);
         // Row by row the same samples as the whole copy made at once: pixman maps each
         // row's first pixel and steps along it.
@@ -449,20 +464,21 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers stay for pictures (2.5 times faster than the
-    // blit's SIMD path on a 600 x 600 px draw). A scaled coverage texture has no such
-    // path in pixman (a solid through a filtered mask goes the general way): a big one
-    // (a screen-sized shape growing in, about 1.5 Mpx) goes to the blit's SIMD path, 1.6
-    // times faster there (bench_affine_blit: 1.9 against 3.1 ms); the small growing blobs
-    // stay with pixman, as through the blit they made the median frame no faster.
+    // Upright, pixman's SSE2 scaler stays for pictures tinted in alpha alone drawn over
+    // a8r8g8b8: as fast as the blit's two passes scaled up, faster near one to one
+    // (bench_affine_blit BM_ScreenDraw: the card's picture 3.4 against 3.8 ms). The other
+    // upright draws have no fast path in pixman (coverage tinted through a filtered mask,
+    // a picture tinted channel by channel, added, or onto a8 go its general way, 6-11 ns a
+    // pixel) and go to the blit's two passes, 0.5-1.8 ns a pixel: the card's scaled
+    // shadow, a mask's shape growing in its coverage, the success screen's tinted picture.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !turns && tex.RowsUniform();
-    const bool bigCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8 &&
-                             size_t(box.width) * size_t(box.height) >= BLIT_SCALED_COVERAGE_PIXELS;
-    if (bilinear && (turns || rows || bigCoverage)) {
+    const bool pixmanScales = !tex.IsAlphaOnly() && IsAlphaTint(tint) && op == BlendOp::Over &&
+                              pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
+    if (bilinear && (turns || rows || !pixmanScales)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;

@@ -125,9 +125,6 @@ private:
     // Entries this small are put down by a plain loop: pixman's per-call set-up would
     // cost more than the pixels.
     static constexpr int SMALL_ENTRY_PIXELS = 4096;
-    // Scaled coverage drawn in one pass over at least this many pixels goes through the
-    // affine blit's SIMD path rather than pixman (see DrawDirect).
-    static constexpr size_t BLIT_SCALED_COVERAGE_PIXELS = 256 * 256;
     // The layer a one-pass draw of a picture tinted in colour is sampled into, in pixels.
     static constexpr size_t TINT_BAND_PIXELS = 64 * 1024;
     std::unordered_map<uint64_t, pixman_image_t*> _solids;

@@ -116,6 +116,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
         {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
         {"picture faded", picture, {0, 0, 32, 32}, Affine2D{1.49f, 0, 0, 1.49f, 2.6f, 4.4f}, Color(1, 1, 1, 0.45f)},
+        {"picture faded, turned", picture, {0, 0, 32, 32}, Scaled(1.37f, -0.6f), Color(1, 1, 1, 0.55f)},
         {"picture tinted", picture, {0, 0, 32, 32}, Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f)},
         {"picture tinted, scaled",
          picture,
