@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/BlitPixels.h"
 #include "engine/render/UprightBlit.h"
@@ -80,66 +81,134 @@ template <AffineBlitPaint::Kind KIND>
     }
 }
 
-#if AFFINE_BLIT_SSE2
-// `n` (a multiple of four) pixels of the coverage paint onto a8r8g8b8, four at a time:
-// the texels and weights are gathered as the plain loop finds them, the filter, the tint
-// and the blend are done on all four at once with the plain loop's rounding.
-void CoverageSpanSse2(uint32_t* d, int n, int64_t vx, int64_t vy, int32_t ux, int32_t uy, const Texels& src,
-                      const AffineBlitPaint& paint) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i colour = _mm_set_epi16(paint.color[0], paint.color[1], paint.color[2], paint.color[3], paint.color[0],
-                                         paint.color[1], paint.color[2], paint.color[3]);
-    alignas(16) int16_t top[8], bottom[8], wTop[8], wBottom[8];
-    for (int i = 0; i < n; i += 4) {
-        for (int k = 0; k < 4; ++k, vx += ux, vy += uy) {
-            const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
-            const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
-            uint32_t tl, tr, bl, br;
-            src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
-            top[2 * k] = int16_t(tl >> 24), top[2 * k + 1] = int16_t(tr >> 24);
-            bottom[2 * k] = int16_t(bl >> 24), bottom[2 * k + 1] = int16_t(br >> 24);
-            wTop[2 * k] = int16_t(w.tl), wTop[2 * k + 1] = int16_t(w.tr);
-            wBottom[2 * k] = int16_t(w.bl), wBottom[2 * k + 1] = int16_t(w.br);
-        }
-        // Coverage of each pixel: the weighted texels summed in 32 bits, >> 14.
-        const __m128i m32 = _mm_srli_epi32(
-            _mm_add_epi32(_mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(top)),
-                                         _mm_load_si128(reinterpret_cast<const __m128i*>(wTop))),
-                          _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(bottom)),
-                                         _mm_load_si128(reinterpret_cast<const __m128i*>(wBottom)))),
-            14);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(m32, zero)) == 0xffff) continue;
-        // Each pixel's coverage in its four channel lanes, two pixels a register.
-        const __m128i m16 = _mm_packs_epi32(m32, m32);
-        const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
-        const __m128i m01 = _mm_unpacklo_epi32(pairs, pairs), m23 = _mm_unpackhi_epi32(pairs, pairs);
-        const __m128i s01 = MulUn8x8(colour, m01), s23 = MulUn8x8(colour, m23);
-        BlendFourSse2(d + i, s01, s23, paint.add);
+// One pixel of the plain loop: sampled, shaded and blended.
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+[[gnu::always_inline]] inline void PlainPixel(uint8_t* drow, int x, int64_t vx, int64_t vy, const Texels& src,
+                                              const AffineBlitPaint& paint) {
+    const int32_t fx = SampleFixed(vx), fy = SampleFixed(vy);
+    const Weights w(SampleWeight(fx), SampleWeight(fy));
+    uint32_t tl, tr, bl, br;
+    src.Quad(SampleTexel(fx), SampleTexel(fy), tl, tr, bl, br);
+    const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
+    if (!s) return;
+    if constexpr (DST_A8) {
+        drow[x] = BlendAlpha(s >> 24, drow[x], paint.add);
+    } else {
+        uint32_t& d = reinterpret_cast<uint32_t*>(drow)[x];
+        d = Blend(s, d, paint.add);
     }
 }
 
-// One pixel of the picture paint onto a8r8g8b8: the filter as two passes (down in 16-bit
-// lanes, then across with pmaddwd; the same sums as the plain loop's four products), the
-// alpha and the blend on the channels at once.
-[[gnu::always_inline]] inline void PicturePixelSse2(uint32_t& d, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br,
-                                                    int dx, int dy, uint32_t ca, bool add) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i up = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(tr), int(tl)), zero);
-    const __m128i down = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(bl)), zero);
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(up, _mm_set1_epi16(int16_t(128 - dy))),
-                                    _mm_mullo_epi16(down, _mm_set1_epi16(int16_t(dy))));
-    const __m128i across = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-    const __m128i p32 = _mm_srli_epi32(
-        _mm_madd_epi16(across, _mm_set1_epi32(int(uint32_t(dx) << 16 | uint32_t(128 - dx)))), 14);
-    __m128i s16 = _mm_packs_epi32(p32, zero);
-    if (ca != 255) s16 = MulUn8x8(s16, _mm_set1_epi16(int16_t(ca)));
-    const __m128i dst = _mm_cvtsi32_si128(int(d));
-    __m128i under = dst;
-    if (!add) {
-        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xff));
-        under = _mm_packus_epi16(MulUn8x8(_mm_unpacklo_epi8(dst, zero), ia), zero);
+#if AFFINE_BLIT_SSE2
+// `n` (a multiple of four) pixels of a turned map from x0 on, four at a time: the sample
+// points and the filter's weights of all four at once (pixman's 32-bit fixed point wraps
+// as 32-bit lanes do), the texels read in pairs (each row's two are side by side), the
+// filter, the tint and the blend on all four with the plain loop's rounding. Four whose
+// texels are not all inside the source (its edges) go through the plain loop.
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+void TurnedSpanSse2(uint8_t* drow, int x0, int n, int64_t vx, int64_t vy, int32_t ux, int32_t uy, const Texels& src,
+                    const AffineBlitPaint& paint) {
+    using Kind = AffineBlitPaint::Kind;
+    const __m128i zero = _mm_setzero_si128(), low7 = _mm_set1_epi32(127), whole = _mm_set1_epi32(128);
+    const __m128i colour = _mm_set_epi16(paint.color[0], paint.color[1], paint.color[2], paint.color[3], paint.color[0],
+                                         paint.color[1], paint.color[2], paint.color[3]);
+    const __m128i tint = KIND == Kind::Alpha ? _mm_set1_epi16(int16_t(paint.color[0])) : colour;
+    const bool tinted = KIND == Kind::Component || paint.color[0] != 255;
+    const bool add = paint.add;
+    // The four sample points less pixman's half texel, in 32-bit lanes.
+    __m128i fxs = _mm_sub_epi32(_mm_set_epi32(int(uint32_t(vx + 3 * int64_t(ux))), int(uint32_t(vx + 2 * int64_t(ux))),
+                                              int(uint32_t(vx + ux)), int(uint32_t(vx))),
+                                _mm_set1_epi32(0x8000));
+    __m128i fys = _mm_sub_epi32(_mm_set_epi32(int(uint32_t(vy + 3 * int64_t(uy))), int(uint32_t(vy + 2 * int64_t(uy))),
+                                              int(uint32_t(vy + uy)), int(uint32_t(vy))),
+                                _mm_set1_epi32(0x8000));
+    const __m128i stepX = _mm_set1_epi32(int(uint32_t(ux) * 4u)), stepY = _mm_set1_epi32(int(uint32_t(uy) * 4u));
+    const size_t bytes = src.a8 ? 1 : 4;
+    for (int i = 0; i < n; i += 4, vx += 4 * int64_t(ux), vy += 4 * int64_t(uy)) {
+        alignas(16) int32_t fx[4], fy[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(fx), fxs);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fy), fys);
+        const __m128i dx = _mm_and_si128(_mm_srli_epi32(fxs, 9), low7),
+                      dy = _mm_and_si128(_mm_srli_epi32(fys, 9), low7);
+        fxs = _mm_add_epi32(fxs, stepX), fys = _mm_add_epi32(fys, stepY);
+        bool inside = true;
+        for (int k = 0; k < 4; ++k)
+            inside &= uint32_t(fx[k] >> 16) < uint32_t(src.width - 1) &&
+                      uint32_t(fy[k] >> 16) < uint32_t(src.height - 1);
+        const int x = x0 + i;
+        if (!inside) {
+            for (int k = 0; k < 4; ++k)
+                PlainPixel<KIND, DST_A8>(drow, x + k, vx + k * int64_t(ux), vy + k * int64_t(uy), src, paint);
+            continue;
+        }
+        auto at = [&](int k) {
+            return src.base + size_t(fy[k] >> 16) * size_t(src.stride) + size_t(fx[k] >> 16) * bytes;
+        };
+        __m128i s01, s23;
+        if constexpr (KIND == Kind::Coverage) {
+            // Each pixel's two texel pairs as 16-bit lanes, and its four weights.
+            uint32_t top[4], bottom[4];
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* p = at(k);
+                if (src.a8) {
+                    top[k] = uint32_t(p[0]) | uint32_t(p[1]) << 16;
+                    bottom[k] = uint32_t(p[src.stride]) | uint32_t(p[src.stride + 1]) << 16;
+                } else {
+                    top[k] = uint32_t(p[3]) | uint32_t(p[7]) << 16;
+                    bottom[k] = uint32_t(p[src.stride + 3]) | uint32_t(p[src.stride + 7]) << 16;
+                }
+            }
+            const __m128i idx = _mm_sub_epi32(whole, dx), idy = _mm_sub_epi32(whole, dy);
+            const __m128i wTop = _mm_or_si128(_mm_mullo_epi16(idx, idy), _mm_slli_epi32(_mm_mullo_epi16(dx, idy), 16));
+            const __m128i wBottom = _mm_or_si128(_mm_mullo_epi16(idx, dy), _mm_slli_epi32(_mm_mullo_epi16(dx, dy), 16));
+            const __m128i m32 = _mm_srli_epi32(
+                _mm_add_epi32(
+                    _mm_madd_epi16(_mm_set_epi32(int(top[3]), int(top[2]), int(top[1]), int(top[0])), wTop),
+                    _mm_madd_epi16(_mm_set_epi32(int(bottom[3]), int(bottom[2]), int(bottom[1]), int(bottom[0])),
+                                   wBottom)),
+                14);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(m32, zero)) == 0xffff) continue;
+            const __m128i m16 = _mm_packs_epi32(m32, m32);
+            if constexpr (DST_A8) {
+                // Four coverage bytes over (or added to) four.
+                const __m128i sa = MulUn8x8(m16, _mm_set1_epi16(int16_t(paint.color[0])));
+                int32_t d4;
+                std::memcpy(&d4, drow + x, 4);
+                const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(d4), zero);
+                const __m128i under = add ? d : MulUn8x8(d, _mm_sub_epi16(_mm_set1_epi16(255), sa));
+                d4 = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(sa, under), zero));
+                std::memcpy(drow + x, &d4, 4);
+                continue;
+            } else {
+                // Each pixel's coverage in its four channel lanes, two pixels a register.
+                const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
+                s01 = MulUn8x8(colour, _mm_unpacklo_epi32(pairs, pairs));
+                s23 = MulUn8x8(colour, _mm_unpackhi_epi32(pairs, pairs));
+            }
+        } else {
+            // A pixel's filter: down in 16-bit lanes (its two texels of each row side by
+            // side), then across with pmaddwd: the plain loop's sums.
+            alignas(16) int32_t wx[4], wy[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(wx),
+                            _mm_or_si128(_mm_slli_epi32(dx, 16), _mm_sub_epi32(whole, dx)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(wy), dy);
+            auto pixel = [&](int k) {
+                const uint8_t* p = at(k);
+                const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + src.stride)),
+                                                    zero);
+                const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(int16_t(128 - wy[k]))),
+                                                _mm_mullo_epi16(b, _mm_set1_epi16(int16_t(wy[k]))));
+                return _mm_srli_epi32(
+                    _mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), _mm_set1_epi32(wx[k])), 14);
+            };
+            s01 = _mm_packs_epi32(pixel(0), pixel(1));
+            s23 = _mm_packs_epi32(pixel(2), pixel(3));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(s01, s23), zero)) == 0xffff) continue;
+            if (tinted) s01 = MulUn8x8(s01, tint), s23 = MulUn8x8(s23, tint);
+        }
+        if constexpr (!DST_A8) BlendFourSse2(reinterpret_cast<uint32_t*>(drow) + x, s01, s23, add);
     }
-    d = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(s16, zero), under)));
 }
 #endif
 
@@ -147,7 +216,6 @@ template <AffineBlitPaint::Kind KIND, bool DST_A8>
 void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
               const AffineBlitPaint& paint) {
     const int32_t ux = t.matrix[0][0], uy = t.matrix[1][0];
-    const bool add = paint.add;
     for (int y = r.y; y < r.YMax(); ++y) {
         int64_t vx, vy;
         MapCentre(t, r.x - src.originX, y - src.originY, vx, vy);
@@ -162,40 +230,17 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
         }
         uint8_t* drow = dbase + size_t(y) * size_t(dstride);
 #if AFFINE_BLIT_SSE2
-        if constexpr (KIND == AffineBlitPaint::Kind::Coverage && !DST_A8) {
+        // Pictures onto a8 (a mask's) stay with the plain loop.
+        if constexpr (KIND == AffineBlitPaint::Kind::Coverage || !DST_A8) {
             if (useSimd) {
                 const int n = (x1 - x0) & ~3;
-                CoverageSpanSse2(reinterpret_cast<uint32_t*>(drow) + x0, n, vx, vy, ux, uy, src, paint);
+                TurnedSpanSse2<KIND, DST_A8>(drow, x0, n, vx, vy, ux, uy, src, paint);
                 vx += int64_t(ux) * n, vy += int64_t(uy) * n;
                 x0 += n;
             }
         }
 #endif
-        for (int x = x0; x < x1; ++x, vx += ux, vy += uy) {
-            // pixman's fixed point is 32 bits: the sample point wraps as it would there.
-            const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
-            const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
-            uint32_t tl, tr, bl, br;
-            src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
-#if AFFINE_BLIT_SSE2
-            if constexpr (KIND == AffineBlitPaint::Kind::Alpha && !DST_A8) {
-                if (useSimd) {
-                    if (tl | tr | bl | br)
-                        PicturePixelSse2(reinterpret_cast<uint32_t*>(drow)[x], tl, tr, bl, br, (fx >> 9) & 127,
-                                         (fy >> 9) & 127, paint.color[0], add);
-                    continue;
-                }
-            }
-#endif
-            const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
-            if (!s) continue;
-            if constexpr (DST_A8) {
-                drow[x] = BlendAlpha(s >> 24, drow[x], add);
-            } else {
-                uint32_t& d = reinterpret_cast<uint32_t*>(drow)[x];
-                d = Blend(s, d, add);
-            }
-        }
+        for (int x = x0; x < x1; ++x, vx += ux, vy += uy) PlainPixel<KIND, DST_A8>(drow, x, vx, vy, src, paint);
     }
 }
 
