@@ -4,6 +4,7 @@
 
 #include "engine/core/FrameTrace.h"
 #include "engine/render/AffineBlit.h"
+#include "engine/render/PixelRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,16 @@ struct SubImage {
     ~SubImage() {
         if (image) pixman_image_unref(image);
     }
+    // Whether `source` is all of the texture (its view is then not padded).
+    static bool Whole(const Texture2D& tex, const Rect& source) {
+        return SubX0(source) == 0 && SubY0(source) == 0 && int(std::ceil(source.XMax() - 1e-3f)) >= tex.Width() &&
+               int(std::ceil(source.YMax() - 1e-3f)) >= tex.Height();
+    }
 };
+
+// Draws over at least this many pixels are limited to where the texture is not clear
+// (see CoveredParts).
+constexpr size_t COVERED_PARTS_MIN_PIXELS = 64 * 1024;
 
 struct Solid {
     pixman_image_t* image;
@@ -393,16 +403,78 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
 
 namespace {
 AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op);
+
+// The parts of `box` that a draw sampling the whole of `tex` through `toSource`
+// (destination pixel -> texture raster, 16.16) can take anything but transparent texels
+// from, as disjoint rectangles: the destination's pixels around where the texture's cover
+// rectangles land. Elsewhere every sample is transparent, which changes no pixel drawn
+// over and leaves a cleared copy as it is. False (draw the whole box) when the parts would
+// not be much less than the box: a stage shape or a card's shadow is mostly clear around
+// its outline, and drawing it turned or scaled through all of its box sampled that too.
+bool CoveredParts(const Texture2D& tex, const pixman_transform_t& toSource, const RectInt& box,
+                  std::vector<RectInt>& out) {
+    if (size_t(box.width) * size_t(box.height) < COVERED_PARTS_MIN_PIXELS) return false;
+    const std::vector<RectInt>& cover = tex.Cover();
+    // The map back: texture raster -> destination raster, about a pixel's centre.
+    const double a = pixman_fixed_to_double(toSource.matrix[0][0]), c = pixman_fixed_to_double(toSource.matrix[0][1]);
+    const double b = pixman_fixed_to_double(toSource.matrix[1][0]), d = pixman_fixed_to_double(toSource.matrix[1][1]);
+    const double tx = pixman_fixed_to_double(toSource.matrix[0][2]), ty = pixman_fixed_to_double(toSource.matrix[1][2]);
+    const double det = a * d - b * c;
+    if (std::fabs(det) < 1e-12) return false;
+    out.clear();
+    for (const RectInt& k : cover) {
+        // A texel weighs in samples up to a texel from its centre; a pixel of margin more
+        // for the fixed point's rounding.
+        const double sx[2] = {k.x - 1.0, k.XMax() + 1.0}, sy[2] = {k.y - 1.0, k.YMax() + 1.0};
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (double u : sx)
+            for (double v : sy) {
+                const double px = (d * (u - tx) - c * (v - ty)) / det, py = (-b * (u - tx) + a * (v - ty)) / det;
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+            }
+        const double lo = -(1 << 28), hi = 1 << 28;
+        const int ix0 = int(std::clamp(std::floor(x0) - 1, lo, hi)), iy0 = int(std::clamp(std::floor(y0) - 1, lo, hi));
+        const int ix1 = int(std::clamp(std::ceil(x1) + 1, lo, hi)), iy1 = int(std::clamp(std::ceil(y1) + 1, lo, hi));
+        out.push_back(RectInt{ix0, iy0, ix1 - ix0, iy1 - iy0});
+    }
+    const PixelRegion parts(out, box);
+    if (double(RegionArea(parts.r)) > 0.85 * double(box.Area())) return false;
+    RegionRects(parts.r, out);
+    return true;
+}
+
 }  // namespace
 
+void Compositor::DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
+                             const pixman_transform& toSource, const Color& tint, BlendOp op) {
+    if (!SubImage::Whole(tex, source) || !CoveredParts(tex, toSource, box, _parts)) {
+        DrawDirect(dst, box, tex, source, toSource, tint, op);
+        return;
+    }
+    const std::vector<RectInt> parts = _parts;
+    for (const RectInt& r : parts) DrawDirect(dst, r, tex, source, toSource, tint, op);
+}
+
 void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
+    if (_builtFrame != _frame) _builtFrame = _frame, _bigBuiltPixels = 0;
+    const bool big = e.bytes >= BIG_COPY_BYTES && !e.coverage && !IsAlphaTint(e.tint);
     const int b1 = std::min(int(e.built.size()), (row1 + BAND_ROWS - 1) / BAND_ROWS);
     for (int b = std::max(0, row0 / BAND_ROWS); b < b1; ++b) {
         if (e.built[size_t(b)]) continue;
+        // The bands the frame's allowance still covers (whole bands: a band is made or not).
+        int last = b1;
+        if (big) {
+            const size_t bandPixels = size_t(e.width) * BAND_ROWS;
+            const size_t left = BIG_BUILD_PIXELS_PER_FRAME - std::min(BIG_BUILD_PIXELS_PER_FRAME, _bigBuiltPixels);
+            last = std::min(b1, b + int(left / bandPixels));
+            if (last <= b) return;
+        }
         int end = b;
-        while (end < b1 && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
+        while (end < last && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
         const int y0 = b * BAND_ROWS, y1 = std::min(e.height, end * BAND_ROWS);
         b = end;
+        copyPixelsMade += long(e.width) * (y1 - y0);
+        if (big) _bigBuiltPixels += size_t(e.width) * size_t(y1 - y0);
         const size_t bytes = size_t(e.width) * size_t(y1 - y0) * (e.coverage ? 1 : 4);
         // Named by size: a big copy made in one frame is what the slow-frame lists look for.
         FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
@@ -421,16 +493,26 @@ void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int r
         }
         pixman_image_set_transform(sub.image, &e.back);
         // Row by row the same samples as the whole copy made at once: pixman maps each
-        // row's first pixel and steps along it.
-        if (!e.coverage && !IsAlphaTint(e.tint)) {
-            pixman_color_t pc = PixColor(e.tint);
-            pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-            pixman_image_set_component_alpha(m, 1);
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
-            pixman_image_unref(m);
+        // row's first pixel and steps along it. The copy starts cleared: where only
+        // transparent texels are sampled there is nothing to make.
+        const RectInt rows{0, y0, e.width, y1 - y0};
+        if (!sub.pad && CoveredParts(tex, e.back, rows, _parts)) {
+            for (const RectInt& r : _parts) Make(e, sub.image, r);
         } else {
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+            Make(e, sub.image, rows);
         }
+    }
+}
+
+void Compositor::Make(Entry& e, pixman_image_t* source, const RectInt& r) {
+    if (!e.coverage && !IsAlphaTint(e.tint)) {
+        pixman_color_t pc = PixColor(e.tint);
+        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+        pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, m, e.image, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_unref(m);
+    } else {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, e.image, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
     }
 }
 
@@ -597,14 +679,14 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         const int px = int(std::lround(origin.x)) + g.rect.x, py = int(std::lround(origin.y)) + g.rect.y;
         const RectInt placed = RectInt{px, py, g.rect.width, g.rect.height}.Intersect(own);
         pixman_transform_t t = g.back;
-        if (!placed.Empty() && Shift(t, px, py)) DrawDirect(dst, placed, tex, source, t, tint, op);
+        if (!placed.Empty() && Shift(t, px, py)) DrawCovered(dst, placed, tex, source, t, tint, op);
         return;
     }
     if (!e) {
         RectInt placed = box.Intersect(own);
         const Affine2D back = Affine2D::Translate(-float(SubX0(source)), -float(SubY0(source))) * map.Inverse();
         if (placed.Empty() || !FitsFixed(back)) return;
-        DrawDirect(dst, placed, tex, source, PixTransform(back), tint, op);
+        DrawCovered(dst, placed, tex, source, PixTransform(back), tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
@@ -612,23 +694,43 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     Build(*e, tex, source, placed.y - py, placed.YMax() - py);
-    if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+    // Rows whose bands wait for a later frame's allowance: in one pass through the copy's
+    // own map, as the copy would give them. What is left are the rows made.
+    for (int y = placed.y; y < placed.YMax();) {
+        const bool made = e->built[size_t((y - py) / BAND_ROWS)];
+        int end = y;
+        while (end < placed.YMax() && e->built[size_t((end - py) / BAND_ROWS)] == made)
+            end = std::min(placed.YMax(), py + ((end - py) / BAND_ROWS + 1) * BAND_ROWS);
+        const RectInt rows{placed.x, y, placed.width, end - y};
+        y = end;
+        if (made) {
+            PutCopy(dst, rows, *e, px, py, tint, op);
+        } else {
+            pixman_transform_t t = e->back;
+            if (Shift(t, px, py)) DrawCovered(dst, rows, tex, source, t, tint, op);
+        }
+    }
+}
+
+void Compositor::PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint,
+                         BlendOp op) {
+    if (e.coverage) {
+        if (e.width * e.height <= SMALL_ENTRY_PIXELS) {
             if (dst != clippedTarget) {
-                BlitCoverage(dst, placed, px, py, e->image, tint, op);
+                BlitCoverage(dst, placed, px, py, e.image, tint, op);
             } else {
                 for (const RectInt& c : clipRects)
-                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e->image, tint, op);
+                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e.image, tint, op);
             }
             return;
         }
-        pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
+        pixman_image_composite32(PixOp(op), SolidFor(tint), e.image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
                                  placed.y, placed.width, placed.height);
     } else {
         // A copy of a picture tinted in alpha only holds it untinted (see Lookup).
         pixman_image_t* alpha = IsAlphaTint(tint) && tint.a < 1 ? SolidFor(Color(1, 1, 1, tint.a)) : nullptr;
-        pixman_image_composite32(PixOp(op), e->image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
-                                 placed.y, placed.width, placed.height);
+        pixman_image_composite32(PixOp(op), e.image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x, placed.y,
+                                 placed.width, placed.height);
     }
 }
 

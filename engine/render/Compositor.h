@@ -88,6 +88,8 @@ public:
     int cacheMisses = 0;
     // Draws made in one pass because their transform had not been asked for before.
     int cacheDeferred = 0;
+    // Pixels of transformed copies made.
+    long copyPixelsMade = 0;
 
 private:
     struct Entry;
@@ -113,12 +115,33 @@ private:
     // raster of the part's whole pixels, 16.16 fixed point) in one pass.
     void DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
                     const pixman_transform& toSource, const Color& tint, BlendOp op);
+    // DrawDirect over only the parts of a big box where the texture is not clear.
+    void DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
+                     const pixman_transform& toSource, const Color& tint, BlendOp op);
+    std::vector<RectInt> _parts;  // the parts of the draw or band being made
     // A copy's pixels are made a band of rows at a time, when a draw first needs them:
     // the frame a big sprite is first drawn from its copy makes only the rows inside that
     // frame's damage (a screen-sized card over a corner of damage took a whole frame's
     // time to copy whole), and rows never drawn are never made.
     static constexpr int BAND_ROWS = 32;
+    // Of big copies (BIG_COPY_BYTES) of pictures tinted in colour, a frame makes at most
+    // this many pixels; the rows a draw needs beyond that are drawn in one pass through the
+    // copy's own map (the same bytes) and made in a later frame that needs them. Such a
+    // copy is made through pixman's general path (a component-alpha mask, ~11 ns a pixel),
+    // several times what drawing it in one pass costs: the success screen's picture under
+    // a full redraw made its 2 Mpx copy in that frame (25 ms) to draw it once. Other copies
+    // cost about one draw to make and are made whole: a shadow fading over the card is
+    // needed whole frame after frame, and made in pieces it was drawn in one pass as well.
+    static constexpr size_t BIG_BUILD_PIXELS_PER_FRAME = 256 * 1024;
+    // Makes the bands of rows [row0, row1) of `e` not made yet, as far as the frame's
+    // allowance for big copies goes.
     void Build(Entry& e, const Texture2D& texture, const Rect& source, int row0, int row1);
+    // Samples `r` of the copy from `source` (the texture's view, mapped by the copy's map).
+    void Make(Entry& e, pixman_image_t* source, const RectInt& r);
+    uint64_t _builtFrame = 0;
+    size_t _bigBuiltPixels = 0;  // of big copies, in _builtFrame
+    // Puts `placed` (destination raster) of the copy down, its pixel (0, 0) at (px, py).
+    void PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint, BlendOp op);
     void Evict();
     // A solid-colour source image, shared per colour.
     pixman_image_t* SolidFor(const Color& c);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,43 @@ TEST(CompositorTest, ACopyMadeABandAtATimeGivesTheBytesOfOneMadeWhole) {
     }
 }
 
+// A big copy of a picture tinted in colour (made through pixman's slow general path) that
+// a frame needs whole is made over several frames: a frame makes a part of it and draws
+// the rest in one pass through the copy's own map. Every frame gives the bytes a one-pass
+// draw gives, and once the copy is whole no frame makes any more of it.
+TEST(CompositorTest, ABigTintedCopyNeededWholeIsMadeOverSeveralFrames) {
+    auto tex = Checker();
+    const Rect all{0, 0, 32, 32};
+    const int size = 960;
+    const RectInt clip{0, 0, size, size};
+    const Affine2D map{30.3f, 0, 0, 29.7f, 1.6f, 2.2f};
+    const Color tint(0.9f, 0.5f, 0.3f, 1);
+    auto image = [&] { return pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, nullptr, 0); };
+    pixman_image_t* once = image();
+    Compositor().DrawTexture(once, clip, *tex, all, map, tint);
+    const uint32_t* expected = pixman_image_get_data(once);
+    Compositor c;
+    std::vector<long> made;
+    for (int frame = 0; frame < 8; ++frame) {
+        pixman_image_t* drawn = image();
+        c.BeginFrame();
+        const long before = c.copyPixelsMade;
+        c.DrawTexture(drawn, clip, *tex, all, map, tint);
+        made.push_back(c.copyPixelsMade - before);
+        const uint32_t* got = pixman_image_get_data(drawn);
+        EXPECT_EQ(std::mismatch(expected, expected + size * size, got).first - expected, size * size) << frame;
+        pixman_image_unref(drawn);
+    }
+    pixman_image_unref(once);
+    ASSERT_EQ(c.CacheEntries(), 1u);
+    const long whole = c.copyPixelsMade;
+    EXPECT_GE(whole, long(size) * size);
+    // Made in three frames or more, none of them making most of it; none at the end.
+    EXPECT_LT(*std::max_element(made.begin(), made.end()), whole / 2);
+    EXPECT_GE(std::count_if(made.begin(), made.end(), [](long m) { return m > 0; }), 3);
+    EXPECT_EQ(made.back(), 0);
+}
+
 TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {
     EXPECT_EQ(Compositor::BudgetForScreen(100, 100), size_t(16) << 20);
     EXPECT_EQ(Compositor::BudgetForScreen(1080, 1920), size_t(1080) * 1920 * 4 * 4);
@@ -327,4 +365,66 @@ TEST(CompositorTest, AScaledWashIsDrawnARowAtATimeWithoutACopy) {
     EXPECT_TRUE(
         rendertest::NearlySame(pixman_image_get_data(ours.image), pixman_image_get_data(theirs.image), 64 * 64));
     EXPECT_NE(ours.At(30, 40), 0u);
+}
+
+// A big draw of a texture that is mostly clear (a stage shape, a card's shadow around its
+// edge) samples only around where the texture is not clear: one pass and its cached copy
+// give the bytes of the same draw made in pieces too small to be limited so, up to the
+// shape's soft edge and the texels at the edge of what it covers.
+TEST(CompositorTest, ABigDrawOfAMostlyClearTextureGivesTheBytesOfTheWholeBox) {
+    const int n = 96;
+    std::vector<uint8_t> blob(size_t(n) * n, 0);
+    std::vector<Color32> straight(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // A soft ring in one corner, and a lone faint texel on the edge of its cell.
+            const float r = std::hypot(x - 70.5f, y - 22.5f);
+            uint8_t a = uint8_t(std::clamp((6.0f - std::fabs(r - 10.0f)) * 60.0f, 0.0f, 255.0f));
+            if (x == 23 && y == 80) a = 9;
+            blob[size_t(y) * n + x] = a;
+            straight[size_t(n - 1 - y) * n + x] = a ? Color32{200, uint8_t(x * 2), 40, a} : Color32{};
+        }
+    auto shape = Texture2D::FromCoverage(n, n, blob.data(), n);
+    auto picture = Texture2D::Create(n, n);
+    picture->SetPixels32(straight);
+    picture->Apply();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"shape turned", shape, Affine2D{3.2f, 1.1f, -1.1f, 3.2f, 150.3f, -40.6f}, Color(0.9f, 0.4f, 0.1f, 1)},
+        {"shape scaled", shape, Affine2D{3.9f, 0, 0, 3.6f, 7.2f, 11.7f}, Color(0.2f, 0.5f, 0.8f, 0.7f)},
+        {"picture turned", picture, Affine2D{3.1f, -0.9f, 0.9f, 3.1f, 40.8f, 90.1f}, Color::White()},
+        {"picture scaled, tinted", picture, Affine2D{3.7f, 0, 0, 3.8f, 12.4f, 3.3f}, Color(1, 0.8f, 0.4f, 1)},
+    };
+    const int size = 400;
+    auto image = [&] {
+        pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, nullptr, 0);
+        Compositor::Fill(img, {0, 0, size, size}, Color(0.2f, 0.5f, 0.3f, 1));
+        return img;
+    };
+    const Rect all{0, 0, float(n), float(n)};
+    for (const Case& k : cases) {
+        // In pieces of 100 x 100: each too small to be limited to the shape.
+        pixman_image_t* pieces = image();
+        Compositor inPieces;
+        for (int y = 0; y < size; y += 100)
+            for (int x = 0; x < size; x += 100)
+                inPieces.DrawTexture(pieces, {x, y, 100, 100}, *k.texture, all, k.map, k.tint);
+        Compositor c;
+        for (const char* way : {"one pass", "cached"}) {
+            pixman_image_t* whole = image();
+            c.BeginFrame();
+            c.DrawTexture(whole, {0, 0, size, size}, *k.texture, all, k.map, k.tint);
+            EXPECT_EQ(c.CacheEntries(), std::string(way) == "cached" ? 1u : 0u) << k.name << ", " << way;
+            const uint32_t* a = pixman_image_get_data(pieces);
+            const uint32_t* b = pixman_image_get_data(whole);
+            EXPECT_EQ(std::mismatch(a, a + size * size, b).first - a, size * size) << k.name << ", " << way;
+            pixman_image_unref(whole);
+        }
+        pixman_image_unref(pieces);
+    }
 }
