@@ -503,11 +503,17 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
                              const Affine2D& map, const Color& tint, BlendOp op, const std::vector<Vector2>* polygon) {
     if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return;
     RectInt clip = clipIn.Intersect(Bounds(dst));
-    RectInt box = OuterRect(map.MapRect(source)).Intersect(clip);
-    if (box.Empty()) return;
+    const RectInt quad = OuterRect(map.MapRect(source));
+    RectInt box = quad.Intersect(clip);
+    // A copy keeps a pixel around the quad and is placed at whole pixels, so it (and a
+    // one-pass draw standing in for it) reaches two pixels past the quad's box, where the
+    // filter takes in the edge texels: a clip that meets only that rim is drawn too, or a
+    // rectangle of damage starting just below a sprite leaves out a row its full redraw has.
+    if (RectInt{quad.x - 2, quad.y - 2, quad.width + 4, quad.height + 4}.Intersect(clip).Empty()) return;
     ++drawCount;
 
     if (polygon && polygon->size() >= 3) {
+        if (box.Empty()) return;
         // Draw into a layer of the box, then put it down through the polygon's coverage.
         ScratchImages::Lease layerLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
         ScratchImages::Lease maskLease = _scratch.Take(PIXMAN_a8, box.width, box.height);

@@ -204,6 +204,9 @@ TEST(CompositorTest, ADrawSplitAcrossTwoBoxesGivesTheBytesOfOneDraw) {
          false},
         {"picture shrunk to a few pixels", shrunk.get(), Affine2D{0.0324f, 0, 0, 0.0324f, 24.6889f, 22.5518f},
          Color::White(), false},
+        // Placed at whole pixels, its copy reaches a row below the quad's box (rows 9-57).
+        {"picture scaled, reaching past its box", picture.get(), Affine2D{1.5f, 0, 0, 1.5f, 5.6f, 9.6f}, Color::White(),
+         false},
         {"picture cut by a polygon", picture.get(), Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White(), true},
         {"turned picture cut by a polygon", picture.get(), Scaled(1.2f, 0.5f), Color(1, 1, 1, 0.8f), true},
         {"solid quad off whole pixels", nullptr, Affine2D{40.3f, 0, 0, 37.7f, 9.45f, 12.2f},
@@ -212,9 +215,10 @@ TEST(CompositorTest, ADrawSplitAcrossTwoBoxesGivesTheBytesOfOneDraw) {
         {"solid quad cut by a polygon", nullptr, Affine2D{50.3f, 0, 0, 47.7f, 6.45f, 8.2f}, Color(0.3f, 0.2f, 0.9f, 1),
          true},
     };
-    // Meeting at an odd place, across rows and across columns; near the target's corner
-    // and far down a phone-sized one.
-    const RectInt splits[][2] = {{{0, 0, 64, 27}, {0, 27, 64, 37}}, {{0, 0, 37, 64}, {37, 0, 27, 64}}};
+    // Meeting at an odd place, across rows and across columns, and just below the box of
+    // the case above; near the target's corner and far down a phone-sized one.
+    const RectInt splits[][2] = {
+        {{0, 0, 64, 27}, {0, 27, 64, 37}}, {{0, 0, 37, 64}, {37, 0, 27, 64}}, {{0, 0, 64, 58}, {0, 58, 64, 6}}};
     constexpr int TALL = 2400;
     for (const Case& k : cases) {
         for (const auto& split : splits) {
