@@ -111,13 +111,14 @@ private:
     // The map's linear part in steps that move no pixel by more than half a pixel (`steps`
     // identify it, `q` is what they stand for). False for a map that flattens the source.
     static bool Quantise(const Affine2D& map, const Rect& source, int32_t steps[5], Affine2D& q);
-    // Draws `box` of the texture part `source` through `toSource` (destination pixel ->
-    // raster of the part's whole pixels, 16.16 fixed point) in one pass.
+    // Draws `box` of the texture part `source` through `toSource` (destination pixel,
+    // counted from (originX, originY), -> raster of the part's whole pixels, 16.16 fixed
+    // point) in one pass. The origin is the item's own (its copy's corner), not the box's.
     void DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
-                    const pixman_transform& toSource, const Color& tint, BlendOp op);
+                    const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op);
     // DrawDirect over only the parts of a big box where the texture is not clear.
     void DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
-                     const pixman_transform& toSource, const Color& tint, BlendOp op);
+                     const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op);
     std::vector<RectInt> _parts;  // the parts of the draw or band being made
     // A copy's pixels are made a band of rows at a time, when a draw first needs them:
     // the frame a big sprite is first drawn from its copy makes only the rows inside that

@@ -15,17 +15,22 @@ using namespace engine::render;
 
 namespace {
 
+// 64 pixels wide; taller where a case draws far from the target's corner.
 struct Target {
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, 64, nullptr, 0);
+    int height;
+    pixman_image_t* image;
+    explicit Target(int h = 64) : height(h), image(pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, h, nullptr, 0)) {}
     ~Target() { pixman_image_unref(image); }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
     uint32_t At(int x, int y) const { return pixman_image_get_data(image)[y * 64 + x]; }
-    void Clear() { Compositor::Fill(image, {0, 0, 64, 64}, Color(0, 0, 0, 0)); }
+    void Clear() { Compositor::Fill(image, {0, 0, 64, height}, Color(0, 0, 0, 0)); }
 };
 
-std::shared_ptr<Texture2D> Checker() {
-    auto t = Texture2D::Create(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+std::shared_ptr<Texture2D> Checker(int w = 32, int h = 32) {
+    auto t = Texture2D::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             t->SetPixel32(x, y, (x / 4 + y / 4) % 2 ? Color32{200, 40, 10, 255} : Color32{10, 90, 220, 255});
     t->Apply();
     return t;
@@ -33,7 +38,7 @@ std::shared_ptr<Texture2D> Checker() {
 
 int Differing(const Target& a, const Target& b) {
     int n = 0;
-    for (int i = 0; i < 64 * 64; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
+    for (int i = 0; i < 64 * a.height; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
     return n;
 }
 
@@ -103,6 +108,10 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
             blob[size_t(y) * 24 + x] = uint8_t(
                 std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
     auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    // The same blob ten times over, rings of it so that a shrunk draw mixes many texels.
+    std::vector<uint8_t> big(size_t(240) * 240);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = blob[(i / 240 / 10) * 24 + (i % 240) / 10] ^ uint8_t(i % 7 * 30);
+    auto bigCoverage = Texture2D::FromCoverage(240, 240, big.data(), 240);
     auto picture = Checker();
     struct Case {
         const char* name;
@@ -130,11 +139,28 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
          Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
          Color(0.2f, 0.6f, 0.9f, 0.8f)},
         {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+        // A hundred texels a pixel, far down the target: counted from the target's corner,
+        // the map back to the texture is past 16.16 fixed point there.
+        {"picture shrunk to a few pixels, far down",
+         Checker(256, 384),
+         {0, 0, 256, 384},
+         Affine2D{0.01024f, 0, 0, 0.01024f, 34.6889f, 492.5518f},
+         Color::White()},
+        {"picture tinted, shrunk far down",
+         Checker(256, 384),
+         {0, 0, 256, 384},
+         Affine2D{0.01024f, 0, 0, 0.01024f, 34.6889f, 492.5518f},
+         Color(0.9f, 0.4f, 0.2f, 0.7f)},
+        {"shape shrunk far down",
+         bigCoverage,
+         {0, 0, 240, 240},
+         Affine2D{0.0125f, 0, 0, 0.0125f, 20.31f, 493.77f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
     };
-    const RectInt clip{0, 0, 64, 64};
+    const RectInt clip{0, 0, 64, 512};
     for (const Case& k : cases) {
         Compositor c;
-        Target once, cached;
+        Target once(512), cached(512);
         for (Target* t : {&once, &cached}) {
             Compositor::Fill(t->image, clip, Color(0.2f, 0.5f, 0.3f, 1));
             c.BeginFrame();
@@ -144,7 +170,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         EXPECT_EQ(Differing(once, cached), 0) << k.name;
         if (k.tint.a >= 1 || k.tint.r < 1 || k.texture->IsAlphaOnly()) continue;  // faded pictures only
         // Fading on: the copy made at the first alpha serves the next.
-        Target faded, fresh;
+        Target faded(512), fresh(512);
         Compositor::Fill(faded.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         Compositor::Fill(fresh.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         c.BeginFrame();
@@ -155,6 +181,75 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         one.DrawTexture(fresh.image, clip, *k.texture, k.source, k.map, Color(1, 1, 1, 0.8f));
         EXPECT_EQ(c.CacheEntries(), 1u) << k.name << ", faded on";
         EXPECT_EQ(Differing(faded, fresh), 0) << k.name << ", faded on";
+    }
+}
+
+// Two rectangles of damage that meet across an item draw it in two clipped draws: those
+// must give the bytes of one draw over both, or a frame drawn by its damage differs from
+// its full redraw along the seam. Each draw is drawn in one pass (a new transform) and
+// again from its copy.
+TEST(CompositorTest, ADrawSplitAcrossTwoBoxesGivesTheBytesOfOneDraw) {
+    auto picture = Checker();
+    auto shrunk = Checker(256, 384);
+    const std::vector<Vector2> wedge{{31.3f, 30.6f}, {60.2f, 8.9f}, {58.7f, 50.1f}};
+    struct Case {
+        const char* name;
+        const Texture2D* texture;  // null: a solid quad
+        Affine2D map;
+        Color tint;
+        bool cut;  // by the wedge
+    };
+    const Case cases[] = {
+        {"picture turned", picture.get(), Scaled(1.37f, 0.3f), Color::White(), false},
+        {"picture turned, tinted", picture.get(), Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f), false},
+        {"picture scaled, tinted", picture.get(), Affine2D{1.83f, 0, 0, 1.61f, 4.2f, 3.3f}, Color(1, 0.85f, 0.42f, 1),
+         false},
+        {"picture shrunk to a few pixels", shrunk.get(), Affine2D{0.0324f, 0, 0, 0.0324f, 24.6889f, 22.5518f},
+         Color::White(), false},
+        // Placed at whole pixels, its copy reaches a row below the quad's box (rows 9-57).
+        {"picture scaled, reaching past its box", picture.get(), Affine2D{1.5f, 0, 0, 1.5f, 5.6f, 9.6f}, Color::White(),
+         false},
+        {"picture cut by a polygon", picture.get(), Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White(), true},
+        {"turned picture cut by a polygon", picture.get(), Scaled(1.2f, 0.5f), Color(1, 1, 1, 0.8f), true},
+        {"solid quad off whole pixels", nullptr, Affine2D{40.3f, 0, 0, 37.7f, 9.45f, 12.2f},
+         Color(0.3f, 0.7f, 0.2f, 0.9f), false},
+        {"solid quad turned", nullptr, Scaled(40.0f, 0.35f), Color(0.8f, 0.2f, 0.5f, 1), false},
+        {"solid quad cut by a polygon", nullptr, Affine2D{50.3f, 0, 0, 47.7f, 6.45f, 8.2f}, Color(0.3f, 0.2f, 0.9f, 1),
+         true},
+    };
+    // Meeting at an odd place, across rows and across columns, and just below the box of
+    // the case above; near the target's corner and far down a phone-sized one.
+    const RectInt splits[][2] = {
+        {{0, 0, 64, 27}, {0, 27, 64, 37}}, {{0, 0, 37, 64}, {37, 0, 27, 64}}, {{0, 0, 64, 58}, {0, 58, 64, 6}}};
+    constexpr int TALL = 2400;
+    for (const Case& k : cases) {
+        for (const auto& split : splits) {
+            for (const int down : {0, 2300}) {
+                Compositor whole, parts;
+                Target a(TALL), b(TALL);
+                const Affine2D map = Affine2D::Translate(0, float(down)) * k.map;
+                std::vector<Vector2> polygon = wedge;
+                for (Vector2& v : polygon) v.y += float(down);
+                const std::vector<Vector2>* cut = k.cut ? &polygon : nullptr;
+                for (int frame = 0; frame < 2; ++frame) {  // one pass, then from the copy
+                    whole.BeginFrame(), parts.BeginFrame();
+                    for (Target* t : {&a, &b}) Compositor::Fill(t->image, {0, 0, 64, TALL}, Color(0.2f, 0.5f, 0.3f, 1));
+                    auto draw = [&](Compositor& c, Target& t, RectInt clip) {
+                        if (k.texture)
+                            c.DrawTexture(t.image, clip, *k.texture,
+                                          {0, 0, float(k.texture->Width()), float(k.texture->Height())}, map, k.tint,
+                                          BlendOp::Over, cut);
+                        else
+                            c.FillQuad(t.image, clip, map, k.tint, BlendOp::Over, cut);
+                    };
+                    draw(whole, a, {0, down, 64, 64});
+                    for (RectInt clip : split) draw(parts, b, {clip.x, clip.y + down, clip.width, clip.height});
+                    EXPECT_EQ(Differing(a, b), 0)
+                        << k.name << (frame ? ", from the copy" : ", one pass") << ", split at " << split[1].x << ","
+                        << split[1].y << ", " << down << " px down";
+                }
+            }
+        }
     }
 }
 
