@@ -347,7 +347,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
     // Up to half the budget: a screen-sized scaled background at 1080 x 2340 (12.6 MB)
     // would otherwise go through the general transform path every time it is drawn.
-    if (r.Empty() || bytes > _budget / 2) return nullptr;
+    if (r.Empty() || TooBigToCopy(bytes)) return nullptr;
     // When the cache is full of copies drawn this frame or the last (more sprites on screen
     // than it holds), a new one would only push out one that is needed again at once and
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.
@@ -756,6 +756,55 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
         RasterisePolygon(mask, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
     }
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+}
+
+// Follows DrawTexture's choice of path step by step; CompositorTest draws maps of one
+// placement and compares their bytes, so a change to either shows there.
+uint64_t Compositor::Placement(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint) const {
+    if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return 1;  // draws nothing
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    if (IsIntegerTranslation(map) && (tex.IsAlphaOnly() || IsAlphaTint(tint))) {
+        // Composited at whole pixels within the source's own.
+        mix(2);
+        mix(uint32_t(int32_t(std::lround(map.tx))));
+        mix(uint32_t(int32_t(std::lround(map.ty))));
+        return h | 1;
+    }
+    if (!cacheTransforms) return 0;
+    const bool washed = tex.filterMode != FilterMode::Point && !map.Turns() && tex.RowsUniform();
+    int32_t steps[5];
+    Affine2D q;
+    if (!Quantise(map, source, steps, q)) return 0;
+    const CopyGeometry g(q, source);
+    if (!g.ok) return 0;
+    if (!washed) {
+        const size_t bytes = size_t(g.rect.width) * g.rect.height * (tex.IsAlphaOnly() ? 1 : 4);
+        if (g.rect.Empty() || TooBigToCopy(bytes)) return 0;
+    }
+    mix(washed ? 3 : 4);
+    for (int32_t v : steps) mix(uint32_t(v));
+    const Vector2 origin = map.Apply({source.x, source.y});
+    mix(uint32_t(int32_t(std::lround(origin.x))));
+    mix(uint32_t(int32_t(std::lround(origin.y))));
+    // A part of a texture is kept inside its own pixels (see DrawTexture).
+    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+                      source.YMax() < tex.Height() - 1e-3f;
+    if (part) {
+        const RectInt own = OwnPixels(map.MapRect(source));
+        for (int v : {own.x, own.y, own.width, own.height}) mix(uint32_t(v));
+    }
+    return h | 1;
+}
+
+uint64_t Compositor::QuadPlacement(const Affine2D& map) {
+    const Rect r = map.MapRect({0, 0, 1, 1});
+    const bool axis = std::fabs(map.b) < 1e-5f && std::fabs(map.c) < 1e-5f;
+    if (!axis || !NearInt(r.x) || !NearInt(r.y) || !NearInt(r.XMax()) || !NearInt(r.YMax())) return 0;
+    const RectInt box = OuterRect(r);
+    uint64_t h = 0x84222325cbf29ce4ull;
+    for (int v : {box.x, box.y, box.width, box.height}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+    return h | 1;
 }
 
 }  // namespace engine::render

@@ -58,6 +58,18 @@ public:
     // Sets every pixel of `rect` to the colour (premultiplied on the way).
     static void Fill(pixman_image_t* dst, const RectInt& rect, const Color& color);
 
+    // Where DrawTexture puts `source` of `texture` through `map` (no polygon), tinted
+    // `tint`: two maps with the same placement draw the same bytes (the same texture
+    // pixels and tint). A translation near whole pixels is placed at those pixels; any
+    // other map is drawn through its quantised linear part at its snapped origin, so a
+    // sprite eased by under a pixel a frame mostly draws what it drew the frame before:
+    // the damage compares placements, not maps. 0 when the pixels follow the map itself
+    // (one that flattens the source, a copy too big to keep, no copies kept).
+    uint64_t Placement(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint) const;
+    // The same for FillQuad (no polygon): a quad on whole pixels is a plain fill of its
+    // pixels; 0 for any other (rasterised from its corners).
+    static uint64_t QuadPlacement(const Affine2D& map);
+
     // Marks the start of a frame: the cache keeps what was drawn in the current and the
     // previous frame when it is full.
     void BeginFrame() { ++_frame; }
@@ -144,6 +156,8 @@ private:
     // Puts `placed` (destination raster) of the copy down, its pixel (0, 0) at (px, py).
     void PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint, BlendOp op);
     void Evict();
+    // A copy this big is never kept: such a sprite is drawn through its own map.
+    bool TooBigToCopy(size_t bytes) const { return bytes > _budget / 2; }
     // A solid-colour source image, shared per colour.
     pixman_image_t* SolidFor(const Color& c);
     // Entries this small are put down by a plain loop: pixman's per-call set-up would

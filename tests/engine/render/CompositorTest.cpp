@@ -523,3 +523,120 @@ TEST(CompositorTest, ABigDrawOfAMostlyClearTextureGivesTheBytesOfTheWholeBox) {
         pixman_image_unref(pieces);
     }
 }
+
+// The damage trusts Placement: where two maps are placed alike, they must draw the same
+// bytes, in one pass and from a cached copy. Each case's map is nudged (moved by parts of
+// a pixel, scaled or turned a little); nudges the compositor's snapping and quantising
+// hide keep the placement, and then nothing may differ. Each case needs both kinds of
+// nudge, or it would prove nothing.
+TEST(CompositorTest, MapsPlacedAlikeDrawTheSameBytes) {
+    std::vector<uint8_t> blob(size_t(24) * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            blob[size_t(y) * 24 + x] = uint8_t(
+                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    auto picture = Checker();
+    auto wash = Texture2D::Create(8, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 8; ++x)
+            wash->SetPixel32(x, y, Color32{uint8_t(20 + y * 9), 120, uint8_t(200 - y * 7), 255});
+    wash->Apply();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Rect source;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"picture scaled up", picture, {0, 0, 32, 32}, Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White()},
+        {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
+        // A slice of a sliced panel is kept inside its own pixels, which follow the map.
+        {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
+        {"picture tinted", picture, {0, 0, 32, 32}, Affine2D{1.52f, 0, 0, 1.52f, 4.6f, 2.3f}, Color(1, 0.5f, 0.3f, 1)},
+        {"picture at whole pixels, faded", picture, {0, 0, 32, 32}, Affine2D{1, 0, 0, 1, 14, 9}, Color(1, 1, 1, 0.6f)},
+        {"shape scaled",
+         coverage,
+         {0, 0, 24, 24},
+         Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
+        {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+        {"wash stretched", wash, {0, 0, 8, 24}, Affine2D{6.2f, 0, 0, 2.1f, 3.2f, 4.9f}, Color(1, 1, 1, 0.9f)},
+    };
+    struct Nudge {
+        float dx, dy, scale, turn;
+    };
+    const Nudge nudges[] = {{0.004f, -0.003f, 1, 0}, {0.1f, 0, 1, 0},     {0.2f, 0.15f, 1, 0},     {0.35f, -0.3f, 1, 0},
+                            {0.45f, 0.45f, 1, 0},    {0.6f, 0.1f, 1, 0},  {1, -1, 1, 0},           {0, 0, 1.002f, 0},
+                            {0, 0, 1.004f, 0},       {0, 0, 1.01f, 0},    {0.3f, 0.1f, 1.003f, 0}, {0, 0, 1, 0.001f},
+                            {0.2f, 0, 1, 0.003f},    {0, 0, 1.05f, 0.02f}};
+    auto nudged = [](const Affine2D& m, const Nudge& n) {
+        const float c = std::cos(n.turn) * n.scale, s = std::sin(n.turn) * n.scale;
+        return Affine2D{m.a * c - m.b * s, m.a * s + m.b * c, m.c * c - m.d * s,
+                        m.c * s + m.d * c, m.tx + n.dx,       m.ty + n.dy};
+    };
+    const RectInt clip{0, 0, 64, 64};
+    auto draw = [&](Compositor& c, const Case& k, const Affine2D& map, Target& t) {
+        Compositor::Fill(t.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
+        c.BeginFrame();
+        c.DrawTexture(t.image, clip, *k.texture, k.source, map, k.tint);
+    };
+    for (const Case& k : cases) {
+        Compositor cached;
+        Target base;
+        draw(cached, k, k.map, base);
+        draw(cached, k, k.map, base);
+        const uint64_t placement = cached.Placement(*k.texture, k.source, k.map, k.tint);
+        ASSERT_NE(placement, 0u) << k.name;
+        int alike = 0, apart = 0;
+        for (const Nudge& n : nudges) {
+            const Affine2D map = nudged(k.map, n);
+            if (cached.Placement(*k.texture, k.source, map, k.tint) != placement) {
+                ++apart;
+                continue;
+            }
+            ++alike;
+            Compositor fresh;
+            Target once, fromCopy;
+            draw(fresh, k, map, once);
+            draw(cached, k, map, fromCopy);
+            EXPECT_EQ(Differing(base, once), 0)
+                << k.name << ", in one pass, nudged " << n.dx << " " << n.dy << " x" << n.scale << " turned " << n.turn;
+            EXPECT_EQ(Differing(base, fromCopy), 0) << k.name << ", from the copy, nudged " << n.dx << " " << n.dy
+                                                    << " x" << n.scale << " turned " << n.turn;
+        }
+        EXPECT_GT(alike, 0) << k.name;
+        EXPECT_GT(apart, 0) << k.name;
+    }
+
+    // Drawn through its own map, a sprite has no placement to compare.
+    Compositor naive;
+    naive.cacheTransforms = false;
+    EXPECT_EQ(naive.Placement(*picture, {0, 0, 32, 32}, cases[0].map, Color::White()), 0u) << "no copies kept";
+    Compositor small;
+    small.SetCacheBudget(4096);
+    EXPECT_EQ(small.Placement(*picture, {0, 0, 32, 32}, cases[0].map, Color::White()), 0u) << "too big to copy";
+
+    // A solid quad on whole pixels is a fill of its box (a hair past a pixel takes that
+    // pixel); off them its edges are rasterised.
+    const Affine2D quads[] = {{40, 0, 0, 30, 10, 5},
+                              {40, 0, 0, 30, 10.004f, 5},
+                              {40, 0, 0, 30, 10, 4.997f},
+                              {40, 0, 0, 30, 11, 5},
+                              {40, 0, 0, 30, 10, 5}};
+    Target filled[5];
+    for (int i = 0; i < 5; ++i) {
+        Compositor c;
+        filled[i].Clear();
+        c.FillQuad(filled[i].image, clip, quads[i], Color(0.8f, 0.3f, 0.2f, 0.7f));
+        ASSERT_NE(Compositor::QuadPlacement(quads[i]), 0u) << i;
+        for (int j = 0; j < i; ++j)
+            if (Compositor::QuadPlacement(quads[i]) == Compositor::QuadPlacement(quads[j]))
+                EXPECT_EQ(Differing(filled[i], filled[j]), 0) << j << " and " << i;
+            else
+                EXPECT_NE(Differing(filled[i], filled[j]), 0) << j << " and " << i;
+    }
+    EXPECT_EQ(Compositor::QuadPlacement(quads[0]), Compositor::QuadPlacement(quads[4]));
+    EXPECT_EQ(Compositor::QuadPlacement(Affine2D{40, 0, 0, 30, 10.3f, 5}), 0u);
+}
