@@ -80,8 +80,17 @@ void PaintMask::Transform(PaintMaskState state) {
 }
 
 void PaintMask::LateUpdate() {
+    if (_baked) return;
+    // Shown at the last rung below its size, a blob has nothing left to show but the step
+    // to that size (the ease's last frames move it by less than a rung): it takes that
+    // step now and goes to the paint layer, one live blob fewer to compose for those frames.
+    if (_grow.IsActive()) {
+        engine::Transform* t = GetTransform();
+        if (t->LocalScale().x < GrowingScale(std::nextafter(_targetScale, 0.0f), _targetScale)) return;
+        _grow.Kill();
+        t->SetLocalScale(Vector3(_targetScale));
+    }
     // A grown blob no longer changes: keep it in the paint layer instead.
-    if (_baked || _grow.IsActive()) return;
     if (auto* r = _renderer.Get(); r && Tween::IsTweening(r)) return;  // still fading between colour and pattern
     PaintLayer* layer = PaintLayer::Current();
     if (!layer || !layer->IsSetUp() || layer->State() != State) return;
