@@ -80,8 +80,15 @@ void PaintLayer::Setup(const Rect& area, float pixelsPerUnit, Camera* measuringC
     Clear();
     _tiles.clear();
     _measuringCamera.Reset(measuringCamera);
-    _area = area;
     _ppu = std::max(1.0f, pixelsPerUnit);
+    // The tiles' corners on whole multiples of a pixel from the world's origin: drawn by a
+    // camera there at this resolution (the game's, on an even-sized screen) a tile is a
+    // plain copy of its texels. Off the pixel grid each tile was resampled in one pass at
+    // every bake that changed it (a tile of 16k pixels every frame of spraying) and then
+    // put down on whole pixels all the same; the paint now lands where the blobs were.
+    _area = area;
+    _area.x = std::round(area.x * _ppu) / _ppu;
+    _area.y = std::round(area.y * _ppu) / _ppu;
     _pixelWidth = std::max(1, int(std::ceil(area.width * _ppu)));
     _pixelHeight = std::max(1, int(std::ceil(area.height * _ppu)));
     // About eight tiles across: few draws for the measuring camera, small damage per bake.
