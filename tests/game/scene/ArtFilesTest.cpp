@@ -100,7 +100,8 @@ protected:
     scene_test::TestFolders folders;
 };
 
-// The spray can is drawn in play, on the daily gift's cans and in its box: one decode.
+// The spray can is drawn in play, on the daily gift's cans and in the cross-promotion
+// box of the advert overlay: one decode.
 TEST_F(SceneArtTest, ScreensShareTheArtTheyHaveInCommon) {
     LaunchScene(472, 1024);
     auto* can = engine::GameObject::Find("SprayCan");
@@ -115,6 +116,13 @@ TEST_F(SceneArtTest, ScreensShareTheArtTheyHaveInCommon) {
     auto* giftCan = gift->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<engine::ui::Image>();
     ASSERT_TRUE(giftCan && giftCan->GetSprite());
     EXPECT_EQ(giftCan->GetSprite()->GetTexture(), canRenderer->GetSprite()->GetTexture());
+    auto* promo = AnyNamed("CrossPromo");
+    ASSERT_NE(promo, nullptr);
+    auto* promoCan = promo->GetTransform()->Find("Inner/Can");
+    ASSERT_NE(promoCan, nullptr);
+    auto* promoImage = promoCan->GetGameObject()->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(promoImage && promoImage->GetSprite());
+    EXPECT_EQ(promoImage->GetSprite()->GetTexture(), canRenderer->GetSprite()->GetTexture());
 }
 
 }  // namespace
