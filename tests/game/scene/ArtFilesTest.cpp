@@ -100,8 +100,9 @@ protected:
     scene_test::TestFolders folders;
 };
 
-// The spray can is drawn in play, on the daily gift's cans and in the cross-promotion
-// box of the advert overlay: one decode.
+// Art several screens draw is decoded once: the spray can in play, on the daily gift and
+// in the advert overlay's cross-promotion box; the round button on the extra-colour strip
+// and on the screens.
 TEST_F(SceneArtTest, ScreensShareTheArtTheyHaveInCommon) {
     LaunchScene(472, 1024);
     auto* can = engine::GameObject::Find("SprayCan");
@@ -123,6 +124,15 @@ TEST_F(SceneArtTest, ScreensShareTheArtTheyHaveInCommon) {
     auto* promoImage = promoCan->GetGameObject()->GetComponent<engine::ui::Image>();
     ASSERT_TRUE(promoImage && promoImage->GetSprite());
     EXPECT_EQ(promoImage->GetSprite()->GetTexture(), canRenderer->GetSprite()->GetTexture());
+
+    // The extra-colour strip's round buttons and the screens' settings button.
+    auto* stripButton = AnyNamed("ExtraColorButton_0");
+    auto* settings = AnyNamed("SettingsButton");
+    ASSERT_TRUE(stripButton && settings);
+    auto* stripImage = stripButton->GetComponent<engine::ui::Image>();
+    auto* settingsImage = settings->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(stripImage && stripImage->GetSprite() && settingsImage && settingsImage->GetSprite());
+    EXPECT_EQ(stripImage->GetSprite()->GetTexture(), settingsImage->GetSprite()->GetTexture());
 }
 
 }  // namespace
