@@ -1,4 +1,5 @@
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/ArtFiles.h"
 #include "game/scene/SceneAudio.h"
 #include "game/scene/gameplay/PeelHint.h"
 #include "game/scene/gameplay/SprayBeam.h"
@@ -142,9 +143,8 @@ engine::ParticleSystem* AddParticles(GameObject* go, std::shared_ptr<Sprite> spr
 }  // namespace
 
 std::shared_ptr<Sprite> LoadArt(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
-    std::string file = (engine::Resources::Root() / (path + ".png")).string();
     std::string error;
-    auto texture = Texture2D::LoadPNGFile(file, &error);
+    auto texture = ArtTexture(path, &error);
     if (!texture) {
         engine::Log::Warning("Missing game art " + path + ": " + error);
         return nullptr;
