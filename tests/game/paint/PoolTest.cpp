@@ -167,7 +167,8 @@ TEST(PaintBlob, TakesColourStateAndSizeFromTheGameDataAndNoTurn) {
 }
 
 // Growing blobs are shown on one ladder of scales (so that blobs share scaled copies),
-// never above their own size, and end at exactly their own size.
+// never above their own size, and end at exactly their own size: baked as soon as the
+// last rung below it is reached, before the ease's last frames would have shown it.
 TEST(PaintBlob, GrowsOnAScaleLadderSharedByAllBlobsAndEndsAtItsOwnSize) {
     painting_test::PaintingScene s;
     std::vector<GameObject*> blobs;
@@ -179,6 +180,9 @@ TEST(PaintBlob, GrowsOnAScaleLadderSharedByAllBlobsAndEndsAtItsOwnSize) {
             const float scale = go->GetTransform()->LocalScale().x,
                         target = go->GetComponent<PaintMask>()->TargetScale();
             ASSERT_LE(scale, target);
+            if (scale == target) EXPECT_TRUE(go->GetComponent<PaintMask>()->Baked()) << "frame " << frame;
+            const float topRung = PaintMask::GrowingScale(std::nextafter(target, 0.0f), target);
+            EXPECT_TRUE(scale == target || scale < topRung) << "frame " << frame << ": shown at the last rung";
             if (scale == target || scale == 0) continue;
             const float rung = std::log(scale) / PaintMask::GROW_SCALE_STEP;
             EXPECT_NEAR(rung, std::round(rung), 1e-3f) << "frame " << frame << ": a scale off the ladder";
