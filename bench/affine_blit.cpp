@@ -122,13 +122,15 @@ pixman_image_t* Picture(int w, int h) {
 // image; the blit draws over, which gives SRC's bytes there); 4 the card picture's copy;
 // 5 a 256 px coverage shape scaled to 908 px and turned; 6 a 908 px coverage shape added
 // to a mask's a8 coverage, scaled to 794 px; 7 a turned copy of a 256x384 picture (the
-// can); 8 a turned copy of a 256 px coverage shape.
+// can); 8 a turned copy of a 256 px coverage shape; 9 the success screen's turning shape
+// (908 px of coverage, 13 degrees, about 1.2x up onto 1080x1245).
 void BM_ScreenDraw(benchmark::State& state) {
     const int which = int(state.range(0));
     const int path = int(state.range(1));
     SetAffineBlitSimd(path == 2);
-    const bool shadow = which == 0 || which == 3, copy = which == 3 || which == 4 || which >= 7;
+    const bool shadow = which == 0 || which == 3, copy = which == 3 || which == 4 || which == 7 || which == 8;
     const bool turned = which == 5 || which >= 7;
+    const bool success = which == 9;
     const bool mask = which == 6, card = which == 1 || which == 4;
     pixman_image_t* src = shadow       ? Shadow(128, 166)
                           : which == 7 ? Picture(256, 384)
@@ -141,7 +143,10 @@ void BM_ScreenDraw(benchmark::State& state) {
     if (card) w = 1031, h = 1340;
     if (mask) w = h = 794;
     pixman_transform_t t;
-    if (which >= 7) {
+    if (success) {
+        t = Map(1.0 / 0.864, 0.26, -135, 55);
+        w = 1080, h = 1245;
+    } else if (which >= 7) {
         t = Map(1.2, 0.78, -149, 190);
         w = h = 470;
     } else if (turned) {
@@ -200,7 +205,7 @@ void BM_ScreenDraw(benchmark::State& state) {
     SetAffineBlitSimd(true);
 }
 BENCHMARK(BM_ScreenDraw)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2}})
     ->ArgNames({"case", "path"})
     ->Unit(benchmark::kMicrosecond);
 

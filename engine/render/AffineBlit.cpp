@@ -115,6 +115,10 @@ void TurnedSpanSse2(uint8_t* drow, int x0, int n, int64_t vx, int64_t vy, int32_
     const __m128i tint = KIND == Kind::Alpha ? _mm_set1_epi16(int16_t(paint.color[0])) : colour;
     const bool tinted = KIND == Kind::Component || paint.color[0] != 255;
     const bool add = paint.add;
+    const bool opaque = !add && paint.color[0] == 255;
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i solid = _mm_set1_epi32(int(uint32_t(paint.color[0]) << 24 | uint32_t(paint.color[1]) << 16 |
+                                             uint32_t(paint.color[2]) << 8 | paint.color[3]));
     // The four sample points less pixman's half texel, in 32-bit lanes.
     __m128i fxs = _mm_sub_epi32(_mm_set_epi32(int(uint32_t(vx + 3 * int64_t(ux))), int(uint32_t(vx + 2 * int64_t(ux))),
                                               int(uint32_t(vx + ux)), int(uint32_t(vx))),
@@ -180,6 +184,13 @@ void TurnedSpanSse2(uint8_t* drow, int x0, int n, int64_t vx, int64_t vy, int32_
                 std::memcpy(drow + x, &d4, 4);
                 continue;
             } else {
+                // Four pixels wholly covered by an opaque colour are that colour: stored
+                // without reading what is beneath (the screen-sized shapes are bound by
+                // the destination's memory, not by the filter).
+                if (opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(m32, full)) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + 4 * size_t(x)), solid);
+                    continue;
+                }
                 // Each pixel's coverage in its four channel lanes, two pixels a register.
                 const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
                 s01 = MulUn8x8(colour, _mm_unpacklo_epi32(pairs, pairs));
@@ -206,6 +217,12 @@ void TurnedSpanSse2(uint8_t* drow, int x0, int n, int64_t vx, int64_t vy, int32_
             s23 = _mm_packs_epi32(pixel(2), pixel(3));
             if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(s01, s23), zero)) == 0xffff) continue;
             if (tinted) s01 = MulUn8x8(s01, tint), s23 = MulUn8x8(s23, tint);
+            // Four opaque pixels over anything are themselves.
+            const __m128i s8 = _mm_packus_epi16(s01, s23);
+            if (!add && (_mm_movemask_epi8(_mm_cmpeq_epi8(s8, _mm_set1_epi8(-1))) & 0x8888) == 0x8888) {
+                if constexpr (!DST_A8) _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + 4 * size_t(x)), s8);
+                continue;
+            }
         }
         if constexpr (!DST_A8) BlendFourSse2(reinterpret_cast<uint32_t*>(drow) + x, s01, s23, add);
     }

@@ -191,9 +191,16 @@ void Across(uint8_t* drow, const int16_t* down, const Scratch& s, int x0, int x1
         } else if constexpr (KIND == Kind::Coverage) {
             const __m128i colour16 = _mm_set_epi16(paint.color[0], paint.color[1], paint.color[2], paint.color[3],
                                                    paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
+            const bool opaque = !add && ca == 255;
+            const __m128i full = _mm_set1_epi32(255), solid = _mm_set1_epi32(int(colour));
             for (; x + 4 <= x1; x += 4) {
                 const __m128i m32 = AcrossAlphaSse2(down, at + x, weights + x);
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(m32, _mm_setzero_si128())) == 0xffff) continue;
+                // Wholly covered by an opaque colour: that colour, what is beneath unread.
+                if (opaque && _mm_movemask_epi8(_mm_cmpeq_epi32(m32, full)) == 0xffff) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + 4 * size_t(x)), solid);
+                    continue;
+                }
                 // Each pixel's coverage in its four channel lanes, two pixels a register.
                 const __m128i m16 = _mm_packs_epi32(m32, m32);
                 const __m128i pairs = _mm_unpacklo_epi16(m16, m16);

@@ -130,7 +130,7 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
     // clang-format off
     const Case cases[] = {
         {"scaled coverage", 0.61, 0, 0, 0.73, -3.2, -5.7, K::Coverage, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {200, 180, 60, 20}},
-        {"turned coverage", c30, -s30, s30, c30, -9.1, 14.3, K::Coverage, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 255, 128, 0}},
+        {"turned coverage", c30, -s30, s30, c30, -9.1, 14.3, K::Coverage, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 230, 128, 0}},
         {"a8 source onto a8, added", 0.8, 0.1, -0.2, 0.9, -4.5, -2.25, K::Coverage, PIXMAN_a8, PIXMAN_a8, false, true, false, {255, 255, 255, 255}},
         {"picture, opaque", 1.7, 0, 0, 1.7, 2.3, -40.6, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 255, 255, 255}},
         {"picture fading, turned", c30 * 0.5, s30 * 0.5, -s30 * 0.5, c30 * 0.5, 30.7, 2.1, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {97, 255, 255, 255}},
