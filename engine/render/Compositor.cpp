@@ -137,22 +137,11 @@ struct Solid {
     ~Solid() { pixman_image_unref(image); }
 };
 
-// t moved so that destination pixel p + (dx, dy) samples where p did: exact in fixed
-// point, so a copy and a one-pass draw through the same map sample the same points.
-// False past what 16.16 holds.
-bool Shift(pixman_transform_t& t, int dx, int dy) {
-    for (int i = 0; i < 2; ++i) {
-        const int64_t v = int64_t(t.matrix[i][2]) - int64_t(t.matrix[i][0]) * dx - int64_t(t.matrix[i][1]) * dy;
-        if (v <= -(int64_t(32767) << 16) || v >= (int64_t(32767) << 16)) return false;
-        t.matrix[i][2] = pixman_fixed_t(v);
-    }
-    return true;
-}
-
 // Where a copy of `source` under the quantised linear map `q` lies (`rect`, relative to
 // the snapped position of the source origin, a pixel of margin around the quad) and how
 // its pixels sample the source (`back`: copy pixel -> the source view's raster). A
-// one-pass draw that stands in for the copy samples through the same `back`, shifted.
+// one-pass draw that stands in for the copy samples through the same `back`, counted
+// from where the copy's corner would be placed.
 struct CopyGeometry {
     RectInt rect;
     pixman_transform_t back;
@@ -358,7 +347,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
     // Up to half the budget: a screen-sized scaled background at 1080 x 2340 (12.6 MB)
     // would otherwise go through the general transform path every time it is drawn.
-    if (r.Empty() || bytes > _budget / 2) return nullptr;
+    if (r.Empty() || TooBigToCopy(bytes)) return nullptr;
     // When the cache is full of copies drawn this frame or the last (more sprites on screen
     // than it holds), a new one would only push out one that is needed again at once and
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.
@@ -402,6 +391,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
 }
 
 namespace {
+AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op);
 
 // The parts of `box` that a draw sampling the whole of `tex` through `toSource`
 // (destination pixel -> texture raster, 16.16) can take anything but transparent texels
@@ -445,13 +435,18 @@ bool CoveredParts(const Texture2D& tex, const pixman_transform_t& toSource, cons
 }  // namespace
 
 void Compositor::DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
-                             const pixman_transform& toSource, const Color& tint, BlendOp op) {
-    if (!SubImage::Whole(tex, source) || !CoveredParts(tex, toSource, box, _parts)) {
-        DrawDirect(dst, box, tex, source, toSource, tint, op);
+                             const pixman_transform& toSource, int originX, int originY, const Color& tint,
+                             BlendOp op) {
+    // The map counts destination pixels from the item's origin: so do the parts.
+    const RectInt fromOrigin{box.x - originX, box.y - originY, box.width, box.height};
+    if (!SubImage::Whole(tex, source) || !CoveredParts(tex, toSource, fromOrigin, _parts)) {
+        DrawDirect(dst, box, tex, source, toSource, originX, originY, tint, op);
         return;
     }
     const std::vector<RectInt> parts = _parts;
-    for (const RectInt& r : parts) DrawDirect(dst, r, tex, source, toSource, tint, op);
+    for (const RectInt& r : parts)
+        DrawDirect(dst, {r.x + originX, r.y + originY, r.width, r.height}, tex, source, toSource, originX, originY,
+                   tint, op);
 }
 
 void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
@@ -479,6 +474,17 @@ void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int r
         FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
         SubImage sub(tex, source);
         if (!sub.image) return;
+        // Coverage, pictures tinted channel by channel and turned maps are sampled by the
+        // blit, drawn over the cleared copy (which gives SRC's bytes there): pixman has no
+        // fast path for them (the card's scaled shadow took 17 ms of its pin frame, now
+        // about 1; bench_affine_blit BM_ScreenDraw). Upright pictures stay with pixman's
+        // SSE2 scaler, which is faster there.
+        const bool upright = e.back.matrix[0][1] == 0 && e.back.matrix[1][0] == 0;
+        if (tex.filterMode != FilterMode::Point && (e.coverage || !IsAlphaTint(e.tint) || !upright)) {
+            const AffineBlitPaint paint = BlitPaint(tex, e.coverage || IsAlphaTint(e.tint) ? Color::White() : e.tint,
+                                                    BlendOp::Over);
+            if (AffineBlit(e.image, {0, y0, e.width, y1 - y0}, nullptr, {sub.image, sub.pad}, e.back, paint)) continue;
+        }
         pixman_image_set_transform(sub.image, &e.back);
         // Row by row the same samples as the whole copy made at once: pixman maps each
         // row's first pixel and steps along it. The copy starts cleared: where only
@@ -522,52 +528,50 @@ AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op) {
 }  // namespace
 
 void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
-                            const pixman_transform& toSource, const Color& tint, BlendOp op) {
+                            const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op) {
     FrameTrace::Scope mark(size_t(box.width) * size_t(box.height) >= (1u << 18) ? "one-pass draw (big)"
                                                                                 : "one-pass draw");
     SubImage sub(tex, source);
     if (!sub.image) return;
     const pixman_transform_t t = toSource;
-    // The same map for a layer of the box (pixel (0, 0) at the box's corner).
-    pixman_transform_t inBox = toSource;
-    if (!Shift(inBox, -box.x, -box.y)) return;
+    // Where the box lies in the map's own pixels: pixman is given these as the source's
+    // position, so every draw of the item samples the same points whatever box it is
+    // drawn in, and a map counted from a corner near the item stays within 16.16 fixed
+    // point (from the target's corner, a sprite shrunk a hundred times far down the
+    // screen was past it and drew nothing).
+    const int sx = box.x - originX, sy = box.y - originY;
     const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers stay for pictures (2.5 times faster than the
-    // blit's SIMD path on a 600 x 600 px draw). A scaled coverage texture has no such
-    // path in pixman (a solid through a filtered mask goes the general way): a big one
-    // (a screen-sized shape growing in, about 1.5 Mpx) goes to the blit's SIMD path, 1.6
-    // times faster there (bench_affine_blit: 1.9 against 3.1 ms); the small growing blobs
-    // stay with pixman, as through the blit they made the median frame no faster.
+    // Upright, pixman's SSE2 scaler stays for pictures tinted in alpha alone drawn over
+    // a8r8g8b8: as fast as the blit's two passes scaled up, faster near one to one
+    // (bench_affine_blit BM_ScreenDraw: the card's picture 3.4 against 3.8 ms). The other
+    // upright draws have no fast path in pixman (coverage tinted through a filtered mask,
+    // a picture tinted channel by channel, added, or onto a8 go its general way, 6-11 ns a
+    // pixel) and go to the blit's two passes, 0.5-1.8 ns a pixel: the card's scaled
+    // shadow, a mask's shape growing in its coverage, the success screen's tinted picture.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !turns && tex.RowsUniform();
-    const bool bigCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8 &&
-                             size_t(box.width) * size_t(box.height) >= BLIT_SCALED_COVERAGE_PIXELS;
-    if (bilinear && (turns || rows || bigCoverage)) {
+    const bool pixmanScales = !tex.IsAlphaOnly() && IsAlphaTint(tint) && op == BlendOp::Over &&
+                              pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
+    if (bilinear && (turns || rows || !pixmanScales)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;
-        pixman_transform_t mapped = t;
-        if (paint.kind == AffineBlitPaint::Kind::Component) {
-            // The map pixman is given below for the tinted layer of the box.
-            mapped = inBox;
-            src.originX = box.x, src.originY = box.y;
-        }
-        if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, mapped, paint)) return;
+        src.originX = originX, src.originY = originY;
+        if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, t, paint)) return;
     }
     pixman_image_set_transform(sub.image, &t);
     if (tex.IsAlphaOnly()) {
         Solid s(tint);
-        pixman_image_composite32(PixOp(op), s.image, sub.image, dst, 0, 0, box.x, box.y, box.x, box.y, box.width,
-                                 box.height);
+        pixman_image_composite32(PixOp(op), s.image, sub.image, dst, 0, 0, sx, sy, box.x, box.y, box.width, box.height);
     } else if (IsAlphaTint(tint)) {
         Solid m(Color(1, 1, 1, tint.a));
-        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0, box.x,
-                                 box.y, box.width, box.height);
+        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, sx, sy, 0, 0, box.x, box.y,
+                                 box.width, box.height);
     } else {
         // Tinted channel by channel: sampled a band of rows at a time into a layer (pixman's
         // SSE2 scaler when upright; through a tint mask pixman took its general path, about
@@ -577,14 +581,13 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         const int bandRows = std::clamp(int(TINT_BAND_PIXELS / size_t(box.width)), 1, box.height);
         ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, bandRows);
         pixman_image_t* tmp = tmpLease.Image();
-        pixman_image_set_transform(sub.image, &inBox);
         const pixman_color_t pc = PixColor(tint);
         const uint32_t ma = pc.alpha >> 8, mr = pc.red >> 8, mg = pc.green >> 8, mb = pc.blue >> 8;
         uint8_t* tbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(tmp));
         const int tstride = pixman_image_get_stride(tmp);
         for (int y = 0; y < box.height; y += bandRows) {
             const int h = std::min(bandRows, box.height - y);
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, tmp, 0, y, 0, 0, 0, 0, box.width, h);
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, tmp, sx, sy + y, 0, 0, 0, 0, box.width, h);
             for (int row = 0; row < h; ++row) {
                 uint32_t* px = reinterpret_cast<uint32_t*>(tbase + size_t(row) * size_t(tstride));
                 for (int x = 0; x < box.width; ++x) {
@@ -603,11 +606,17 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
                              const Affine2D& map, const Color& tint, BlendOp op, const std::vector<Vector2>* polygon) {
     if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return;
     RectInt clip = clipIn.Intersect(Bounds(dst));
-    RectInt box = OuterRect(map.MapRect(source)).Intersect(clip);
-    if (box.Empty()) return;
+    const RectInt quad = OuterRect(map.MapRect(source));
+    RectInt box = quad.Intersect(clip);
+    // A copy keeps a pixel around the quad and is placed at whole pixels, so it (and a
+    // one-pass draw standing in for it) reaches two pixels past the quad's box, where the
+    // filter takes in the edge texels: a clip that meets only that rim is drawn too, or a
+    // rectangle of damage starting just below a sprite leaves out a row its full redraw has.
+    if (RectInt{quad.x - 2, quad.y - 2, quad.width + 4, quad.height + 4}.Intersect(clip).Empty()) return;
     ++drawCount;
 
     if (polygon && polygon->size() >= 3) {
+        if (box.Empty()) return;
         // Draw into a layer of the box, then put it down through the polygon's coverage.
         ScratchImages::Lease layerLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, box.height);
         ScratchImages::Lease maskLease = _scratch.Take(PIXMAN_a8, box.width, box.height);
@@ -665,15 +674,14 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         Vector2 origin = map.Apply({source.x, source.y});
         const int px = int(std::lround(origin.x)) + g.rect.x, py = int(std::lround(origin.y)) + g.rect.y;
         const RectInt placed = RectInt{px, py, g.rect.width, g.rect.height}.Intersect(own);
-        pixman_transform_t t = g.back;
-        if (!placed.Empty() && Shift(t, px, py)) DrawCovered(dst, placed, tex, source, t, tint, op);
+        if (!placed.Empty()) DrawCovered(dst, placed, tex, source, g.back, px, py, tint, op);
         return;
     }
     if (!e) {
         RectInt placed = box.Intersect(own);
         const Affine2D back = Affine2D::Translate(-float(SubX0(source)), -float(SubY0(source))) * map.Inverse();
         if (placed.Empty() || !FitsFixed(back)) return;
-        DrawCovered(dst, placed, tex, source, PixTransform(back), tint, op);
+        DrawCovered(dst, placed, tex, source, PixTransform(back), 0, 0, tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
@@ -693,8 +701,7 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         if (made) {
             PutCopy(dst, rows, *e, px, py, tint, op);
         } else {
-            pixman_transform_t t = e->back;
-            if (Shift(t, px, py)) DrawCovered(dst, rows, tex, source, t, tint, op);
+            DrawCovered(dst, rows, tex, source, e->back, px, py, tint, op);
         }
     }
 }
@@ -749,6 +756,55 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
         RasterisePolygon(mask, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
     }
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+}
+
+// Follows DrawTexture's choice of path step by step; CompositorTest draws maps of one
+// placement and compares their bytes, so a change to either shows there.
+uint64_t Compositor::Placement(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint) const {
+    if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return 1;  // draws nothing
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    if (IsIntegerTranslation(map) && (tex.IsAlphaOnly() || IsAlphaTint(tint))) {
+        // Composited at whole pixels within the source's own.
+        mix(2);
+        mix(uint32_t(int32_t(std::lround(map.tx))));
+        mix(uint32_t(int32_t(std::lround(map.ty))));
+        return h | 1;
+    }
+    if (!cacheTransforms) return 0;
+    const bool washed = tex.filterMode != FilterMode::Point && !map.Turns() && tex.RowsUniform();
+    int32_t steps[5];
+    Affine2D q;
+    if (!Quantise(map, source, steps, q)) return 0;
+    const CopyGeometry g(q, source);
+    if (!g.ok) return 0;
+    if (!washed) {
+        const size_t bytes = size_t(g.rect.width) * g.rect.height * (tex.IsAlphaOnly() ? 1 : 4);
+        if (g.rect.Empty() || TooBigToCopy(bytes)) return 0;
+    }
+    mix(washed ? 3 : 4);
+    for (int32_t v : steps) mix(uint32_t(v));
+    const Vector2 origin = map.Apply({source.x, source.y});
+    mix(uint32_t(int32_t(std::lround(origin.x))));
+    mix(uint32_t(int32_t(std::lround(origin.y))));
+    // A part of a texture is kept inside its own pixels (see DrawTexture).
+    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+                      source.YMax() < tex.Height() - 1e-3f;
+    if (part) {
+        const RectInt own = OwnPixels(map.MapRect(source));
+        for (int v : {own.x, own.y, own.width, own.height}) mix(uint32_t(v));
+    }
+    return h | 1;
+}
+
+uint64_t Compositor::QuadPlacement(const Affine2D& map) {
+    const Rect r = map.MapRect({0, 0, 1, 1});
+    const bool axis = std::fabs(map.b) < 1e-5f && std::fabs(map.c) < 1e-5f;
+    if (!axis || !NearInt(r.x) || !NearInt(r.y) || !NearInt(r.XMax()) || !NearInt(r.YMax())) return 0;
+    const RectInt box = OuterRect(r);
+    uint64_t h = 0x84222325cbf29ce4ull;
+    for (int v : {box.x, box.y, box.width, box.height}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+    return h | 1;
 }
 
 }  // namespace engine::render

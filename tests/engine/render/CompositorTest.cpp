@@ -15,17 +15,22 @@ using namespace engine::render;
 
 namespace {
 
+// 64 pixels wide; taller where a case draws far from the target's corner.
 struct Target {
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, 64, nullptr, 0);
+    int height;
+    pixman_image_t* image;
+    explicit Target(int h = 64) : height(h), image(pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, h, nullptr, 0)) {}
     ~Target() { pixman_image_unref(image); }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
     uint32_t At(int x, int y) const { return pixman_image_get_data(image)[y * 64 + x]; }
-    void Clear() { Compositor::Fill(image, {0, 0, 64, 64}, Color(0, 0, 0, 0)); }
+    void Clear() { Compositor::Fill(image, {0, 0, 64, height}, Color(0, 0, 0, 0)); }
 };
 
-std::shared_ptr<Texture2D> Checker() {
-    auto t = Texture2D::Create(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+std::shared_ptr<Texture2D> Checker(int w = 32, int h = 32) {
+    auto t = Texture2D::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             t->SetPixel32(x, y, (x / 4 + y / 4) % 2 ? Color32{200, 40, 10, 255} : Color32{10, 90, 220, 255});
     t->Apply();
     return t;
@@ -33,7 +38,7 @@ std::shared_ptr<Texture2D> Checker() {
 
 int Differing(const Target& a, const Target& b) {
     int n = 0;
-    for (int i = 0; i < 64 * 64; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
+    for (int i = 0; i < 64 * a.height; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
     return n;
 }
 
@@ -103,6 +108,10 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
             blob[size_t(y) * 24 + x] = uint8_t(
                 std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
     auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    // The same blob ten times over, rings of it so that a shrunk draw mixes many texels.
+    std::vector<uint8_t> big(size_t(240) * 240);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = blob[(i / 240 / 10) * 24 + (i % 240) / 10] ^ uint8_t(i % 7 * 30);
+    auto bigCoverage = Texture2D::FromCoverage(240, 240, big.data(), 240);
     auto picture = Checker();
     struct Case {
         const char* name;
@@ -117,6 +126,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
         {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
         {"picture faded", picture, {0, 0, 32, 32}, Affine2D{1.49f, 0, 0, 1.49f, 2.6f, 4.4f}, Color(1, 1, 1, 0.45f)},
+        {"picture faded, turned", picture, {0, 0, 32, 32}, Scaled(1.37f, -0.6f), Color(1, 1, 1, 0.55f)},
         {"picture tinted", picture, {0, 0, 32, 32}, Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f)},
         {"picture tinted, scaled",
          picture,
@@ -129,11 +139,28 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
          Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
          Color(0.2f, 0.6f, 0.9f, 0.8f)},
         {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+        // A hundred texels a pixel, far down the target: counted from the target's corner,
+        // the map back to the texture is past 16.16 fixed point there.
+        {"picture shrunk to a few pixels, far down",
+         Checker(256, 384),
+         {0, 0, 256, 384},
+         Affine2D{0.01024f, 0, 0, 0.01024f, 34.6889f, 492.5518f},
+         Color::White()},
+        {"picture tinted, shrunk far down",
+         Checker(256, 384),
+         {0, 0, 256, 384},
+         Affine2D{0.01024f, 0, 0, 0.01024f, 34.6889f, 492.5518f},
+         Color(0.9f, 0.4f, 0.2f, 0.7f)},
+        {"shape shrunk far down",
+         bigCoverage,
+         {0, 0, 240, 240},
+         Affine2D{0.0125f, 0, 0, 0.0125f, 20.31f, 493.77f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
     };
-    const RectInt clip{0, 0, 64, 64};
+    const RectInt clip{0, 0, 64, 512};
     for (const Case& k : cases) {
         Compositor c;
-        Target once, cached;
+        Target once(512), cached(512);
         for (Target* t : {&once, &cached}) {
             Compositor::Fill(t->image, clip, Color(0.2f, 0.5f, 0.3f, 1));
             c.BeginFrame();
@@ -143,7 +170,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         EXPECT_EQ(Differing(once, cached), 0) << k.name;
         if (k.tint.a >= 1 || k.tint.r < 1 || k.texture->IsAlphaOnly()) continue;  // faded pictures only
         // Fading on: the copy made at the first alpha serves the next.
-        Target faded, fresh;
+        Target faded(512), fresh(512);
         Compositor::Fill(faded.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         Compositor::Fill(fresh.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         c.BeginFrame();
@@ -154,6 +181,75 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         one.DrawTexture(fresh.image, clip, *k.texture, k.source, k.map, Color(1, 1, 1, 0.8f));
         EXPECT_EQ(c.CacheEntries(), 1u) << k.name << ", faded on";
         EXPECT_EQ(Differing(faded, fresh), 0) << k.name << ", faded on";
+    }
+}
+
+// Two rectangles of damage that meet across an item draw it in two clipped draws: those
+// must give the bytes of one draw over both, or a frame drawn by its damage differs from
+// its full redraw along the seam. Each draw is drawn in one pass (a new transform) and
+// again from its copy.
+TEST(CompositorTest, ADrawSplitAcrossTwoBoxesGivesTheBytesOfOneDraw) {
+    auto picture = Checker();
+    auto shrunk = Checker(256, 384);
+    const std::vector<Vector2> wedge{{31.3f, 30.6f}, {60.2f, 8.9f}, {58.7f, 50.1f}};
+    struct Case {
+        const char* name;
+        const Texture2D* texture;  // null: a solid quad
+        Affine2D map;
+        Color tint;
+        bool cut;  // by the wedge
+    };
+    const Case cases[] = {
+        {"picture turned", picture.get(), Scaled(1.37f, 0.3f), Color::White(), false},
+        {"picture turned, tinted", picture.get(), Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f), false},
+        {"picture scaled, tinted", picture.get(), Affine2D{1.83f, 0, 0, 1.61f, 4.2f, 3.3f}, Color(1, 0.85f, 0.42f, 1),
+         false},
+        {"picture shrunk to a few pixels", shrunk.get(), Affine2D{0.0324f, 0, 0, 0.0324f, 24.6889f, 22.5518f},
+         Color::White(), false},
+        // Placed at whole pixels, its copy reaches a row below the quad's box (rows 9-57).
+        {"picture scaled, reaching past its box", picture.get(), Affine2D{1.5f, 0, 0, 1.5f, 5.6f, 9.6f}, Color::White(),
+         false},
+        {"picture cut by a polygon", picture.get(), Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White(), true},
+        {"turned picture cut by a polygon", picture.get(), Scaled(1.2f, 0.5f), Color(1, 1, 1, 0.8f), true},
+        {"solid quad off whole pixels", nullptr, Affine2D{40.3f, 0, 0, 37.7f, 9.45f, 12.2f},
+         Color(0.3f, 0.7f, 0.2f, 0.9f), false},
+        {"solid quad turned", nullptr, Scaled(40.0f, 0.35f), Color(0.8f, 0.2f, 0.5f, 1), false},
+        {"solid quad cut by a polygon", nullptr, Affine2D{50.3f, 0, 0, 47.7f, 6.45f, 8.2f}, Color(0.3f, 0.2f, 0.9f, 1),
+         true},
+    };
+    // Meeting at an odd place, across rows and across columns, and just below the box of
+    // the case above; near the target's corner and far down a phone-sized one.
+    const RectInt splits[][2] = {
+        {{0, 0, 64, 27}, {0, 27, 64, 37}}, {{0, 0, 37, 64}, {37, 0, 27, 64}}, {{0, 0, 64, 58}, {0, 58, 64, 6}}};
+    constexpr int TALL = 2400;
+    for (const Case& k : cases) {
+        for (const auto& split : splits) {
+            for (const int down : {0, 2300}) {
+                Compositor whole, parts;
+                Target a(TALL), b(TALL);
+                const Affine2D map = Affine2D::Translate(0, float(down)) * k.map;
+                std::vector<Vector2> polygon = wedge;
+                for (Vector2& v : polygon) v.y += float(down);
+                const std::vector<Vector2>* cut = k.cut ? &polygon : nullptr;
+                for (int frame = 0; frame < 2; ++frame) {  // one pass, then from the copy
+                    whole.BeginFrame(), parts.BeginFrame();
+                    for (Target* t : {&a, &b}) Compositor::Fill(t->image, {0, 0, 64, TALL}, Color(0.2f, 0.5f, 0.3f, 1));
+                    auto draw = [&](Compositor& c, Target& t, RectInt clip) {
+                        if (k.texture)
+                            c.DrawTexture(t.image, clip, *k.texture,
+                                          {0, 0, float(k.texture->Width()), float(k.texture->Height())}, map, k.tint,
+                                          BlendOp::Over, cut);
+                        else
+                            c.FillQuad(t.image, clip, map, k.tint, BlendOp::Over, cut);
+                    };
+                    draw(whole, a, {0, down, 64, 64});
+                    for (RectInt clip : split) draw(parts, b, {clip.x, clip.y + down, clip.width, clip.height});
+                    EXPECT_EQ(Differing(a, b), 0)
+                        << k.name << (frame ? ", from the copy" : ", one pass") << ", split at " << split[1].x << ","
+                        << split[1].y << ", " << down << " px down";
+                }
+            }
+        }
     }
 }
 
@@ -426,4 +522,121 @@ TEST(CompositorTest, ABigDrawOfAMostlyClearTextureGivesTheBytesOfTheWholeBox) {
         }
         pixman_image_unref(pieces);
     }
+}
+
+// The damage trusts Placement: where two maps are placed alike, they must draw the same
+// bytes, in one pass and from a cached copy. Each case's map is nudged (moved by parts of
+// a pixel, scaled or turned a little); nudges the compositor's snapping and quantising
+// hide keep the placement, and then nothing may differ. Each case needs both kinds of
+// nudge, or it would prove nothing.
+TEST(CompositorTest, MapsPlacedAlikeDrawTheSameBytes) {
+    std::vector<uint8_t> blob(size_t(24) * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            blob[size_t(y) * 24 + x] = uint8_t(
+                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    auto picture = Checker();
+    auto wash = Texture2D::Create(8, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 8; ++x)
+            wash->SetPixel32(x, y, Color32{uint8_t(20 + y * 9), 120, uint8_t(200 - y * 7), 255});
+    wash->Apply();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Rect source;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"picture scaled up", picture, {0, 0, 32, 32}, Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White()},
+        {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
+        // A slice of a sliced panel is kept inside its own pixels, which follow the map.
+        {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
+        {"picture tinted", picture, {0, 0, 32, 32}, Affine2D{1.52f, 0, 0, 1.52f, 4.6f, 2.3f}, Color(1, 0.5f, 0.3f, 1)},
+        {"picture at whole pixels, faded", picture, {0, 0, 32, 32}, Affine2D{1, 0, 0, 1, 14, 9}, Color(1, 1, 1, 0.6f)},
+        {"shape scaled",
+         coverage,
+         {0, 0, 24, 24},
+         Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
+        {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+        {"wash stretched", wash, {0, 0, 8, 24}, Affine2D{6.2f, 0, 0, 2.1f, 3.2f, 4.9f}, Color(1, 1, 1, 0.9f)},
+    };
+    struct Nudge {
+        float dx, dy, scale, turn;
+    };
+    const Nudge nudges[] = {{0.004f, -0.003f, 1, 0}, {0.1f, 0, 1, 0},     {0.2f, 0.15f, 1, 0},     {0.35f, -0.3f, 1, 0},
+                            {0.45f, 0.45f, 1, 0},    {0.6f, 0.1f, 1, 0},  {1, -1, 1, 0},           {0, 0, 1.002f, 0},
+                            {0, 0, 1.004f, 0},       {0, 0, 1.01f, 0},    {0.3f, 0.1f, 1.003f, 0}, {0, 0, 1, 0.001f},
+                            {0.2f, 0, 1, 0.003f},    {0, 0, 1.05f, 0.02f}};
+    auto nudged = [](const Affine2D& m, const Nudge& n) {
+        const float c = std::cos(n.turn) * n.scale, s = std::sin(n.turn) * n.scale;
+        return Affine2D{m.a * c - m.b * s, m.a * s + m.b * c, m.c * c - m.d * s,
+                        m.c * s + m.d * c, m.tx + n.dx,       m.ty + n.dy};
+    };
+    const RectInt clip{0, 0, 64, 64};
+    auto draw = [&](Compositor& c, const Case& k, const Affine2D& map, Target& t) {
+        Compositor::Fill(t.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
+        c.BeginFrame();
+        c.DrawTexture(t.image, clip, *k.texture, k.source, map, k.tint);
+    };
+    for (const Case& k : cases) {
+        Compositor cached;
+        Target base;
+        draw(cached, k, k.map, base);
+        draw(cached, k, k.map, base);
+        const uint64_t placement = cached.Placement(*k.texture, k.source, k.map, k.tint);
+        ASSERT_NE(placement, 0u) << k.name;
+        int alike = 0, apart = 0;
+        for (const Nudge& n : nudges) {
+            const Affine2D map = nudged(k.map, n);
+            if (cached.Placement(*k.texture, k.source, map, k.tint) != placement) {
+                ++apart;
+                continue;
+            }
+            ++alike;
+            Compositor fresh;
+            Target once, fromCopy;
+            draw(fresh, k, map, once);
+            draw(cached, k, map, fromCopy);
+            EXPECT_EQ(Differing(base, once), 0)
+                << k.name << ", in one pass, nudged " << n.dx << " " << n.dy << " x" << n.scale << " turned " << n.turn;
+            EXPECT_EQ(Differing(base, fromCopy), 0) << k.name << ", from the copy, nudged " << n.dx << " " << n.dy
+                                                    << " x" << n.scale << " turned " << n.turn;
+        }
+        EXPECT_GT(alike, 0) << k.name;
+        EXPECT_GT(apart, 0) << k.name;
+    }
+
+    // Drawn through its own map, a sprite has no placement to compare.
+    Compositor naive;
+    naive.cacheTransforms = false;
+    EXPECT_EQ(naive.Placement(*picture, {0, 0, 32, 32}, cases[0].map, Color::White()), 0u) << "no copies kept";
+    Compositor small;
+    small.SetCacheBudget(4096);
+    EXPECT_EQ(small.Placement(*picture, {0, 0, 32, 32}, cases[0].map, Color::White()), 0u) << "too big to copy";
+
+    // A solid quad on whole pixels is a fill of its box (a hair past a pixel takes that
+    // pixel); off them its edges are rasterised.
+    const Affine2D quads[] = {{40, 0, 0, 30, 10, 5},
+                              {40, 0, 0, 30, 10.004f, 5},
+                              {40, 0, 0, 30, 10, 4.997f},
+                              {40, 0, 0, 30, 11, 5},
+                              {40, 0, 0, 30, 10, 5}};
+    Target filled[5];
+    for (int i = 0; i < 5; ++i) {
+        Compositor c;
+        filled[i].Clear();
+        c.FillQuad(filled[i].image, clip, quads[i], Color(0.8f, 0.3f, 0.2f, 0.7f));
+        ASSERT_NE(Compositor::QuadPlacement(quads[i]), 0u) << i;
+        for (int j = 0; j < i; ++j)
+            if (Compositor::QuadPlacement(quads[i]) == Compositor::QuadPlacement(quads[j]))
+                EXPECT_EQ(Differing(filled[i], filled[j]), 0) << j << " and " << i;
+            else
+                EXPECT_NE(Differing(filled[i], filled[j]), 0) << j << " and " << i;
+    }
+    EXPECT_EQ(Compositor::QuadPlacement(quads[0]), Compositor::QuadPlacement(quads[4]));
+    EXPECT_EQ(Compositor::QuadPlacement(Affine2D{40, 0, 0, 30, 10.3f, 5}), 0u);
 }
