@@ -124,6 +124,11 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
             masks = Mix(Mix(masks, uint64_t(uint32_t(pm.bounds.x)) << 32 | uint32_t(pm.bounds.y)),
                         uint64_t(uint32_t(pm.bounds.width)) << 32 | uint32_t(pm.bounds.height));
         }
+        MatchRecord(es.data() + i, n, layer.members, prev);
+        const auto& rec = layer.members;
+        changedNow.assign(n, RunLayer::CAME);
+        for (size_t k = 0; k < n; ++k)
+            if (prev[k] >= 0) changedNow[k] = SameAsRecord(es[i + k], rec[size_t(prev[k])]) ? 0 : RunLayer::CHANGED;
         if (layer.width != pass.width || layer.height != pass.height || layer.masks != masks) {
             // Masks that changed (or a run not seen before): composed where drawn this
             // frame; kept from the next one if they stay.
@@ -131,16 +136,10 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
             layer.width = pass.width;
             layer.height = pass.height;
             layer.masks = masks;
-            remember(std::vector<uint8_t>(n, 1));
+            remember(changedNow);
             i = j;
             continue;
         }
-
-        MatchRecord(es.data() + i, n, layer.members, prev);
-        const auto& rec = layer.members;
-        changedNow.assign(n, 1);
-        for (size_t k = 0; k < n; ++k)
-            if (prev[k] >= 0) changedNow[k] = !SameAsRecord(es[i + k], rec[size_t(prev[k])]);
 
         const RectInt area = KeptArea(pass, i, j, target);
         if (layer.image && layer.area.Intersect(area) != area) layer.Drop();  // made afresh below
@@ -157,7 +156,12 @@ void RunLayers::Prepare(RenderPass& pass, PassDrawer& drawer, uint64_t frame, fl
         int last = -1;
         for (size_t k = 0; k < n; ++k) {
             const int p = prev[k];
-            bool keep = p > last && (!changedNow[k] || (wasIn(p) && !layer.changed[size_t(p)]));
+            // A layer made afresh takes no member that changed in the last frame (one that
+            // came then is welcome): a card's sheet pinned in place for one frame before it
+            // fades was composed whole into a new layer, again the next frame as it
+            // changed, and dropped as it kept changing.
+            bool keep = p > last && (!changedNow[k] || (wasIn(p) && !layer.changed[size_t(p)])) &&
+                        (layer.image || layer.changed[size_t(p)] != RunLayer::CHANGED);
             for (size_t l = 0; keep && l < live.size(); ++l) keep = !live[l].Overlaps(es[i + k].bounds);
             if (keep) {
                 inLayerNow[k] = 1;

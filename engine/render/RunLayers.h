@@ -8,7 +8,8 @@
 // the layer where needed. A settled member that changed is composed again in place where
 // it was and is; one that changes frame after frame turns live. A layer is made only once its masks
 // have stayed the same for a frame (a run whose masks move every frame is composed where
-// it is drawn, as before), and dropped when they change. A run seen only inside its masks
+// it is drawn, as before), of members that did not change in the last frame, and dropped when
+// the masks change. A run seen only inside its masks
 // keeps just the part of the screen the masks cover; one seen outside them, just its
 // members' bounds. All layers together keep to a budget of two screens' worth of pixels.
 #include <cstdint>
@@ -26,12 +27,14 @@ namespace engine::render {
 class PassDrawer;
 
 struct RunLayer {
+    // How a member stood against the frame before (`changed`).
+    static constexpr uint8_t CAME = 1, CHANGED = 2;
     pixman_image_t* image = nullptr;    // null: not kept (yet)
     int width = 0, height = 0;          // of the target
     RectInt area;                       // of the target the image holds (its pixel (0, 0) at area.x, area.y)
     uint64_t masks = 0;                 // the look of the run's masks the image was put through
     std::vector<DamageRecord> members;  // the run as of the last frame
-    std::vector<uint8_t> changed;       // per member: it changed (or came) in the last frame
+    std::vector<uint8_t> changed;       // per member: it changed (CHANGED) or came (CAME) in the last frame
     std::vector<uint8_t> inLayer;       // per member: composed into the image
     size_t settled = 0;                 // how many are
     size_t first = 0;                   // the run's first entry in this frame's pass

@@ -736,6 +736,36 @@ TEST_F(DamageTest, AMaskedRunIsPutDownFromItsKeptLayerAndRecomposedOnlyWhereItsM
 
 namespace rendertest {
 
+// A sheet with a hole that lands (moves for the last time), holds still for a frame and
+// then fades frame after frame is not composed into a kept layer in the frame it holds
+// still (nothing on screen changes there): the layer would be composed again as the fade
+// starts and dropped as it goes on. The fade still looks as a full redraw does.
+TEST_F(DamageTest, AMaskedRunThatHoldsForOneFrameAfterChangingMakesNoLayer) {
+    StripesBeneath();
+    SpriteMask* hole = MakeMask(DiscTexture(45), {0, 0, 0});
+    hole->SetCustomRangeActive(true);
+    hole->SetBackRange("Picture", 0);
+    hole->SetFrontRange("Template", 0);
+    auto* sheet = MakeSprite(SolidTexture(130, 170, {245, 240, 230, 255}), {0.02f, 0, 0}, "Template");
+    sheet->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    for (int k = 0; k < 3; ++k) runtime.Step(1.0 / 60);
+
+    sheet->GetTransform()->SetPosition({0, 0, 0});
+    runtime.Step(1.0 / 60);
+    runtime.Step(1.0 / 60);
+    EXPECT_EQ(System().LastStats().layerPixels, 0) << "held still: nothing to draw";
+    for (float alpha : {0.9f, 0.8f}) {
+        sheet->SetColor(Color(1, 1, 1, alpha));
+        runtime.Step(1.0 / 60);
+    }
+    sheet->SetColor(Color(1, 1, 1, 0.7f));
+    StepAndCompare("fading");
+}
+
+}  // namespace rendertest
+
+namespace rendertest {
+
 // A screen camera beneath one that clears the screen shows nothing: turning it on and off
 // (the snapshot camera, on for one frame) leaves the screen as it was and draws nothing,
 // while its after-render callbacks still run.
