@@ -432,27 +432,34 @@ bool DamageTracker::PlanScroll(const std::vector<RenderPass>& passes,
                                const std::vector<std::vector<ItemRecord>>& overlays, const RectInt& screen,
                                Scroll& out) const {
     out = {};
-    // The last frame's records of every pass, by entry id.
-    std::vector<std::unordered_map<int64_t, const DamageRecord*>> before(passes.size());
+    std::vector<const PassRecord*> records(passes.size());
     for (size_t k = 0; k < passes.size(); ++k) {
         auto it = _cameras.find(passes[k].camera->GetInstanceID());
         if (it == _cameras.end() || it->second.signature != passes[k].signature) return false;
-        for (const DamageRecord& r : it->second.entries) before[k][r.id] = &r;
+        records[k] = &it->second;
     }
-    // The largest sprite drawn unmasked whose image came back moved sideways only.
+    // The largest sprite drawn unmasked whose image came back moved sideways only; not a
+    // wash (slid, it damages only its edges already, and beneath a picture it moves too).
+    // Few are large: their last records are looked for one by one.
     const long least = screen.Area() / 16;
     const PassEntry* mover = nullptr;
     const DamageRecord* was = nullptr;
     for (size_t k = 0; k < passes.size(); ++k)
         for (const PassEntry& e : passes[k].entries) {
-            if (e.image == 0 || e.interaction != SpriteMaskInteraction::None || e.bounds.Area() < least) continue;
-            auto it = before[k].find(e.id);
-            if (it == before[k].end()) continue;
-            const DamageRecord& p = *it->second;
+            if (e.image == 0 || e.slide != 0 || e.interaction != SpriteMaskInteraction::None || e.bounds.Area() < least)
+                continue;
+            const auto& prev = records[k]->entries;
+            auto it = std::find_if(prev.begin(), prev.end(), [&](const DamageRecord& r) { return r.id == e.id; });
+            if (it == prev.end()) continue;
+            const DamageRecord& p = *it;
             if (p.image != e.image || p.imageY != e.imageY || p.imageX == e.imageX || p.place != e.place) continue;
             if (!mover || e.bounds.Area() > mover->bounds.Area()) mover = &e, was = &p;
         }
     if (!mover) return false;
+    // The last frame's records of every pass, by entry id.
+    std::vector<std::unordered_map<int64_t, const DamageRecord*>> before(passes.size());
+    for (size_t k = 0; k < passes.size(); ++k)
+        for (const DamageRecord& r : records[k]->entries) before[k][r.id] = &r;
     const int dx = mover->imageX - was->imageX;
     const RectInt moved{was->bounds.x + dx, was->bounds.y, was->bounds.width, was->bounds.height};
     const RectInt from{screen.x + dx, screen.y, screen.width, screen.height};
@@ -490,8 +497,7 @@ bool DamageTracker::PlanScroll(const std::vector<RenderPass>& passes,
         }
         for (auto& [id, p] : gone) others.push_back(shifted(p->bounds));
         for (const PassMask& m : passes[k].masks) others.push_back(m.bounds);
-        if (auto it = _cameras.find(passes[k].camera->GetInstanceID()); it != _cameras.end())
-            for (const DamageRecord& m : it->second.masks) others.push_back(shifted(m.bounds));
+        for (const DamageRecord& m : records[k]->masks) others.push_back(shifted(m.bounds));
     }
     for (const auto& items : overlays)
         for (const ItemRecord& item : items) others.push_back(item.bounds);
