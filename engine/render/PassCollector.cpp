@@ -225,7 +225,7 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
             }
         }
         if (!LookOf(it, toRaster, rec.look, rec.lookMap)) rec.look = 0;
-        if (placing) rec.placed = PlacedOf(it, clips, toRaster, *placing, 0);
+        if (placing && b.Area() >= FOOTPRINT_MIN_PIXELS) rec.placed = PlacedOf(it, clips, toRaster, *placing, 0);
         now.push_back(rec);
     }
     return now;
@@ -300,7 +300,9 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster, placing);
-        if (items.Items().size() == 1 && placing) {
+        // Not for the small: hundreds of blobs a frame, each worked out, would cost more
+        // than their boxes do.
+        if (items.Items().size() == 1 && placing && b.Area() >= FOOTPRINT_MIN_PIXELS) {
             Compositor::Placed moved;
             e.placed = PlacedOf(items.Items()[0], items.ClipRects(), pass.toRaster, *placing,
                                 Mix(e.place, uint64_t(e.interaction)), &moved);
