@@ -4,6 +4,7 @@
 
 #include "engine/core/FrameTrace.h"
 #include "engine/render/AffineBlit.h"
+#include "engine/render/PixelRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,16 @@ struct SubImage {
     ~SubImage() {
         if (image) pixman_image_unref(image);
     }
+    // Whether `source` is all of the texture (its view is then not padded).
+    static bool Whole(const Texture2D& tex, const Rect& source) {
+        return SubX0(source) == 0 && SubY0(source) == 0 && int(std::ceil(source.XMax() - 1e-3f)) >= tex.Width() &&
+               int(std::ceil(source.YMax() - 1e-3f)) >= tex.Height();
+    }
 };
+
+// Draws over at least this many pixels are limited to where the texture is not clear
+// (see CoveredParts).
+constexpr size_t COVERED_PARTS_MIN_PIXELS = 64 * 1024;
 
 struct Solid {
     pixman_image_t* image;
@@ -127,22 +137,11 @@ struct Solid {
     ~Solid() { pixman_image_unref(image); }
 };
 
-// t moved so that destination pixel p + (dx, dy) samples where p did: exact in fixed
-// point, so a copy and a one-pass draw through the same map sample the same points.
-// False past what 16.16 holds.
-bool Shift(pixman_transform_t& t, int dx, int dy) {
-    for (int i = 0; i < 2; ++i) {
-        const int64_t v = int64_t(t.matrix[i][2]) - int64_t(t.matrix[i][0]) * dx - int64_t(t.matrix[i][1]) * dy;
-        if (v <= -(int64_t(32767) << 16) || v >= (int64_t(32767) << 16)) return false;
-        t.matrix[i][2] = pixman_fixed_t(v);
-    }
-    return true;
-}
-
 // Where a copy of `source` under the quantised linear map `q` lies (`rect`, relative to
 // the snapped position of the source origin, a pixel of margin around the quad) and how
 // its pixels sample the source (`back`: copy pixel -> the source view's raster). A
-// one-pass draw that stands in for the copy samples through the same `back`, shifted.
+// one-pass draw that stands in for the copy samples through the same `back`, counted
+// from where the copy's corner would be placed.
 struct CopyGeometry {
     RectInt rect;
     pixman_transform_t back;
@@ -391,31 +390,123 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     return raw;
 }
 
+namespace {
+AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op);
+
+// The parts of `box` that a draw sampling the whole of `tex` through `toSource`
+// (destination pixel -> texture raster, 16.16) can take anything but transparent texels
+// from, as disjoint rectangles: the destination's pixels around where the texture's cover
+// rectangles land. Elsewhere every sample is transparent, which changes no pixel drawn
+// over and leaves a cleared copy as it is. False (draw the whole box) when the parts would
+// not be much less than the box: a stage shape or a card's shadow is mostly clear around
+// its outline, and drawing it turned or scaled through all of its box sampled that too.
+bool CoveredParts(const Texture2D& tex, const pixman_transform_t& toSource, const RectInt& box,
+                  std::vector<RectInt>& out) {
+    if (size_t(box.width) * size_t(box.height) < COVERED_PARTS_MIN_PIXELS) return false;
+    const std::vector<RectInt>& cover = tex.Cover();
+    // The map back: texture raster -> destination raster, about a pixel's centre.
+    const double a = pixman_fixed_to_double(toSource.matrix[0][0]), c = pixman_fixed_to_double(toSource.matrix[0][1]);
+    const double b = pixman_fixed_to_double(toSource.matrix[1][0]), d = pixman_fixed_to_double(toSource.matrix[1][1]);
+    const double tx = pixman_fixed_to_double(toSource.matrix[0][2]), ty = pixman_fixed_to_double(toSource.matrix[1][2]);
+    const double det = a * d - b * c;
+    if (std::fabs(det) < 1e-12) return false;
+    out.clear();
+    for (const RectInt& k : cover) {
+        // A texel weighs in samples up to a texel from its centre; a pixel of margin more
+        // for the fixed point's rounding.
+        const double sx[2] = {k.x - 1.0, k.XMax() + 1.0}, sy[2] = {k.y - 1.0, k.YMax() + 1.0};
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (double u : sx)
+            for (double v : sy) {
+                const double px = (d * (u - tx) - c * (v - ty)) / det, py = (-b * (u - tx) + a * (v - ty)) / det;
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+            }
+        const double lo = -(1 << 28), hi = 1 << 28;
+        const int ix0 = int(std::clamp(std::floor(x0) - 1, lo, hi)), iy0 = int(std::clamp(std::floor(y0) - 1, lo, hi));
+        const int ix1 = int(std::clamp(std::ceil(x1) + 1, lo, hi)), iy1 = int(std::clamp(std::ceil(y1) + 1, lo, hi));
+        out.push_back(RectInt{ix0, iy0, ix1 - ix0, iy1 - iy0});
+    }
+    const PixelRegion parts(out, box);
+    if (double(RegionArea(parts.r)) > 0.85 * double(box.Area())) return false;
+    RegionRects(parts.r, out);
+    return true;
+}
+
+}  // namespace
+
+void Compositor::DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
+                             const pixman_transform& toSource, int originX, int originY, const Color& tint,
+                             BlendOp op) {
+    // The map counts destination pixels from the item's origin: so do the parts.
+    const RectInt fromOrigin{box.x - originX, box.y - originY, box.width, box.height};
+    if (!SubImage::Whole(tex, source) || !CoveredParts(tex, toSource, fromOrigin, _parts)) {
+        DrawDirect(dst, box, tex, source, toSource, originX, originY, tint, op);
+        return;
+    }
+    const std::vector<RectInt> parts = _parts;
+    for (const RectInt& r : parts)
+        DrawDirect(dst, {r.x + originX, r.y + originY, r.width, r.height}, tex, source, toSource, originX, originY,
+                   tint, op);
+}
+
 void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
+    if (_builtFrame != _frame) _builtFrame = _frame, _bigBuiltPixels = 0;
+    const bool big = e.bytes >= BIG_COPY_BYTES && !e.coverage && !IsAlphaTint(e.tint);
     const int b1 = std::min(int(e.built.size()), (row1 + BAND_ROWS - 1) / BAND_ROWS);
     for (int b = std::max(0, row0 / BAND_ROWS); b < b1; ++b) {
         if (e.built[size_t(b)]) continue;
+        // The bands the frame's allowance still covers (whole bands: a band is made or not).
+        int last = b1;
+        if (big) {
+            const size_t bandPixels = size_t(e.width) * BAND_ROWS;
+            const size_t left = BIG_BUILD_PIXELS_PER_FRAME - std::min(BIG_BUILD_PIXELS_PER_FRAME, _bigBuiltPixels);
+            last = std::min(b1, b + int(left / bandPixels));
+            if (last <= b) return;
+        }
         int end = b;
-        while (end < b1 && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
+        while (end < last && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
         const int y0 = b * BAND_ROWS, y1 = std::min(e.height, end * BAND_ROWS);
         b = end;
+        copyPixelsMade += long(e.width) * (y1 - y0);
+        if (big) _bigBuiltPixels += size_t(e.width) * size_t(y1 - y0);
         const size_t bytes = size_t(e.width) * size_t(y1 - y0) * (e.coverage ? 1 : 4);
         // Named by size: a big copy made in one frame is what the slow-frame lists look for.
         FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
         SubImage sub(tex, source);
         if (!sub.image) return;
+        // Coverage, pictures tinted channel by channel and turned maps are sampled by the
+        // blit, drawn over the cleared copy (which gives SRC's bytes there): pixman has no
+        // fast path for them (the card's scaled shadow took 17 ms of its pin frame, now
+        // about 1; bench_affine_blit BM_ScreenDraw). Upright pictures stay with pixman's
+        // SSE2 scaler, which is faster there.
+        const bool upright = e.back.matrix[0][1] == 0 && e.back.matrix[1][0] == 0;
+        if (tex.filterMode != FilterMode::Point && (e.coverage || !IsAlphaTint(e.tint) || !upright)) {
+            const AffineBlitPaint paint = BlitPaint(tex, e.coverage || IsAlphaTint(e.tint) ? Color::White() : e.tint,
+                                                    BlendOp::Over);
+            if (AffineBlit(e.image, {0, y0, e.width, y1 - y0}, nullptr, {sub.image, sub.pad}, e.back, paint)) continue;
+        }
         pixman_image_set_transform(sub.image, &e.back);
         // Row by row the same samples as the whole copy made at once: pixman maps each
-        // row's first pixel and steps along it.
-        if (!e.coverage && !IsAlphaTint(e.tint)) {
-            pixman_color_t pc = PixColor(e.tint);
-            pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-            pixman_image_set_component_alpha(m, 1);
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
-            pixman_image_unref(m);
+        // row's first pixel and steps along it. The copy starts cleared: where only
+        // transparent texels are sampled there is nothing to make.
+        const RectInt rows{0, y0, e.width, y1 - y0};
+        if (!sub.pad && CoveredParts(tex, e.back, rows, _parts)) {
+            for (const RectInt& r : _parts) Make(e, sub.image, r);
         } else {
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+            Make(e, sub.image, rows);
         }
+    }
+}
+
+void Compositor::Make(Entry& e, pixman_image_t* source, const RectInt& r) {
+    if (!e.coverage && !IsAlphaTint(e.tint)) {
+        pixman_color_t pc = PixColor(e.tint);
+        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+        pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, m, e.image, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_unref(m);
+    } else {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, e.image, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
     }
 }
 
@@ -437,52 +528,50 @@ AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op) {
 }  // namespace
 
 void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
-                            const pixman_transform& toSource, const Color& tint, BlendOp op) {
+                            const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op) {
     FrameTrace::Scope mark(size_t(box.width) * size_t(box.height) >= (1u << 18) ? "one-pass draw (big)"
                                                                                 : "one-pass draw");
     SubImage sub(tex, source);
     if (!sub.image) return;
     const pixman_transform_t t = toSource;
-    // The same map for a layer of the box (pixel (0, 0) at the box's corner).
-    pixman_transform_t inBox = toSource;
-    if (!Shift(inBox, -box.x, -box.y)) return;
+    // Where the box lies in the map's own pixels: pixman is given these as the source's
+    // position, so every draw of the item samples the same points whatever box it is
+    // drawn in, and a map counted from a corner near the item stays within 16.16 fixed
+    // point (from the target's corner, a sprite shrunk a hundred times far down the
+    // screen was past it and drew nothing).
+    const int sx = box.x - originX, sy = box.y - originY;
     const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers stay for pictures (2.5 times faster than the
-    // blit's SIMD path on a 600 x 600 px draw). A scaled coverage texture has no such
-    // path in pixman (a solid through a filtered mask goes the general way): a big one
-    // (a screen-sized shape growing in, about 1.5 Mpx) goes to the blit's SIMD path, 1.6
-    // times faster there (bench_affine_blit: 1.9 against 3.1 ms); the small growing blobs
-    // stay with pixman, as through the blit they made the median frame no faster.
+    // Upright, pixman's SSE2 scaler stays for pictures tinted in alpha alone drawn over
+    // a8r8g8b8: as fast as the blit's two passes scaled up, faster near one to one
+    // (bench_affine_blit BM_ScreenDraw: the card's picture 3.4 against 3.8 ms). The other
+    // upright draws have no fast path in pixman (coverage tinted through a filtered mask,
+    // a picture tinted channel by channel, added, or onto a8 go its general way, 6-11 ns a
+    // pixel) and go to the blit's two passes, 0.5-1.8 ns a pixel: the card's scaled
+    // shadow, a mask's shape growing in its coverage, the success screen's tinted picture.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !turns && tex.RowsUniform();
-    const bool bigCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8 &&
-                             size_t(box.width) * size_t(box.height) >= BLIT_SCALED_COVERAGE_PIXELS;
-    if (bilinear && (turns || rows || bigCoverage)) {
+    const bool pixmanScales = !tex.IsAlphaOnly() && IsAlphaTint(tint) && op == BlendOp::Over &&
+                              pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
+    if (bilinear && (turns || rows || !pixmanScales)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;
-        pixman_transform_t mapped = t;
-        if (paint.kind == AffineBlitPaint::Kind::Component) {
-            // The map pixman is given below for the tinted layer of the box.
-            mapped = inBox;
-            src.originX = box.x, src.originY = box.y;
-        }
-        if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, mapped, paint)) return;
+        src.originX = originX, src.originY = originY;
+        if (AffineBlit(dst, box, dst == clippedTarget ? &clipRects : nullptr, src, t, paint)) return;
     }
     pixman_image_set_transform(sub.image, &t);
     if (tex.IsAlphaOnly()) {
         Solid s(tint);
-        pixman_image_composite32(PixOp(op), s.image, sub.image, dst, 0, 0, box.x, box.y, box.x, box.y, box.width,
-                                 box.height);
+        pixman_image_composite32(PixOp(op), s.image, sub.image, dst, 0, 0, sx, sy, box.x, box.y, box.width, box.height);
     } else if (IsAlphaTint(tint)) {
         Solid m(Color(1, 1, 1, tint.a));
-        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, box.x, box.y, 0, 0, box.x,
-                                 box.y, box.width, box.height);
+        pixman_image_composite32(PixOp(op), sub.image, tint.a >= 1 ? nullptr : m.image, dst, sx, sy, 0, 0, box.x, box.y,
+                                 box.width, box.height);
     } else {
         // Tinted channel by channel: sampled a band of rows at a time into a layer (pixman's
         // SSE2 scaler when upright; through a tint mask pixman took its general path, about
@@ -492,14 +581,13 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
         const int bandRows = std::clamp(int(TINT_BAND_PIXELS / size_t(box.width)), 1, box.height);
         ScratchImages::Lease tmpLease = _scratch.Take(PIXMAN_a8r8g8b8, box.width, bandRows);
         pixman_image_t* tmp = tmpLease.Image();
-        pixman_image_set_transform(sub.image, &inBox);
         const pixman_color_t pc = PixColor(tint);
         const uint32_t ma = pc.alpha >> 8, mr = pc.red >> 8, mg = pc.green >> 8, mb = pc.blue >> 8;
         uint8_t* tbase = reinterpret_cast<uint8_t*>(pixman_image_get_data(tmp));
         const int tstride = pixman_image_get_stride(tmp);
         for (int y = 0; y < box.height; y += bandRows) {
             const int h = std::min(bandRows, box.height - y);
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, tmp, 0, y, 0, 0, 0, 0, box.width, h);
+            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, tmp, sx, sy + y, 0, 0, 0, 0, box.width, h);
             for (int row = 0; row < h; ++row) {
                 uint32_t* px = reinterpret_cast<uint32_t*>(tbase + size_t(row) * size_t(tstride));
                 for (int x = 0; x < box.width; ++x) {
@@ -520,11 +608,11 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt clip = clipIn.Intersect(Bounds(dst));
     const RectInt quad = OuterRect(map.MapRect(source));
     RectInt box = quad.Intersect(clip);
-    // A copy (or a one-pass draw standing in for it) keeps a pixel around the quad and is
-    // placed at a whole pixel: it reaches two pixels past the quad's box, and a clip that
-    // begins there must still get those pixels, as a draw over the whole target does.
-    const RectInt reach{quad.x - 2, quad.y - 2, quad.width + 4, quad.height + 4};
-    if (reach.Intersect(clip).Empty()) return;
+    // A copy keeps a pixel around the quad and is placed at whole pixels, so it (and a
+    // one-pass draw standing in for it) reaches two pixels past the quad's box, where the
+    // filter takes in the edge texels: a clip that meets only that rim is drawn too, or a
+    // rectangle of damage starting just below a sprite leaves out a row its full redraw has.
+    if (RectInt{quad.x - 2, quad.y - 2, quad.width + 4, quad.height + 4}.Intersect(clip).Empty()) return;
     ++drawCount;
 
     if (polygon && polygon->size() >= 3) {
@@ -586,15 +674,14 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         Vector2 origin = map.Apply({source.x, source.y});
         const int px = int(std::lround(origin.x)) + g.rect.x, py = int(std::lround(origin.y)) + g.rect.y;
         const RectInt placed = RectInt{px, py, g.rect.width, g.rect.height}.Intersect(own);
-        pixman_transform_t t = g.back;
-        if (!placed.Empty() && Shift(t, px, py)) DrawDirect(dst, placed, tex, source, t, tint, op);
+        if (!placed.Empty()) DrawCovered(dst, placed, tex, source, g.back, px, py, tint, op);
         return;
     }
     if (!e) {
         RectInt placed = box.Intersect(own);
         const Affine2D back = Affine2D::Translate(-float(SubX0(source)), -float(SubY0(source))) * map.Inverse();
         if (placed.Empty() || !FitsFixed(back)) return;
-        DrawDirect(dst, placed, tex, source, PixTransform(back), tint, op);
+        DrawCovered(dst, placed, tex, source, PixTransform(back), 0, 0, tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
@@ -602,23 +689,42 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     Build(*e, tex, source, placed.y - py, placed.YMax() - py);
-    if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+    // Rows whose bands wait for a later frame's allowance: in one pass through the copy's
+    // own map, as the copy would give them. What is left are the rows made.
+    for (int y = placed.y; y < placed.YMax();) {
+        const bool made = e->built[size_t((y - py) / BAND_ROWS)];
+        int end = y;
+        while (end < placed.YMax() && e->built[size_t((end - py) / BAND_ROWS)] == made)
+            end = std::min(placed.YMax(), py + ((end - py) / BAND_ROWS + 1) * BAND_ROWS);
+        const RectInt rows{placed.x, y, placed.width, end - y};
+        y = end;
+        if (made) {
+            PutCopy(dst, rows, *e, px, py, tint, op);
+        } else {
+            DrawCovered(dst, rows, tex, source, e->back, px, py, tint, op);
+        }
+    }
+}
+
+void Compositor::PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint,
+                         BlendOp op) {
+    if (e.coverage) {
+        if (e.width * e.height <= SMALL_ENTRY_PIXELS) {
             if (dst != clippedTarget) {
-                BlitCoverage(dst, placed, px, py, e->image, tint, op);
+                BlitCoverage(dst, placed, px, py, e.image, tint, op);
             } else {
                 for (const RectInt& c : clipRects)
-                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e->image, tint, op);
+                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e.image, tint, op);
             }
             return;
         }
-        pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
+        pixman_image_composite32(PixOp(op), SolidFor(tint), e.image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
                                  placed.y, placed.width, placed.height);
     } else {
         // A copy of a picture tinted in alpha only holds it untinted (see Lookup).
         pixman_image_t* alpha = IsAlphaTint(tint) && tint.a < 1 ? SolidFor(Color(1, 1, 1, tint.a)) : nullptr;
-        pixman_image_composite32(PixOp(op), e->image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
-                                 placed.y, placed.width, placed.height);
+        pixman_image_composite32(PixOp(op), e.image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x, placed.y,
+                                 placed.width, placed.height);
     }
 }
 

@@ -113,6 +113,8 @@ public:
     int cacheMisses = 0;
     // Draws made in one pass because their transform had not been asked for before.
     int cacheDeferred = 0;
+    // Pixels of transformed copies made.
+    long copyPixelsMade = 0;
 
 private:
     struct Entry;
@@ -134,16 +136,38 @@ private:
     // The map's linear part in steps that move no pixel by more than half a pixel (`steps`
     // identify it, `q` is what they stand for). False for a map that flattens the source.
     static bool Quantise(const Affine2D& map, const Rect& source, int32_t steps[5], Affine2D& q);
-    // Draws `box` of the texture part `source` through `toSource` (destination pixel ->
-    // raster of the part's whole pixels, 16.16 fixed point) in one pass.
+    // Draws `box` of the texture part `source` through `toSource` (destination pixel,
+    // counted from (originX, originY), -> raster of the part's whole pixels, 16.16 fixed
+    // point) in one pass. The origin is the item's own (its copy's corner), not the box's.
     void DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
-                    const pixman_transform& toSource, const Color& tint, BlendOp op);
+                    const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op);
+    // DrawDirect over only the parts of a big box where the texture is not clear.
+    void DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
+                     const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op);
+    std::vector<RectInt> _parts;  // the parts of the draw or band being made
     // A copy's pixels are made a band of rows at a time, when a draw first needs them:
     // the frame a big sprite is first drawn from its copy makes only the rows inside that
     // frame's damage (a screen-sized card over a corner of damage took a whole frame's
     // time to copy whole), and rows never drawn are never made.
     static constexpr int BAND_ROWS = 32;
+    // Of big copies (BIG_COPY_BYTES) of pictures tinted in colour, a frame makes at most
+    // this many pixels; the rows a draw needs beyond that are drawn in one pass through the
+    // copy's own map (the same bytes) and made in a later frame that needs them. Such a
+    // copy is made through pixman's general path (a component-alpha mask, ~11 ns a pixel),
+    // several times what drawing it in one pass costs: the success screen's picture under
+    // a full redraw made its 2 Mpx copy in that frame (25 ms) to draw it once. Other copies
+    // cost about one draw to make and are made whole: a shadow fading over the card is
+    // needed whole frame after frame, and made in pieces it was drawn in one pass as well.
+    static constexpr size_t BIG_BUILD_PIXELS_PER_FRAME = 256 * 1024;
+    // Makes the bands of rows [row0, row1) of `e` not made yet, as far as the frame's
+    // allowance for big copies goes.
     void Build(Entry& e, const Texture2D& texture, const Rect& source, int row0, int row1);
+    // Samples `r` of the copy from `source` (the texture's view, mapped by the copy's map).
+    void Make(Entry& e, pixman_image_t* source, const RectInt& r);
+    uint64_t _builtFrame = 0;
+    size_t _bigBuiltPixels = 0;  // of big copies, in _builtFrame
+    // Puts `placed` (destination raster) of the copy down, its pixel (0, 0) at (px, py).
+    void PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint, BlendOp op);
     void Evict();
     // A copy this big is never kept: such a sprite is drawn through its own map.
     bool TooBigToCopy(size_t bytes) const { return bytes > _budget / 2; }
@@ -152,9 +176,6 @@ private:
     // Entries this small are put down by a plain loop: pixman's per-call set-up would
     // cost more than the pixels.
     static constexpr int SMALL_ENTRY_PIXELS = 4096;
-    // Scaled coverage drawn in one pass over at least this many pixels goes through the
-    // affine blit's SIMD path rather than pixman (see DrawDirect).
-    static constexpr size_t BLIT_SCALED_COVERAGE_PIXELS = 256 * 256;
     // The layer a one-pass draw of a picture tinted in colour is sampled into, in pixels.
     static constexpr size_t TINT_BAND_PIXELS = 64 * 1024;
     std::unordered_map<uint64_t, pixman_image_t*> _solids;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,17 +15,22 @@ using namespace engine::render;
 
 namespace {
 
+// 64 pixels wide; taller where a case draws far from the target's corner.
 struct Target {
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, 64, nullptr, 0);
+    int height;
+    pixman_image_t* image;
+    explicit Target(int h = 64) : height(h), image(pixman_image_create_bits(PIXMAN_a8r8g8b8, 64, h, nullptr, 0)) {}
     ~Target() { pixman_image_unref(image); }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
     uint32_t At(int x, int y) const { return pixman_image_get_data(image)[y * 64 + x]; }
-    void Clear() { Compositor::Fill(image, {0, 0, 64, 64}, Color(0, 0, 0, 0)); }
+    void Clear() { Compositor::Fill(image, {0, 0, 64, height}, Color(0, 0, 0, 0)); }
 };
 
-std::shared_ptr<Texture2D> Checker() {
-    auto t = Texture2D::Create(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+std::shared_ptr<Texture2D> Checker(int w = 32, int h = 32) {
+    auto t = Texture2D::Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             t->SetPixel32(x, y, (x / 4 + y / 4) % 2 ? Color32{200, 40, 10, 255} : Color32{10, 90, 220, 255});
     t->Apply();
     return t;
@@ -32,7 +38,7 @@ std::shared_ptr<Texture2D> Checker() {
 
 int Differing(const Target& a, const Target& b) {
     int n = 0;
-    for (int i = 0; i < 64 * 64; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
+    for (int i = 0; i < 64 * a.height; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
     return n;
 }
 
@@ -102,6 +108,10 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
             blob[size_t(y) * 24 + x] = uint8_t(
                 std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
     auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    // The same blob ten times over, rings of it so that a shrunk draw mixes many texels.
+    std::vector<uint8_t> big(size_t(240) * 240);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = blob[(i / 240 / 10) * 24 + (i % 240) / 10] ^ uint8_t(i % 7 * 30);
+    auto bigCoverage = Texture2D::FromCoverage(240, 240, big.data(), 240);
     auto picture = Checker();
     struct Case {
         const char* name;
@@ -116,6 +126,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
         {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
         {"picture faded", picture, {0, 0, 32, 32}, Affine2D{1.49f, 0, 0, 1.49f, 2.6f, 4.4f}, Color(1, 1, 1, 0.45f)},
+        {"picture faded, turned", picture, {0, 0, 32, 32}, Scaled(1.37f, -0.6f), Color(1, 1, 1, 0.55f)},
         {"picture tinted", picture, {0, 0, 32, 32}, Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f)},
         {"picture tinted, scaled",
          picture,
@@ -128,11 +139,28 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
          Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
          Color(0.2f, 0.6f, 0.9f, 0.8f)},
         {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+        // A hundred texels a pixel, far down the target: counted from the target's corner,
+        // the map back to the texture is past 16.16 fixed point there.
+        {"picture shrunk to a few pixels, far down",
+         Checker(256, 384),
+         {0, 0, 256, 384},
+         Affine2D{0.01024f, 0, 0, 0.01024f, 34.6889f, 492.5518f},
+         Color::White()},
+        {"picture tinted, shrunk far down",
+         Checker(256, 384),
+         {0, 0, 256, 384},
+         Affine2D{0.01024f, 0, 0, 0.01024f, 34.6889f, 492.5518f},
+         Color(0.9f, 0.4f, 0.2f, 0.7f)},
+        {"shape shrunk far down",
+         bigCoverage,
+         {0, 0, 240, 240},
+         Affine2D{0.0125f, 0, 0, 0.0125f, 20.31f, 493.77f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
     };
-    const RectInt clip{0, 0, 64, 64};
+    const RectInt clip{0, 0, 64, 512};
     for (const Case& k : cases) {
         Compositor c;
-        Target once, cached;
+        Target once(512), cached(512);
         for (Target* t : {&once, &cached}) {
             Compositor::Fill(t->image, clip, Color(0.2f, 0.5f, 0.3f, 1));
             c.BeginFrame();
@@ -142,7 +170,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         EXPECT_EQ(Differing(once, cached), 0) << k.name;
         if (k.tint.a >= 1 || k.tint.r < 1 || k.texture->IsAlphaOnly()) continue;  // faded pictures only
         // Fading on: the copy made at the first alpha serves the next.
-        Target faded, fresh;
+        Target faded(512), fresh(512);
         Compositor::Fill(faded.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         Compositor::Fill(fresh.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         c.BeginFrame();
@@ -153,6 +181,75 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         one.DrawTexture(fresh.image, clip, *k.texture, k.source, k.map, Color(1, 1, 1, 0.8f));
         EXPECT_EQ(c.CacheEntries(), 1u) << k.name << ", faded on";
         EXPECT_EQ(Differing(faded, fresh), 0) << k.name << ", faded on";
+    }
+}
+
+// Two rectangles of damage that meet across an item draw it in two clipped draws: those
+// must give the bytes of one draw over both, or a frame drawn by its damage differs from
+// its full redraw along the seam. Each draw is drawn in one pass (a new transform) and
+// again from its copy.
+TEST(CompositorTest, ADrawSplitAcrossTwoBoxesGivesTheBytesOfOneDraw) {
+    auto picture = Checker();
+    auto shrunk = Checker(256, 384);
+    const std::vector<Vector2> wedge{{31.3f, 30.6f}, {60.2f, 8.9f}, {58.7f, 50.1f}};
+    struct Case {
+        const char* name;
+        const Texture2D* texture;  // null: a solid quad
+        Affine2D map;
+        Color tint;
+        bool cut;  // by the wedge
+    };
+    const Case cases[] = {
+        {"picture turned", picture.get(), Scaled(1.37f, 0.3f), Color::White(), false},
+        {"picture turned, tinted", picture.get(), Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f), false},
+        {"picture scaled, tinted", picture.get(), Affine2D{1.83f, 0, 0, 1.61f, 4.2f, 3.3f}, Color(1, 0.85f, 0.42f, 1),
+         false},
+        {"picture shrunk to a few pixels", shrunk.get(), Affine2D{0.0324f, 0, 0, 0.0324f, 24.6889f, 22.5518f},
+         Color::White(), false},
+        // Placed at whole pixels, its copy reaches a row below the quad's box (rows 9-57).
+        {"picture scaled, reaching past its box", picture.get(), Affine2D{1.5f, 0, 0, 1.5f, 5.6f, 9.6f}, Color::White(),
+         false},
+        {"picture cut by a polygon", picture.get(), Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White(), true},
+        {"turned picture cut by a polygon", picture.get(), Scaled(1.2f, 0.5f), Color(1, 1, 1, 0.8f), true},
+        {"solid quad off whole pixels", nullptr, Affine2D{40.3f, 0, 0, 37.7f, 9.45f, 12.2f},
+         Color(0.3f, 0.7f, 0.2f, 0.9f), false},
+        {"solid quad turned", nullptr, Scaled(40.0f, 0.35f), Color(0.8f, 0.2f, 0.5f, 1), false},
+        {"solid quad cut by a polygon", nullptr, Affine2D{50.3f, 0, 0, 47.7f, 6.45f, 8.2f}, Color(0.3f, 0.2f, 0.9f, 1),
+         true},
+    };
+    // Meeting at an odd place, across rows and across columns, and just below the box of
+    // the case above; near the target's corner and far down a phone-sized one.
+    const RectInt splits[][2] = {
+        {{0, 0, 64, 27}, {0, 27, 64, 37}}, {{0, 0, 37, 64}, {37, 0, 27, 64}}, {{0, 0, 64, 58}, {0, 58, 64, 6}}};
+    constexpr int TALL = 2400;
+    for (const Case& k : cases) {
+        for (const auto& split : splits) {
+            for (const int down : {0, 2300}) {
+                Compositor whole, parts;
+                Target a(TALL), b(TALL);
+                const Affine2D map = Affine2D::Translate(0, float(down)) * k.map;
+                std::vector<Vector2> polygon = wedge;
+                for (Vector2& v : polygon) v.y += float(down);
+                const std::vector<Vector2>* cut = k.cut ? &polygon : nullptr;
+                for (int frame = 0; frame < 2; ++frame) {  // one pass, then from the copy
+                    whole.BeginFrame(), parts.BeginFrame();
+                    for (Target* t : {&a, &b}) Compositor::Fill(t->image, {0, 0, 64, TALL}, Color(0.2f, 0.5f, 0.3f, 1));
+                    auto draw = [&](Compositor& c, Target& t, RectInt clip) {
+                        if (k.texture)
+                            c.DrawTexture(t.image, clip, *k.texture,
+                                          {0, 0, float(k.texture->Width()), float(k.texture->Height())}, map, k.tint,
+                                          BlendOp::Over, cut);
+                        else
+                            c.FillQuad(t.image, clip, map, k.tint, BlendOp::Over, cut);
+                    };
+                    draw(whole, a, {0, down, 64, 64});
+                    for (RectInt clip : split) draw(parts, b, {clip.x, clip.y + down, clip.width, clip.height});
+                    EXPECT_EQ(Differing(a, b), 0)
+                        << k.name << (frame ? ", from the copy" : ", one pass") << ", split at " << split[1].x << ","
+                        << split[1].y << ", " << down << " px down";
+                }
+            }
+        }
     }
 }
 
@@ -189,6 +286,43 @@ TEST(CompositorTest, ACopyMadeABandAtATimeGivesTheBytesOfOneMadeWhole) {
         EXPECT_EQ(banded.cacheMisses, misses) << k.name << ": drawn from the copy";
         EXPECT_EQ(Differing(a, b), 0) << k.name;
     }
+}
+
+// A big copy of a picture tinted in colour (made through pixman's slow general path) that
+// a frame needs whole is made over several frames: a frame makes a part of it and draws
+// the rest in one pass through the copy's own map. Every frame gives the bytes a one-pass
+// draw gives, and once the copy is whole no frame makes any more of it.
+TEST(CompositorTest, ABigTintedCopyNeededWholeIsMadeOverSeveralFrames) {
+    auto tex = Checker();
+    const Rect all{0, 0, 32, 32};
+    const int size = 960;
+    const RectInt clip{0, 0, size, size};
+    const Affine2D map{30.3f, 0, 0, 29.7f, 1.6f, 2.2f};
+    const Color tint(0.9f, 0.5f, 0.3f, 1);
+    auto image = [&] { return pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, nullptr, 0); };
+    pixman_image_t* once = image();
+    Compositor().DrawTexture(once, clip, *tex, all, map, tint);
+    const uint32_t* expected = pixman_image_get_data(once);
+    Compositor c;
+    std::vector<long> made;
+    for (int frame = 0; frame < 8; ++frame) {
+        pixman_image_t* drawn = image();
+        c.BeginFrame();
+        const long before = c.copyPixelsMade;
+        c.DrawTexture(drawn, clip, *tex, all, map, tint);
+        made.push_back(c.copyPixelsMade - before);
+        const uint32_t* got = pixman_image_get_data(drawn);
+        EXPECT_EQ(std::mismatch(expected, expected + size * size, got).first - expected, size * size) << frame;
+        pixman_image_unref(drawn);
+    }
+    pixman_image_unref(once);
+    ASSERT_EQ(c.CacheEntries(), 1u);
+    const long whole = c.copyPixelsMade;
+    EXPECT_GE(whole, long(size) * size);
+    // Made in three frames or more, none of them making most of it; none at the end.
+    EXPECT_LT(*std::max_element(made.begin(), made.end()), whole / 2);
+    EXPECT_GE(std::count_if(made.begin(), made.end(), [](long m) { return m > 0; }), 3);
+    EXPECT_EQ(made.back(), 0);
 }
 
 TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {
@@ -326,6 +460,68 @@ TEST(CompositorTest, AScaledWashIsDrawnARowAtATimeWithoutACopy) {
     EXPECT_TRUE(
         rendertest::NearlySame(pixman_image_get_data(ours.image), pixman_image_get_data(theirs.image), 64 * 64));
     EXPECT_NE(ours.At(30, 40), 0u);
+}
+
+// A big draw of a texture that is mostly clear (a stage shape, a card's shadow around its
+// edge) samples only around where the texture is not clear: one pass and its cached copy
+// give the bytes of the same draw made in pieces too small to be limited so, up to the
+// shape's soft edge and the texels at the edge of what it covers.
+TEST(CompositorTest, ABigDrawOfAMostlyClearTextureGivesTheBytesOfTheWholeBox) {
+    const int n = 96;
+    std::vector<uint8_t> blob(size_t(n) * n, 0);
+    std::vector<Color32> straight(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // A soft ring in one corner, and a lone faint texel on the edge of its cell.
+            const float r = std::hypot(x - 70.5f, y - 22.5f);
+            uint8_t a = uint8_t(std::clamp((6.0f - std::fabs(r - 10.0f)) * 60.0f, 0.0f, 255.0f));
+            if (x == 23 && y == 80) a = 9;
+            blob[size_t(y) * n + x] = a;
+            straight[size_t(n - 1 - y) * n + x] = a ? Color32{200, uint8_t(x * 2), 40, a} : Color32{};
+        }
+    auto shape = Texture2D::FromCoverage(n, n, blob.data(), n);
+    auto picture = Texture2D::Create(n, n);
+    picture->SetPixels32(straight);
+    picture->Apply();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"shape turned", shape, Affine2D{3.2f, 1.1f, -1.1f, 3.2f, 150.3f, -40.6f}, Color(0.9f, 0.4f, 0.1f, 1)},
+        {"shape scaled", shape, Affine2D{3.9f, 0, 0, 3.6f, 7.2f, 11.7f}, Color(0.2f, 0.5f, 0.8f, 0.7f)},
+        {"picture turned", picture, Affine2D{3.1f, -0.9f, 0.9f, 3.1f, 40.8f, 90.1f}, Color::White()},
+        {"picture scaled, tinted", picture, Affine2D{3.7f, 0, 0, 3.8f, 12.4f, 3.3f}, Color(1, 0.8f, 0.4f, 1)},
+    };
+    const int size = 400;
+    auto image = [&] {
+        pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, nullptr, 0);
+        Compositor::Fill(img, {0, 0, size, size}, Color(0.2f, 0.5f, 0.3f, 1));
+        return img;
+    };
+    const Rect all{0, 0, float(n), float(n)};
+    for (const Case& k : cases) {
+        // In pieces of 100 x 100: each too small to be limited to the shape.
+        pixman_image_t* pieces = image();
+        Compositor inPieces;
+        for (int y = 0; y < size; y += 100)
+            for (int x = 0; x < size; x += 100)
+                inPieces.DrawTexture(pieces, {x, y, 100, 100}, *k.texture, all, k.map, k.tint);
+        Compositor c;
+        for (const char* way : {"one pass", "cached"}) {
+            pixman_image_t* whole = image();
+            c.BeginFrame();
+            c.DrawTexture(whole, {0, 0, size, size}, *k.texture, all, k.map, k.tint);
+            EXPECT_EQ(c.CacheEntries(), std::string(way) == "cached" ? 1u : 0u) << k.name << ", " << way;
+            const uint32_t* a = pixman_image_get_data(pieces);
+            const uint32_t* b = pixman_image_get_data(whole);
+            EXPECT_EQ(std::mismatch(a, a + size * size, b).first - a, size * size) << k.name << ", " << way;
+            pixman_image_unref(whole);
+        }
+        pixman_image_unref(pieces);
+    }
 }
 
 // The damage trusts Placement: where two maps are placed alike, they must draw the same
