@@ -758,12 +758,12 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
 }
 
-// Follows DrawTexture's choice of path step by step; CompositorTest draws maps of one
-// placement and compares their bytes, so a change to either shows there.
 uint64_t Compositor::Placement(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint) const {
     return PlaceOf(tex, source, map, tint).Key();
 }
 
+// Follows DrawTexture's choice of path step by step; CompositorTest draws maps of one
+// placement and compares their bytes, so a change to either shows there.
 Compositor::Placed Compositor::PlaceOf(const Texture2D& tex, const Rect& source, const Affine2D& map,
                                        const Color& tint) const {
     if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return {1, 0, 0};  // draws nothing

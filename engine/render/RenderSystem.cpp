@@ -212,13 +212,13 @@ void RenderSystem::RenderFrame() {
         overlayItems.push_back(PassCollector::Items(o->List(), overlayRaster, &_compositor));
     }
 
-    // Where the drawing order splits into what the backdrop holds and what lies above
-    // it; with no split, all of it lies "beneath".
     // A large sprite slid by whole pixels over nothing but washes: its pixels are moved
     // along instead of recomposed (read off the last frame's records, so before tracking).
     // The backdrop would hold it at its old place: it is let go meanwhile.
     DamageTracker::Scroll scroll;
     const bool scrolling = !full && _damage.PlanScroll(passes, overlayItems, screen, scroll);
+    // Where the drawing order splits into what the backdrop holds and what lies above
+    // it; with no split, all of it lies "beneath".
     if (!keepBackdrop || scrolling) _backdrop.Release();
     const bool split = keepBackdrop && !scrolling && _backdrop.Plan(passes, overlayKeys, overlayItems, screen, full);
     const Backdrop::Split at = split ? _backdrop.At() : Backdrop::Split{passes.size(), overlays.size()};
