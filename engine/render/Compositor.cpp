@@ -758,43 +758,45 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
 }
 
+uint64_t Compositor::Placement(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint) const {
+    return PlaceOf(tex, source, map, tint).Key();
+}
+
 // Follows DrawTexture's choice of path step by step; CompositorTest draws maps of one
 // placement and compares their bytes, so a change to either shows there.
-uint64_t Compositor::Placement(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint) const {
-    if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return 1;  // draws nothing
+Compositor::Placed Compositor::PlaceOf(const Texture2D& tex, const Rect& source, const Affine2D& map,
+                                       const Color& tint) const {
+    if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return {1, 0, 0};  // draws nothing
     uint64_t h = 0xcbf29ce484222325ull;
     auto mix = [&](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
     if (IsIntegerTranslation(map) && (tex.IsAlphaOnly() || IsAlphaTint(tint))) {
         // Composited at whole pixels within the source's own.
         mix(2);
-        mix(uint32_t(int32_t(std::lround(map.tx))));
-        mix(uint32_t(int32_t(std::lround(map.ty))));
-        return h | 1;
+        return {h | 1, int(std::lround(map.tx)), int(std::lround(map.ty))};
     }
-    if (!cacheTransforms) return 0;
+    if (!cacheTransforms) return {};
     const bool washed = tex.filterMode != FilterMode::Point && !map.Turns() && tex.RowsUniform();
     int32_t steps[5];
     Affine2D q;
-    if (!Quantise(map, source, steps, q)) return 0;
+    if (!Quantise(map, source, steps, q)) return {};
     const CopyGeometry g(q, source);
-    if (!g.ok) return 0;
+    if (!g.ok) return {};
     if (!washed) {
         const size_t bytes = size_t(g.rect.width) * g.rect.height * (tex.IsAlphaOnly() ? 1 : 4);
-        if (g.rect.Empty() || TooBigToCopy(bytes)) return 0;
+        if (g.rect.Empty() || TooBigToCopy(bytes)) return {};
     }
     mix(washed ? 3 : 4);
     for (int32_t v : steps) mix(uint32_t(v));
     const Vector2 origin = map.Apply({source.x, source.y});
-    mix(uint32_t(int32_t(std::lround(origin.x))));
-    mix(uint32_t(int32_t(std::lround(origin.y))));
+    const int x = int(std::lround(origin.x)), y = int(std::lround(origin.y));
     // A part of a texture is kept inside its own pixels (see DrawTexture).
     const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
                       source.YMax() < tex.Height() - 1e-3f;
     if (part) {
         const RectInt own = OwnPixels(map.MapRect(source));
-        for (int v : {own.x, own.y, own.width, own.height}) mix(uint32_t(v));
+        for (int v : {own.x - x, own.y - y, own.width, own.height}) mix(uint32_t(v));
     }
-    return h | 1;
+    return {h | 1, x, y};
 }
 
 uint64_t Compositor::QuadPlacement(const Affine2D& map) {

@@ -66,6 +66,19 @@ public:
     // the damage compares placements, not maps. 0 when the pixels follow the map itself
     // (one that flattens the source, a copy too big to keep, no copies kept).
     uint64_t Placement(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint) const;
+    // The same in two parts: what makes the image put down (0 as above) and the whole
+    // pixel its origin lands on. Two maps of one image draw the same pixels moved by the
+    // difference of their origins.
+    struct Placed {
+        uint64_t image = 0;
+        int x = 0, y = 0;
+        // Both in one value (Placement's).
+        uint64_t Key() const {
+            if (image == 0) return 0;
+            return ((image ^ uint32_t(x)) * 0x100000001b3ull ^ uint32_t(y)) * 0x100000001b3ull | 1;
+        }
+    };
+    Placed PlaceOf(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint) const;
     // The same for FillQuad (no polygon): a quad on whole pixels is a plain fill of its
     // pixels; 0 for any other (rasterised from its corners).
     static uint64_t QuadPlacement(const Affine2D& map);

@@ -306,6 +306,24 @@ void DamageRegion::Add(const RectInt& bounds, const std::vector<RectInt>& cover,
         if (RectInt k = c.Intersect(r); !k.Empty()) Subtract(k, still, _fine);
 }
 
+void DamageRegion::Remove(const std::vector<RectInt>& pixels) {
+    if (pixels.empty()) return;
+    const PixelRegion cut(pixels, _target);
+    auto less = [&](std::vector<RectInt>& rects) {
+        std::vector<RectInt> kept;
+        for (const RectInt& r : rects) {
+            PixelRegion piece(r), left;
+            pixman_region32_subtract(&left.r, &piece.r, &cut.r);
+            std::vector<RectInt> boxes;
+            RegionRects(left.r, boxes);
+            kept.insert(kept.end(), boxes.begin(), boxes.end());
+        }
+        rects.swap(kept);
+    };
+    less(_rects);
+    less(_fine);
+}
+
 long DamageRegion::Area() const { return RegionArea(PixelRegion(_fine, _target).r); }
 
 long DamageRegion::Clip(pixman_image_t* image, const RectInt& rect, std::vector<RectInt>* boxes) const {
@@ -408,6 +426,91 @@ void DamageTracker::TrackOverlay(uint64_t overlay, std::vector<ItemRecord> now, 
         }
     }
     rec.items = std::move(now);
+}
+
+bool DamageTracker::PlanScroll(const std::vector<RenderPass>& passes,
+                               const std::vector<std::vector<ItemRecord>>& overlays, const RectInt& screen,
+                               Scroll& out) const {
+    out = {};
+    std::vector<const PassRecord*> records(passes.size());
+    for (size_t k = 0; k < passes.size(); ++k) {
+        auto it = _cameras.find(passes[k].camera->GetInstanceID());
+        if (it == _cameras.end() || it->second.signature != passes[k].signature) return false;
+        records[k] = &it->second;
+    }
+    // The largest sprite drawn unmasked whose image came back moved sideways only; not a
+    // wash (slid, it damages only its edges already, and beneath a picture it moves too).
+    // Few are large: their last records are looked for one by one.
+    const long least = screen.Area() / 16;
+    const PassEntry* mover = nullptr;
+    const DamageRecord* was = nullptr;
+    for (size_t k = 0; k < passes.size(); ++k)
+        for (const PassEntry& e : passes[k].entries) {
+            if (e.image == 0 || e.slide != 0 || e.interaction != SpriteMaskInteraction::None || e.bounds.Area() < least)
+                continue;
+            const auto& prev = records[k]->entries;
+            auto it = std::find_if(prev.begin(), prev.end(), [&](const DamageRecord& r) { return r.id == e.id; });
+            if (it == prev.end()) continue;
+            const DamageRecord& p = *it;
+            if (p.image != e.image || p.imageY != e.imageY || p.imageX == e.imageX || p.place != e.place) continue;
+            if (!mover || e.bounds.Area() > mover->bounds.Area()) mover = &e, was = &p;
+        }
+    if (!mover) return false;
+    // The last frame's records of every pass, by entry id.
+    std::vector<std::unordered_map<int64_t, const DamageRecord*>> before(passes.size());
+    for (size_t k = 0; k < passes.size(); ++k)
+        for (const DamageRecord& r : records[k]->entries) before[k][r.id] = &r;
+    const int dx = mover->imageX - was->imageX;
+    const RectInt moved{was->bounds.x + dx, was->bounds.y, was->bounds.width, was->bounds.height};
+    const RectInt from{screen.x + dx, screen.y, screen.width, screen.height};
+    PixelRegion along(mover->bounds.Intersect(moved).Intersect(screen).Intersect(from));
+    // Out of it, wherever anything else draws now, or drew in the last frame (moved along
+    // with it): all but the inside of a wash slid with the same look (each row one
+    // colour, so the same colour on both sides of the move).
+    std::vector<RectInt> others;
+    auto shifted = [&](const RectInt& r) { return RectInt{r.x + dx, r.y, r.width, r.height}; };
+    for (size_t k = 0; k < passes.size(); ++k) {
+        std::unordered_map<int64_t, const DamageRecord*> gone = before[k];
+        for (const PassEntry& e : passes[k].entries) {
+            auto it = before[k].find(e.id);
+            const DamageRecord* p = it == before[k].end() ? nullptr : it->second;
+            gone.erase(e.id);
+            if (&e == mover) continue;
+            if (p && e.slide != 0 && e.slide == p->slide) {
+                // Only where it draws inside its soft edges both now and before (moved
+                // along) is its colour the same; elsewhere in both boxes it may differ.
+                const int reach = int(std::ceil(e.texelWidth)) + 2 + 2 * DRAW_REACH;
+                auto inside = [&](const RectInt& b) {
+                    return RectInt{b.x + reach, b.y, std::max(0, b.width - 2 * reach), b.height};
+                };
+                const RectInt core = inside(e.bounds).Intersect(inside(shifted(p->bounds)));
+                const PixelRegion both({e.bounds, shifted(p->bounds)}, screen), same(core);
+                PixelRegion differs;
+                pixman_region32_subtract(&differs.r, &both.r, &same.r);
+                std::vector<RectInt> boxes;
+                RegionRects(differs.r, boxes);
+                others.insert(others.end(), boxes.begin(), boxes.end());
+                continue;
+            }
+            others.push_back(e.bounds);
+            if (p) others.push_back(shifted(p->bounds));
+        }
+        for (auto& [id, p] : gone) others.push_back(shifted(p->bounds));
+        for (const PassMask& m : passes[k].masks) others.push_back(m.bounds);
+        for (const DamageRecord& m : records[k]->masks) others.push_back(shifted(m.bounds));
+    }
+    for (const auto& items : overlays)
+        for (const ItemRecord& item : items) others.push_back(item.bounds);
+    for (const auto& [id, rec] : _overlays)
+        for (const ItemRecord& item : rec.items) others.push_back(shifted(item.bounds));
+    const PixelRegion drawn(others, screen);
+    PixelRegion left;
+    pixman_region32_subtract(&left.r, &along.r, &drawn.r);
+    out.area = RegionArea(left.r);
+    if (out.area < least / 2) return false;
+    out.dx = dx;
+    RegionRects(left.r, out.rects);
+    return true;
 }
 
 bool DamageTracker::EndCameras(const std::vector<int64_t>& order) {

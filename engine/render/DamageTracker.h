@@ -31,6 +31,8 @@ public:
     const std::vector<RectInt>& Damaged() const { return _fine; }
     // Adds another region's damage (of the same target).
     void Add(const DamageRegion& other);
+    // Takes `pixels` (disjoint) out of the damage and the planned rectangles.
+    void Remove(const std::vector<RectInt>& pixels);
     bool Empty() const { return _rects.empty(); }
     // Pixels damaged (each once).
     long Area() const;
@@ -63,6 +65,8 @@ struct DamageRecord {
     Affine2D lookMap;
     uint64_t shape = 0;
     uint64_t placed = 0;
+    uint64_t image = 0;
+    int imageX = 0, imageY = 0;
 };
 
 // A pass as of its last frame.
@@ -88,6 +92,7 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.lookMap = cur[k].lookMap;
             r.shape = cur[k].shape;
             r.placed = cur[k].placed;
+            r.image = cur[k].image, r.imageX = cur[k].imageX, r.imageY = cur[k].imageY;
         } else if constexpr (requires { cur[k].cover; }) {
             r.cover = cur[k].cover;
         }
@@ -122,6 +127,18 @@ public:
     // TrackCamera, split as TrackSplit.
     void TrackCameraSplit(const RenderPass& pass, bool full, size_t split, size_t prevSplit, DamageRegion& beneath,
                           DamageRegion& above);
+    // A large sprite slid sideways by whole pixels, its image the same (an easel sliding
+    // in): where it alone draws, now and in the last frame, over nothing but the clear
+    // colour and washes (the same colour along a row), this frame's pixels are the last
+    // frame's moved along by `dx`. Call before the frame is tracked (it reads the last
+    // frame's records); `overlays` are this frame's overlay items.
+    struct Scroll {
+        int dx = 0;
+        std::vector<RectInt> rects;  // where the screen's pixels move along, disjoint
+        long area = 0;
+    };
+    bool PlanScroll(const std::vector<RenderPass>& passes, const std::vector<std::vector<ItemRecord>>& overlays,
+                    const RectInt& screen, Scroll& out) const;
     // After the cameras: forgets those not drawn. False when the screen cameras are not
     // the last frame's, in the same order.
     bool EndCameras(const std::vector<int64_t>& cameraOrder);

@@ -142,29 +142,35 @@ uint64_t ShapeOf(const DrawItem& it, const Affine2D& toRaster, uint64_t h) {
 // place of its map (Compositor::Placement): two frames of the same value draw the same
 // bytes. 0 for an item whose pixels follow its map (a polygon's edges, text laid out
 // at its size, a solid quad off whole pixels, a map the compositor does not snap).
+// `moved`, if given, gets the same but for where a textured item's image lands, and
+// that place (the same image elsewhere: its pixels moved by whole pixels).
 uint64_t PlacedOf(const DrawItem& it, const std::vector<Rect>& clips, const Affine2D& toRaster,
-                  const Compositor& placing, uint64_t h) {
+                  const Compositor& placing, uint64_t h, Compositor::Placed* moved = nullptr) {
     if (it.kind != DrawItem::Kind::Quad || !it.clipPolygon.empty()) return 0;
     const Affine2D m = toRaster * it.transform;
-    uint64_t where;
+    Compositor::Placed where;
     if (it.texture) {
         const Texture2D& tex = *it.texture;
         if (it.source.width <= 0 || it.source.height <= 0) return 0;
-        where = placing.Placement(tex, SourceRaster(tex, it.source), m * ImageToUnit(tex, it.source), it.color);
+        where = placing.PlaceOf(tex, SourceRaster(tex, it.source), m * ImageToUnit(tex, it.source), it.color);
         h = Mix(Mix(Mix(h, tex.Uid()), tex.Version()), uint64_t(tex.filterMode));
         for (float f : {it.source.x, it.source.y, it.source.width, it.source.height}) h = MixF(h, f);
     } else {
-        where = Compositor::QuadPlacement(m);
+        where.image = Compositor::QuadPlacement(m);
     }
-    if (where == 0) return 0;
-    h = Mix(h, where);
+    if (where.image == 0) return 0;
     for (float f : {it.color.r, it.color.g, it.color.b, it.color.a}) h = MixF(h, f);
     if (it.clip >= 0 && it.clip < int(clips.size())) {
+        // A clip stays on the screen: the image moved would leave it.
         const RectInt c = ClipRaster(toRaster, clips[it.clip]);
         h = Mix(Mix(h, uint64_t(uint32_t(c.x)) << 32 | uint32_t(c.y)),
                 uint64_t(uint32_t(c.width)) << 32 | uint32_t(c.height));
+    } else if (moved && it.texture) {
+        *moved = {Mix(h, where.image) | 1, where.x, where.y};
     }
-    return h | 1;
+    // The place goes in through the placement's own hash: Mix on its own lets nearby
+    // places of alike items meet (a star of a row of five, moved, took another's value).
+    return Mix(h, where.Key()) | 1;
 }
 
 }  // namespace
@@ -219,7 +225,7 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
             }
         }
         if (!LookOf(it, toRaster, rec.look, rec.lookMap)) rec.look = 0;
-        if (placing) rec.placed = PlacedOf(it, clips, toRaster, *placing, 0);
+        if (placing && b.Area() >= FOOTPRINT_MIN_PIXELS) rec.placed = PlacedOf(it, clips, toRaster, *placing, 0);
         now.push_back(rec);
     }
     return now;
@@ -294,9 +300,14 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
         if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster, placing);
-        if (items.Items().size() == 1 && placing)
+        // Not for the small: hundreds of blobs a frame, each worked out, would cost more
+        // than their boxes do.
+        if (items.Items().size() == 1 && placing && b.Area() >= FOOTPRINT_MIN_PIXELS) {
+            Compositor::Placed moved;
             e.placed = PlacedOf(items.Items()[0], items.ClipRects(), pass.toRaster, *placing,
-                                Mix(e.place, uint64_t(e.interaction)));
+                                Mix(e.place, uint64_t(e.interaction)), &moved);
+            e.image = moved.image, e.imageX = moved.x, e.imageY = moved.y;
+        }
         // Only large turned sprites as bands: hundreds of small turned blobs, each in
         // bands, would cut the clip region into many boxes for little.
         if (items.Items().size() == 1 && b.Area() >= coverMin)

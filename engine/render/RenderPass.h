@@ -76,6 +76,10 @@ struct PassEntry {
     // compositor places them rather than its map (0 when they follow the map itself).
     // Eased by under a pixel, a sprite often keeps it: then nothing of it changed.
     uint64_t placed = 0;
+    // The same but for where its image lands (a textured item; 0 for any other), and
+    // that pixel: the same image at another place has its pixels moved by whole pixels.
+    uint64_t image = 0;
+    int imageX = 0, imageY = 0;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };

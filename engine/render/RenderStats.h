@@ -15,6 +15,9 @@ struct RenderStats {
     // drawn over them), and the backdrop's own pixels drawn (where beneath changed).
     long backdropPixels = 0;
     long backdropDrawnPixels = 0;
+    // Pixels not recomposed but moved along from the last frame (a large sprite slid by
+    // whole pixels: DamageTracker::PlanScroll).
+    long scrolledPixels = 0;
 };
 
 }  // namespace engine::render

@@ -212,10 +212,15 @@ void RenderSystem::RenderFrame() {
         overlayItems.push_back(PassCollector::Items(o->List(), overlayRaster, &_compositor));
     }
 
+    // A large sprite slid by whole pixels over nothing but washes: its pixels are moved
+    // along instead of recomposed (read off the last frame's records, so before tracking).
+    // The backdrop would hold it at its old place: it is let go meanwhile.
+    DamageTracker::Scroll scroll;
+    const bool scrolling = !full && _damage.PlanScroll(passes, overlayItems, screen, scroll);
     // Where the drawing order splits into what the backdrop holds and what lies above
     // it; with no split, all of it lies "beneath".
-    if (!keepBackdrop) _backdrop.Release();
-    const bool split = keepBackdrop && _backdrop.Plan(passes, overlayKeys, overlayItems, screen, full);
+    if (!keepBackdrop || scrolling) _backdrop.Release();
+    const bool split = keepBackdrop && !scrolling && _backdrop.Plan(passes, overlayKeys, overlayItems, screen, full);
     const Backdrop::Split at = split ? _backdrop.At() : Backdrop::Split{passes.size(), overlays.size()};
 
     DamageRegion beneath(screen), above(screen);
@@ -238,10 +243,15 @@ void RenderSystem::RenderFrame() {
     DamageRegion damage(screen);
     damage.Add(beneath);
     damage.Add(above);
+    if (scrolling && !full) damage.Remove(scroll.rects);
 
     // The region to recompose.
     std::vector<RectInt> rects = full ? std::vector<RectInt>{screen} : damage.Merged(fullRedrawThreshold);
     full = rects.size() == 1 && rects[0] == screen;
+    if (scrolling && !full) {
+        ScrollAlong(scroll);
+        _stats.scrolledPixels = scroll.area;
+    }
     _forceFull = false;
     _stats.fullRedraw = full;
 
@@ -296,6 +306,21 @@ void RenderSystem::RenderFrame() {
         Ref<Camera> ref(p.camera);
         if (ref) RunAfterRender(*p.camera, _framebuffer.get());
     }
+}
+
+void RenderSystem::ScrollAlong(const DamageTracker::Scroll& scroll) {
+    // Row by row, the pieces of a row taken in the order that reads each source before a
+    // piece is written over it: moving right, from the right.
+    std::vector<RectInt> pieces = scroll.rects;
+    std::sort(pieces.begin(), pieces.end(),
+              [&](const RectInt& a, const RectInt& b) { return scroll.dx > 0 ? a.x > b.x : a.x < b.x; });
+    const int W = _framebuffer->Width();
+    uint32_t* px = _framebuffer->Data();
+    for (const RectInt& r : pieces)
+        for (int y = r.y; y < r.YMax(); ++y) {
+            uint32_t* row = px + size_t(y) * size_t(W);
+            std::memmove(row + r.x, row + r.x - scroll.dx, size_t(r.width) * sizeof(uint32_t));
+        }
 }
 
 void RenderSystem::DrawBeneath(const std::vector<RenderPass>& passes,

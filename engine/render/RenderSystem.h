@@ -106,6 +106,8 @@ private:
     };
     void RunAfterRender(Camera& camera, RenderTexture* target);
     // What lies beneath the split, and above it, within r.
+    // Moves the screen's pixels along where the scroll says (before anything is drawn).
+    void ScrollAlong(const DamageTracker::Scroll& scroll);
     void DrawBeneath(const std::vector<RenderPass>& passes, const std::vector<std::shared_ptr<Overlay>>& overlays,
                      const Backdrop::Split& at, pixman_image_t* dst, const RectInt& r);
     void DrawAbove(const std::vector<RenderPass>& passes, const std::vector<std::shared_ptr<Overlay>>& overlays,

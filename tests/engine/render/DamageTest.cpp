@@ -378,6 +378,22 @@ TEST_F(DamageTest, AnEasedSpriteThatKeepsItsPlacementRecomposesNothing) {
                                         Affine2D::Translate(80.3f - d / 2, 60.2f - d / 2) * Affine2D::Scale(d, d),
                                         Color(0.9f, 0.5f, 0.2f, 1));
          }},
+        // Its slices' edges once fell outside a clip that began just past their float box.
+        {"overlay panel pulsing",
+         [&](float v) {
+             overlay->List().Clear();
+             const float w = 60 * (1 + 0.01f * v), h = 40 * (1 + 0.01f * v);
+             overlay->List().AddTexture(panel, {0, 0, 12, 8},
+                                        Affine2D::Translate(80.3f - w / 2, 60.2f - h / 2) * Affine2D::Scale(w, h));
+         }},
+        // The slice of a sliced panel keeps to its own pixels, which follow its map.
+        {"overlay slice pulsing",
+         [&](float v) {
+             overlay->List().Clear();
+             const float w = 60 * (1 + 0.01f * v), h = 30 * (1 + 0.01f * v);
+             overlay->List().AddTexture(panel, {1, 1, 10, 6},
+                                        Affine2D::Translate(80.3f - w / 2, 60.2f - h / 2) * Affine2D::Scale(w, h));
+         }},
         {"item of several eased",
          [&](float v) {
              batch->Instances()[0].position = Vector2(-0.2f + 0.015f * v, 0.5f);
@@ -398,6 +414,55 @@ TEST_F(DamageTest, AnEasedSpriteThatKeepsItsPlacementRecomposesNothing) {
         }
         EXPECT_GT(held, 0) << c.what;
         EXPECT_GT(moved, 0) << c.what;
+    }
+}
+
+// A large sprite slid sideways by whole pixels over a wash (each row one colour) keeps its
+// image: where it alone draws, now and before, the screen's pixels are moved along rather
+// than recomposed. Whatever else draws there, still or moving, is recomposed as before,
+// and over anything but a wash (stripes) nothing is moved.
+TEST_F(DamageTest, ASpriteSlidByWholePixelsOverAWashIsMovedAlong) {
+    auto wash = Texture2D::Create(4, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 4; ++x) wash->SetPixel32(x, y, Color32{uint8_t(40 + 4 * y), 90, uint8_t(220 - 3 * y), 255});
+    wash->Apply();
+    auto art = StripesTexture(40, 30, 5, 3);
+    for (bool overStripes : {false, true}) {
+        SpriteRenderer* beneath = nullptr;
+        if (overStripes) {
+            beneath = MakeSprite(StripesTexture(160, 200, 7, 5), {0, 0, 0}, "Default", -2);
+        } else {
+            beneath = MakeSprite(wash, {0, 0, 0}, "Default", -2);
+            beneath->GetTransform()->SetLocalScale({40, 4, 1});
+        }
+        auto* mover = MakeSprite(art, {-0.3f, 0.1f, 0}, "Default", 0);
+        mover->GetTransform()->SetLocalScale({2.5f, 2.5f, 1});
+        // Things in its way: a small sprite above it that stays, one that rides on it.
+        auto* still = MakeSprite(SolidTexture(10, 10, {250, 250, 250, 255}), {0.2f, 0.25f, 0}, "Default", 1);
+        auto* rider = MakeSprite(SolidTexture(8, 8, {20, 20, 20, 200}), {-0.3f, 0.0f, 0}, "Default", 1);
+        auto overlay = System().CreateOverlay(0);
+        overlay->List().AddTexture(DiscTexture(8), {0, 0, 16, 16},
+                                   Affine2D::Translate(70, 95) * Affine2D::Scale(16, 16), Color(0.9f, 0.3f, 0.3f, 1));
+        runtime.Step(1.0 / 60);
+        runtime.Step(1.0 / 60);
+        long scrolled = 0;
+        float x = -0.3f;
+        // Eased out: whole pixels at first, then parts of one.
+        for (float step : {0.04f, 0.03f, 0.03f, 0.02f, 0.02f, 0.01f, 0.01f, 0.006f, 0.003f, 0.001f}) {
+            x += step;
+            mover->GetTransform()->SetPosition({x, 0.1f, 0});
+            rider->GetTransform()->SetPosition({x + 0.0037f, 0.0f, 0});
+            RenderStats stats = StepAndCompare(overStripes ? "slid over stripes" : "slid over a wash");
+            scrolled += stats.scrolledPixels;
+        }
+        if (overStripes)
+            EXPECT_EQ(scrolled, 0);
+        else
+            EXPECT_GT(scrolled, 100 * 75 * 3);
+        for (Renderer* r : std::initializer_list<Renderer*>{beneath, mover, still, rider})
+            Object::Destroy(r->GetGameObject());
+        overlay.reset();
+        runtime.Step(1.0 / 60);
     }
 }
 
