@@ -1,5 +1,7 @@
 #include "engine/fx/ParticleSystemRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
 
@@ -25,6 +27,7 @@ void ParticleSystemRenderer::Sync() {
         // The batch draws in the object's space; world-space particles are brought back into it.
         Vector3 local = world ? GetTransform()->InverseTransformPoint(p.position) : p.position;
         float size = ps->CurrentSize(p);
+        if (sizeStep > 0 && size > 0) size = std::exp(std::round(std::log(size) / sizeStep) * sizeStep);
         out.push_back({{local.x, local.y}, p.rotation, {size, size * aspect}, ps->CurrentColor(p)});
     }
     MarkChanged();

@@ -4,59 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-// SSE2 (x86, and WebAssembly through emscripten's headers with -msimd128 -msse2): the
-// coverage draws blend four pixels at a time. Without it the plain loop below does all.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define AFFINE_BLIT_SSE2 1
-#endif
+#include "engine/render/BlitPixels.h"
+#include "engine/render/UprightBlit.h"
 
 namespace engine::render {
 
 namespace {
+
+using namespace blit;
 
 #if AFFINE_BLIT_SSE2
 bool useSimd = true;
 #else
 bool useSimd = false;
 #endif
-
-// a * b / 255 rounded as pixman's combiners round it.
-inline uint32_t MulUn8(uint32_t a, uint32_t b) {
-    uint32_t t = a * b + 0x80;
-    return (t + (t >> 8)) >> 8;
-}
-
-struct Texels {
-    const uint8_t* base;
-    int stride, width, height;
-    bool a8, pad;
-    int originX, originY;
-
-    [[gnu::always_inline]] uint32_t Read(int x, int y) const {
-        const uint8_t* row = base + size_t(y) * size_t(stride);
-        return a8 ? uint32_t(row[x]) << 24 : reinterpret_cast<const uint32_t*>(row)[x];
-    }
-    // Outside the image: the nearest edge texel when padding, else transparent.
-    uint32_t At(int x, int y) const {
-        if (pad) {
-            x = std::clamp(x, 0, width - 1);
-            y = std::clamp(y, 0, height - 1);
-        } else if (x < 0 || y < 0 || x >= width || y >= height) {
-            return 0;
-        }
-        return Read(x, y);
-    }
-    // The four texels around a sample whose top-left one is (x, y).
-    [[gnu::always_inline]] void Quad(int x, int y, uint32_t& tl, uint32_t& tr, uint32_t& bl, uint32_t& br) const {
-        if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height) {
-            tl = Read(x, y), tr = Read(x + 1, y), bl = Read(x, y + 1), br = Read(x + 1, y + 1);
-        } else {
-            tl = At(x, y), tr = At(x + 1, y), bl = At(x, y + 1), br = At(x + 1, y + 1);
-        }
-    }
-};
 
 // Bilinear weights of 7 bits each way (pixman's): they sum to 1 << 14.
 struct Weights {
@@ -84,50 +47,6 @@ inline uint32_t LerpPixel(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, co
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-inline uint32_t Saturate(uint32_t v) { return v > 255 ? 255 : v; }
-
-// Every channel of x times a / 255, two channels per multiply (pixman's UN8x4_MUL_UN8,
-// the same rounding as MulUn8).
-inline uint32_t MulUn8x4(uint32_t x, uint32_t a) {
-    uint32_t lo = (x & 0x00ff00ff) * a + 0x00800080;
-    lo = ((lo + ((lo >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
-    uint32_t hi = ((x >> 8) & 0x00ff00ff) * a + 0x00800080;
-    hi = (hi + ((hi >> 8) & 0x00ff00ff)) & 0xff00ff00;
-    return lo | hi;
-}
-
-// Per channel x + y, each clamped to 255 (pixman's UN8x4_ADD_UN8x4).
-inline uint32_t AddUn8x4(uint32_t x, uint32_t y) {
-    auto add = [](uint32_t a, uint32_t b) {
-        uint32_t t = a + b;
-        t |= 0x01000100 - ((t >> 8) & 0x00ff00ff);
-        return t & 0x00ff00ff;
-    };
-    return add(x & 0x00ff00ff, y & 0x00ff00ff) | add((x >> 8) & 0x00ff00ff, (y >> 8) & 0x00ff00ff) << 8;
-}
-
-// s (premultiplied) over or added to d.
-inline uint32_t Blend(uint32_t s, uint32_t d, bool add) {
-    const uint32_t sa = s >> 24;
-    if (add) return AddUn8x4(s, d);
-    if (sa == 255) return s;
-    return AddUn8x4(s, MulUn8x4(d, 255 - sa));
-}
-
-inline uint8_t BlendAlpha(uint32_t sa, uint32_t da, bool add) {
-    return uint8_t(Saturate(add ? sa + da : sa + MulUn8(da, 255 - sa)));
-}
-
-// The sample point of pixel (x, y)'s centre, as pixman maps it (pixman_transform_point_3d
-// on the centre in 16.16 fixed point): whole parts times the matrix, the halves rounded.
-inline void MapCentre(const pixman_transform& t, int x, int y, int64_t& sx, int64_t& sy) {
-    for (int i = 0; i < 2; ++i) {
-        const int64_t whole = int64_t(t.matrix[i][0]) * x + int64_t(t.matrix[i][1]) * y + t.matrix[i][2];
-        const int64_t half = (int64_t(t.matrix[i][0]) * 0x8000 + int64_t(t.matrix[i][1]) * 0x8000 + 0x8000) >> 16;
-        (i == 0 ? sx : sy) = whole + half;
-    }
-}
-
 // Cuts [x0, x1) to the pixels k whose sample v + (k - base) * step lies in (lo, hi),
 // with a pixel of slack at each end for the rounding of the steps.
 inline void Reach(int64_t v, int64_t step, int64_t lo, int64_t hi, int base, int& x0, int& x1) {
@@ -149,96 +68,147 @@ template <AffineBlitPaint::Kind KIND>
 [[gnu::always_inline]] inline uint32_t Shade(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, const Weights& w,
                                              const AffineBlitPaint& paint) {
     using Kind = AffineBlitPaint::Kind;
-    const uint32_t ca = paint.color[0], cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
+    const uint32_t ca = paint.color[0];
     if constexpr (KIND == Kind::Coverage) {
+        const uint32_t cr = paint.color[1], cg = paint.color[2], cb = paint.color[3];
         const uint32_t m = LerpAlpha(tl, tr, bl, br, w);
         return m ? MulUn8x4(ca << 24 | cr << 16 | cg << 8 | cb, m) : 0;
     } else {
         if (!(tl | tr | bl | br)) return 0;
         const uint32_t p = LerpPixel(tl, tr, bl, br, w);
         if (KIND == Kind::Alpha) return ca == 255 ? p : MulUn8x4(p, ca);
-        return MulUn8(p >> 24, ca) << 24 | MulUn8((p >> 16) & 0xff, cr) << 16 | MulUn8((p >> 8) & 0xff, cg) << 8 |
-               MulUn8(p & 0xff, cb);
+        return MulComponents(p, paint.color);
+    }
+}
+
+// One pixel of the plain loop: sampled, shaded and blended.
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+[[gnu::always_inline]] inline void PlainPixel(uint8_t* drow, int x, int64_t vx, int64_t vy, const Texels& src,
+                                              const AffineBlitPaint& paint) {
+    const int32_t fx = SampleFixed(vx), fy = SampleFixed(vy);
+    const Weights w(SampleWeight(fx), SampleWeight(fy));
+    uint32_t tl, tr, bl, br;
+    src.Quad(SampleTexel(fx), SampleTexel(fy), tl, tr, bl, br);
+    const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
+    if (!s) return;
+    if constexpr (DST_A8) {
+        drow[x] = BlendAlpha(s >> 24, drow[x], paint.add);
+    } else {
+        uint32_t& d = reinterpret_cast<uint32_t*>(drow)[x];
+        d = Blend(s, d, paint.add);
     }
 }
 
 #if AFFINE_BLIT_SSE2
-// Every 16-bit lane of x times y / 255, rounded as MulUn8 (both at most 255).
-inline __m128i MulUn8x8(__m128i x, __m128i y) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// `n` (a multiple of four) pixels of the coverage paint onto a8r8g8b8, four at a time:
-// the texels and weights are gathered as the plain loop finds them, the filter, the tint
-// and the blend are done on all four at once with the plain loop's rounding.
-void CoverageSpanSse2(uint32_t* d, int n, int64_t vx, int64_t vy, int32_t ux, int32_t uy, const Texels& src,
-                      const AffineBlitPaint& paint) {
-    const __m128i zero = _mm_setzero_si128();
+// `n` (a multiple of four) pixels of a turned map from x0 on, four at a time: the sample
+// points and the filter's weights of all four at once (pixman's 32-bit fixed point wraps
+// as 32-bit lanes do), the texels read in pairs (each row's two are side by side), the
+// filter, the tint and the blend on all four with the plain loop's rounding. Four whose
+// texels are not all inside the source (its edges) go through the plain loop.
+template <AffineBlitPaint::Kind KIND, bool DST_A8>
+void TurnedSpanSse2(uint8_t* drow, int x0, int n, int64_t vx, int64_t vy, int32_t ux, int32_t uy, const Texels& src,
+                    const AffineBlitPaint& paint) {
+    using Kind = AffineBlitPaint::Kind;
+    const __m128i zero = _mm_setzero_si128(), low7 = _mm_set1_epi32(127), whole = _mm_set1_epi32(128);
     const __m128i colour = _mm_set_epi16(paint.color[0], paint.color[1], paint.color[2], paint.color[3], paint.color[0],
                                          paint.color[1], paint.color[2], paint.color[3]);
-    const __m128i full = _mm_set1_epi16(255);
-    alignas(16) int16_t top[8], bottom[8], wTop[8], wBottom[8];
-    for (int i = 0; i < n; i += 4) {
-        for (int k = 0; k < 4; ++k, vx += ux, vy += uy) {
-            const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
-            const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
-            uint32_t tl, tr, bl, br;
-            src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
-            top[2 * k] = int16_t(tl >> 24), top[2 * k + 1] = int16_t(tr >> 24);
-            bottom[2 * k] = int16_t(bl >> 24), bottom[2 * k + 1] = int16_t(br >> 24);
-            wTop[2 * k] = int16_t(w.tl), wTop[2 * k + 1] = int16_t(w.tr);
-            wBottom[2 * k] = int16_t(w.bl), wBottom[2 * k + 1] = int16_t(w.br);
+    const __m128i tint = KIND == Kind::Alpha ? _mm_set1_epi16(int16_t(paint.color[0])) : colour;
+    const bool tinted = KIND == Kind::Component || paint.color[0] != 255;
+    const bool add = paint.add;
+    // The four sample points less pixman's half texel, in 32-bit lanes.
+    __m128i fxs = _mm_sub_epi32(_mm_set_epi32(int(uint32_t(vx + 3 * int64_t(ux))), int(uint32_t(vx + 2 * int64_t(ux))),
+                                              int(uint32_t(vx + ux)), int(uint32_t(vx))),
+                                _mm_set1_epi32(0x8000));
+    __m128i fys = _mm_sub_epi32(_mm_set_epi32(int(uint32_t(vy + 3 * int64_t(uy))), int(uint32_t(vy + 2 * int64_t(uy))),
+                                              int(uint32_t(vy + uy)), int(uint32_t(vy))),
+                                _mm_set1_epi32(0x8000));
+    const __m128i stepX = _mm_set1_epi32(int(uint32_t(ux) * 4u)), stepY = _mm_set1_epi32(int(uint32_t(uy) * 4u));
+    const size_t bytes = src.a8 ? 1 : 4;
+    for (int i = 0; i < n; i += 4, vx += 4 * int64_t(ux), vy += 4 * int64_t(uy)) {
+        alignas(16) int32_t fx[4], fy[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(fx), fxs);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fy), fys);
+        const __m128i dx = _mm_and_si128(_mm_srli_epi32(fxs, 9), low7),
+                      dy = _mm_and_si128(_mm_srli_epi32(fys, 9), low7);
+        fxs = _mm_add_epi32(fxs, stepX), fys = _mm_add_epi32(fys, stepY);
+        bool inside = true;
+        for (int k = 0; k < 4; ++k)
+            inside &= uint32_t(fx[k] >> 16) < uint32_t(src.width - 1) &&
+                      uint32_t(fy[k] >> 16) < uint32_t(src.height - 1);
+        const int x = x0 + i;
+        if (!inside) {
+            for (int k = 0; k < 4; ++k)
+                PlainPixel<KIND, DST_A8>(drow, x + k, vx + k * int64_t(ux), vy + k * int64_t(uy), src, paint);
+            continue;
         }
-        // Coverage of each pixel: the weighted texels summed in 32 bits, >> 14.
-        const __m128i m32 = _mm_srli_epi32(
-            _mm_add_epi32(_mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(top)),
-                                         _mm_load_si128(reinterpret_cast<const __m128i*>(wTop))),
-                          _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(bottom)),
-                                         _mm_load_si128(reinterpret_cast<const __m128i*>(wBottom)))),
-            14);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(m32, zero)) == 0xffff) continue;
-        // Each pixel's coverage in its four channel lanes, two pixels a register.
-        const __m128i m16 = _mm_packs_epi32(m32, m32);
-        const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
-        const __m128i m01 = _mm_unpacklo_epi32(pairs, pairs), m23 = _mm_unpackhi_epi32(pairs, pairs);
-        const __m128i s01 = MulUn8x8(colour, m01), s23 = MulUn8x8(colour, m23);
-        __m128i* at = reinterpret_cast<__m128i*>(d + i);
-        const __m128i dst = _mm_loadu_si128(at);
-        __m128i under = dst;
-        if (!paint.add) {
-            // d times 255 - the source's alpha (lane 3 of each pixel).
-            const __m128i ia01 = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff));
-            const __m128i ia23 = _mm_sub_epi16(full, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff));
-            under = _mm_packus_epi16(MulUn8x8(_mm_unpacklo_epi8(dst, zero), ia01),
-                                     MulUn8x8(_mm_unpackhi_epi8(dst, zero), ia23));
+        auto at = [&](int k) {
+            return src.base + size_t(fy[k] >> 16) * size_t(src.stride) + size_t(fx[k] >> 16) * bytes;
+        };
+        __m128i s01, s23;
+        if constexpr (KIND == Kind::Coverage) {
+            // Each pixel's two texel pairs as 16-bit lanes, and its four weights.
+            uint32_t top[4], bottom[4];
+            for (int k = 0; k < 4; ++k) {
+                const uint8_t* p = at(k);
+                if (src.a8) {
+                    top[k] = uint32_t(p[0]) | uint32_t(p[1]) << 16;
+                    bottom[k] = uint32_t(p[src.stride]) | uint32_t(p[src.stride + 1]) << 16;
+                } else {
+                    top[k] = uint32_t(p[3]) | uint32_t(p[7]) << 16;
+                    bottom[k] = uint32_t(p[src.stride + 3]) | uint32_t(p[src.stride + 7]) << 16;
+                }
+            }
+            const __m128i idx = _mm_sub_epi32(whole, dx), idy = _mm_sub_epi32(whole, dy);
+            const __m128i wTop = _mm_or_si128(_mm_mullo_epi16(idx, idy), _mm_slli_epi32(_mm_mullo_epi16(dx, idy), 16));
+            const __m128i wBottom = _mm_or_si128(_mm_mullo_epi16(idx, dy), _mm_slli_epi32(_mm_mullo_epi16(dx, dy), 16));
+            const __m128i m32 = _mm_srli_epi32(
+                _mm_add_epi32(
+                    _mm_madd_epi16(_mm_set_epi32(int(top[3]), int(top[2]), int(top[1]), int(top[0])), wTop),
+                    _mm_madd_epi16(_mm_set_epi32(int(bottom[3]), int(bottom[2]), int(bottom[1]), int(bottom[0])),
+                                   wBottom)),
+                14);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(m32, zero)) == 0xffff) continue;
+            const __m128i m16 = _mm_packs_epi32(m32, m32);
+            if constexpr (DST_A8) {
+                // Four coverage bytes over (or added to) four.
+                const __m128i sa = MulUn8x8(m16, _mm_set1_epi16(int16_t(paint.color[0])));
+                int32_t d4;
+                std::memcpy(&d4, drow + x, 4);
+                const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(d4), zero);
+                const __m128i under = add ? d : MulUn8x8(d, _mm_sub_epi16(_mm_set1_epi16(255), sa));
+                d4 = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(sa, under), zero));
+                std::memcpy(drow + x, &d4, 4);
+                continue;
+            } else {
+                // Each pixel's coverage in its four channel lanes, two pixels a register.
+                const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
+                s01 = MulUn8x8(colour, _mm_unpacklo_epi32(pairs, pairs));
+                s23 = MulUn8x8(colour, _mm_unpackhi_epi32(pairs, pairs));
+            }
+        } else {
+            // A pixel's filter: down in 16-bit lanes (its two texels of each row side by
+            // side), then across with pmaddwd: the plain loop's sums.
+            alignas(16) int32_t wx[4], wy[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(wx),
+                            _mm_or_si128(_mm_slli_epi32(dx, 16), _mm_sub_epi32(whole, dx)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(wy), dy);
+            auto pixel = [&](int k) {
+                const uint8_t* p = at(k);
+                const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+                const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + src.stride)),
+                                                    zero);
+                const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(int16_t(128 - wy[k]))),
+                                                _mm_mullo_epi16(b, _mm_set1_epi16(int16_t(wy[k]))));
+                return _mm_srli_epi32(
+                    _mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), _mm_set1_epi32(wx[k])), 14);
+            };
+            s01 = _mm_packs_epi32(pixel(0), pixel(1));
+            s23 = _mm_packs_epi32(pixel(2), pixel(3));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(s01, s23), zero)) == 0xffff) continue;
+            if (tinted) s01 = MulUn8x8(s01, tint), s23 = MulUn8x8(s23, tint);
         }
-        _mm_storeu_si128(at, _mm_adds_epu8(_mm_packus_epi16(s01, s23), under));
+        if constexpr (!DST_A8) BlendFourSse2(reinterpret_cast<uint32_t*>(drow) + x, s01, s23, add);
     }
-}
-
-// One pixel of the picture paint onto a8r8g8b8: the filter as two passes (down in 16-bit
-// lanes, then across with pmaddwd; the same sums as the plain loop's four products), the
-// alpha and the blend on the channels at once.
-[[gnu::always_inline]] inline void PicturePixelSse2(uint32_t& d, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br,
-                                                    int dx, int dy, uint32_t ca, bool add) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i up = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(tr), int(tl)), zero);
-    const __m128i down = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, int(br), int(bl)), zero);
-    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(up, _mm_set1_epi16(int16_t(128 - dy))),
-                                    _mm_mullo_epi16(down, _mm_set1_epi16(int16_t(dy))));
-    const __m128i across = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
-    const __m128i p32 = _mm_srli_epi32(
-        _mm_madd_epi16(across, _mm_set1_epi32(int(uint32_t(dx) << 16 | uint32_t(128 - dx)))), 14);
-    __m128i s16 = _mm_packs_epi32(p32, zero);
-    if (ca != 255) s16 = MulUn8x8(s16, _mm_set1_epi16(int16_t(ca)));
-    const __m128i dst = _mm_cvtsi32_si128(int(d));
-    __m128i under = dst;
-    if (!add) {
-        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s16, 0xff));
-        under = _mm_packus_epi16(MulUn8x8(_mm_unpacklo_epi8(dst, zero), ia), zero);
-    }
-    d = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_packus_epi16(s16, zero), under)));
 }
 #endif
 
@@ -246,7 +216,6 @@ template <AffineBlitPaint::Kind KIND, bool DST_A8>
 void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, const pixman_transform& t,
               const AffineBlitPaint& paint) {
     const int32_t ux = t.matrix[0][0], uy = t.matrix[1][0];
-    const bool add = paint.add;
     for (int y = r.y; y < r.YMax(); ++y) {
         int64_t vx, vy;
         MapCentre(t, r.x - src.originX, y - src.originY, vx, vy);
@@ -261,40 +230,17 @@ void BlitRect(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
         }
         uint8_t* drow = dbase + size_t(y) * size_t(dstride);
 #if AFFINE_BLIT_SSE2
-        if constexpr (KIND == AffineBlitPaint::Kind::Coverage && !DST_A8) {
+        // Pictures onto a8 (a mask's) stay with the plain loop.
+        if constexpr (KIND == AffineBlitPaint::Kind::Coverage || !DST_A8) {
             if (useSimd) {
                 const int n = (x1 - x0) & ~3;
-                CoverageSpanSse2(reinterpret_cast<uint32_t*>(drow) + x0, n, vx, vy, ux, uy, src, paint);
+                TurnedSpanSse2<KIND, DST_A8>(drow, x0, n, vx, vy, ux, uy, src, paint);
                 vx += int64_t(ux) * n, vy += int64_t(uy) * n;
                 x0 += n;
             }
         }
 #endif
-        for (int x = x0; x < x1; ++x, vx += ux, vy += uy) {
-            // pixman's fixed point is 32 bits: the sample point wraps as it would there.
-            const int32_t fx = int32_t(uint32_t(vx) - 0x8000u), fy = int32_t(uint32_t(vy) - 0x8000u);
-            const Weights w((fx >> 9) & 127, (fy >> 9) & 127);
-            uint32_t tl, tr, bl, br;
-            src.Quad(fx >> 16, fy >> 16, tl, tr, bl, br);
-#if AFFINE_BLIT_SSE2
-            if constexpr (KIND == AffineBlitPaint::Kind::Alpha && !DST_A8) {
-                if (useSimd) {
-                    if (tl | tr | bl | br)
-                        PicturePixelSse2(reinterpret_cast<uint32_t*>(drow)[x], tl, tr, bl, br, (fx >> 9) & 127,
-                                         (fy >> 9) & 127, paint.color[0], add);
-                    continue;
-                }
-            }
-#endif
-            const uint32_t s = Shade<KIND>(tl, tr, bl, br, w, paint);
-            if (!s) continue;
-            if constexpr (DST_A8) {
-                drow[x] = BlendAlpha(s >> 24, drow[x], add);
-            } else {
-                uint32_t& d = reinterpret_cast<uint32_t*>(drow)[x];
-                d = Blend(s, d, add);
-            }
-        }
+        for (int x = x0; x < x1; ++x, vx += ux, vy += uy) PlainPixel<KIND, DST_A8>(drow, x, vx, vy, src, paint);
     }
 }
 
@@ -339,9 +285,17 @@ bool BlitRows(uint8_t* dbase, int dstride, const RectInt& r, const Texels& src, 
             uint32_t* d = reinterpret_cast<uint32_t*>(drow);
             if (!add && (s >> 24) == 255) {
                 std::fill(d + in0, d + in1, s);
-            } else {
-                for (int x = in0; x < in1; ++x) d[x] = Blend(s, d[x], add);
+                continue;
             }
+            int x = in0;
+#if AFFINE_BLIT_SSE2
+            // A see-through wash (a screen's fade) blends every pixel: four at a time.
+            if (useSimd) {
+                const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(s)), _mm_setzero_si128());
+                for (; x + 4 <= in1; x += 4) BlendFourSse2(d + x, s16, s16, add);
+            }
+#endif
+            for (; x < in1; ++x) d[x] = Blend(s, d[x], add);
         }
     }
     return true;
@@ -353,10 +307,13 @@ void BlitKind(bool dstA8, bool rows, uint8_t* dbase, int dstride, const RectInt&
     if (rows && (dstA8 ? BlitRows<KIND, true>(dbase, dstride, r, src, t, paint)
                        : BlitRows<KIND, false>(dbase, dstride, r, src, t, paint)))
         return;
-    if (dstA8)
+    if (t.matrix[0][1] == 0 && t.matrix[1][0] == 0) {
+        UprightBlit(dbase, dstride, dstA8, r, src, t, paint, useSimd);
+    } else if (dstA8) {
         BlitRect<KIND, true>(dbase, dstride, r, src, t, paint);
-    else
+    } else {
         BlitRect<KIND, false>(dbase, dstride, r, src, t, paint);
+    }
 }
 
 }  // namespace

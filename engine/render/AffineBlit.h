@@ -3,7 +3,9 @@
 // for the first time: the can, smoke, tweening art): pixman's general transform path
 // fetches a scanline of the whole box into a buffer and combines it afterwards; this
 // samples and blends in one loop, only where the source reaches, and skips what is
-// transparent. Plain C, with the coverage draws also in SSE2 (four pixels at a time).
+// transparent. Upright maps go through its two-pass path (UprightBlit.h), which pixman
+// has no fast path for when the texture is coverage, tinted in colour, added or drawn
+// onto a8. Plain C, and SSE2 four pixels at a time.
 //
 // It gives pixman's bytes: the sample point of a destination pixel is its centre mapped
 // in 16.16 fixed point and stepped along the row as pixman steps it, the filter's

@@ -4,6 +4,7 @@
 
 #include "engine/core/FrameTrace.h"
 #include "engine/render/AffineBlit.h"
+#include "engine/render/PixelRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,16 @@ struct SubImage {
     ~SubImage() {
         if (image) pixman_image_unref(image);
     }
+    // Whether `source` is all of the texture (its view is then not padded).
+    static bool Whole(const Texture2D& tex, const Rect& source) {
+        return SubX0(source) == 0 && SubY0(source) == 0 && int(std::ceil(source.XMax() - 1e-3f)) >= tex.Width() &&
+               int(std::ceil(source.YMax() - 1e-3f)) >= tex.Height();
+    }
 };
+
+// Draws over at least this many pixels are limited to where the texture is not clear
+// (see CoveredParts).
+constexpr size_t COVERED_PARTS_MIN_PIXELS = 64 * 1024;
 
 struct Solid {
     pixman_image_t* image;
@@ -341,7 +351,7 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     size_t bytes = size_t(r.width) * r.height * (coverage ? 1 : 4);
     // Up to half the budget: a screen-sized scaled background at 1080 x 2340 (12.6 MB)
     // would otherwise go through the general transform path every time it is drawn.
-    if (r.Empty() || bytes > _budget / 2) return nullptr;
+    if (r.Empty() || TooBigToCopy(bytes)) return nullptr;
     // When the cache is full of copies drawn this frame or the last (more sprites on screen
     // than it holds), a new one would only push out one that is needed again at once and
     // every draw would miss: the ones held stay, the rest are drawn from passing copies.
@@ -384,31 +394,124 @@ Compositor::Entry* Compositor::Lookup(const Texture2D& tex, const Rect& source, 
     return raw;
 }
 
+namespace {
+AffineBlitPaint BlitPaint(const Texture2D& tex, const Color& tint, BlendOp op);
+
+// The parts of `box` that a draw sampling the whole of `tex` through `toSource`
+// (destination pixel -> texture raster, 16.16) can take anything but transparent texels
+// from, as disjoint rectangles: the destination's pixels around where the texture's cover
+// rectangles land. Elsewhere every sample is transparent, which changes no pixel drawn
+// over and leaves a cleared copy as it is. False (draw the whole box) when the parts would
+// not be much less than the box: a stage shape or a card's shadow is mostly clear around
+// its outline, and drawing it turned or scaled through all of its box sampled that too.
+bool CoveredParts(const Texture2D& tex, const pixman_transform_t& toSource, const RectInt& box,
+                  std::vector<RectInt>& out) {
+    if (size_t(box.width) * size_t(box.height) < COVERED_PARTS_MIN_PIXELS) return false;
+    const std::vector<RectInt>& cover = tex.Cover();
+    // The map back: texture raster -> destination raster, about a pixel's centre.
+    const double a = pixman_fixed_to_double(toSource.matrix[0][0]), c = pixman_fixed_to_double(toSource.matrix[0][1]);
+    const double b = pixman_fixed_to_double(toSource.matrix[1][0]), d = pixman_fixed_to_double(toSource.matrix[1][1]);
+    const double tx = pixman_fixed_to_double(toSource.matrix[0][2]), ty = pixman_fixed_to_double(toSource.matrix[1][2]);
+    const double det = a * d - b * c;
+    if (std::fabs(det) < 1e-12) return false;
+    out.clear();
+    for (const RectInt& k : cover) {
+        // A texel weighs in samples up to a texel from its centre; a pixel of margin more
+        // for the fixed point's rounding.
+        const double sx[2] = {k.x - 1.0, k.XMax() + 1.0}, sy[2] = {k.y - 1.0, k.YMax() + 1.0};
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (double u : sx)
+            for (double v : sy) {
+                const double px = (d * (u - tx) - c * (v - ty)) / det, py = (-b * (u - tx) + a * (v - ty)) / det;
+                x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+            }
+        const double lo = -(1 << 28), hi = 1 << 28;
+        const int ix0 = int(std::clamp(std::floor(x0) - 1, lo, hi)), iy0 = int(std::clamp(std::floor(y0) - 1, lo, hi));
+        const int ix1 = int(std::clamp(std::ceil(x1) + 1, lo, hi)), iy1 = int(std::clamp(std::ceil(y1) + 1, lo, hi));
+        out.push_back(RectInt{ix0, iy0, ix1 - ix0, iy1 - iy0});
+    }
+    const PixelRegion parts(out, box);
+    if (double(RegionArea(parts.r)) > 0.85 * double(box.Area())) return false;
+    RegionRects(parts.r, out);
+    return true;
+}
+
+}  // namespace
+
+void Compositor::DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& tex, const Rect& source,
+                             const pixman_transform& toSource, int originX, int originY, const Color& tint,
+                             BlendOp op) {
+    // The map counts destination pixels from the item's origin: so do the parts.
+    const RectInt fromOrigin{box.x - originX, box.y - originY, box.width, box.height};
+    if (!SubImage::Whole(tex, source) || !CoveredParts(tex, toSource, fromOrigin, _parts)) {
+        DrawDirect(dst, box, tex, source, toSource, originX, originY, tint, op);
+        return;
+    }
+    const std::vector<RectInt> parts = _parts;
+    for (const RectInt& r : parts)
+        DrawDirect(dst, {r.x + originX, r.y + originY, r.width, r.height}, tex, source, toSource, originX, originY,
+                   tint, op);
+}
+
 void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int row0, int row1) {
+    if (_builtFrame != _frame) _builtFrame = _frame, _bigBuiltPixels = 0;
+    const bool big = e.bytes >= BIG_COPY_BYTES && !e.coverage && !IsAlphaTint(e.tint);
     const int b1 = std::min(int(e.built.size()), (row1 + BAND_ROWS - 1) / BAND_ROWS);
     for (int b = std::max(0, row0 / BAND_ROWS); b < b1; ++b) {
         if (e.built[size_t(b)]) continue;
+        // The bands the frame's allowance still covers (whole bands: a band is made or not).
+        int last = b1;
+        if (big) {
+            const size_t bandPixels = size_t(e.width) * BAND_ROWS;
+            const size_t left = BIG_BUILD_PIXELS_PER_FRAME - std::min(BIG_BUILD_PIXELS_PER_FRAME, _bigBuiltPixels);
+            last = std::min(b1, b + int(left / bandPixels));
+            if (last <= b) return;
+        }
         int end = b;
-        while (end < b1 && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
+        while (end < last && !e.built[size_t(end)]) e.built[size_t(end++)] = 1;
         const int y0 = b * BAND_ROWS, y1 = std::min(e.height, end * BAND_ROWS);
         b = end;
+        copyPixelsMade += long(e.width) * (y1 - y0);
+        if (big) _bigBuiltPixels += size_t(e.width) * size_t(y1 - y0);
         const size_t bytes = size_t(e.width) * size_t(y1 - y0) * (e.coverage ? 1 : 4);
         // Named by size: a big copy made in one frame is what the slow-frame lists look for.
         FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
         SubImage sub(tex, source, e.back.matrix[0][1] != 0 || e.back.matrix[1][0] != 0);
         if (!sub.image) return;
+        // Coverage, pictures tinted channel by channel and turned maps are sampled by the
+        // blit, drawn over the cleared copy (which gives SRC's bytes there): pixman has no
+        // fast path for them (the card's scaled shadow took 17 ms of its pin frame, now
+        // about 1; bench_affine_blit BM_ScreenDraw). Upright pictures stay with pixman's
+        // SSE2 scaler, which is faster there.
+        const bool upright = e.back.matrix[0][1] == 0 && e.back.matrix[1][0] == 0;
+        if (tex.filterMode != FilterMode::Point && (e.coverage || !IsAlphaTint(e.tint) || !upright)) {
+            const AffineBlitPaint paint = BlitPaint(tex, e.coverage || IsAlphaTint(e.tint) ? Color::White() : e.tint,
+                                                    BlendOp::Over);
+            if (AffineBlit(e.image, {0, y0, e.width, y1 - y0}, nullptr, {sub.image, sub.pad}, e.back, paint)) continue;
+        }
         pixman_image_set_transform(sub.image, &e.back);
         // Row by row the same samples as the whole copy made at once: pixman maps each
-        // row's first pixel and steps along it.
-        if (!e.coverage && !IsAlphaTint(e.tint)) {
-            pixman_color_t pc = PixColor(e.tint);
-            pixman_image_t* m = pixman_image_create_solid_fill(&pc);
-            pixman_image_set_component_alpha(m, 1);
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, m, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
-            pixman_image_unref(m);
+        // row's first pixel and steps along it. The copy starts cleared: where only
+        // transparent texels are sampled there is nothing to make.
+        const RectInt rows{0, y0, e.width, y1 - y0};
+        // A part drawn turned is not padded either, but its cover is not the texture's.
+        if (SubImage::Whole(tex, source) && CoveredParts(tex, e.back, rows, _parts)) {
+            for (const RectInt& r : _parts) Make(e, sub.image, r);
         } else {
-            pixman_image_composite32(PIXMAN_OP_SRC, sub.image, nullptr, e.image, 0, y0, 0, 0, 0, y0, e.width, y1 - y0);
+            Make(e, sub.image, rows);
         }
+    }
+}
+
+void Compositor::Make(Entry& e, pixman_image_t* source, const RectInt& r) {
+    if (!e.coverage && !IsAlphaTint(e.tint)) {
+        pixman_color_t pc = PixColor(e.tint);
+        pixman_image_t* m = pixman_image_create_solid_fill(&pc);
+        pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, m, e.image, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
+        pixman_image_unref(m);
+    } else {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, e.image, r.x, r.y, 0, 0, r.x, r.y, r.width, r.height);
     }
 }
 
@@ -445,20 +548,21 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
     const int sx = box.x - originX, sy = box.y - originY;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
-    // Scaled only, pixman's SIMD scalers stay for pictures (2.5 times faster than the
-    // blit's SIMD path on a 600 x 600 px draw). A scaled coverage texture has no such
-    // path in pixman (a solid through a filtered mask goes the general way): a big one
-    // (a screen-sized shape growing in, about 1.5 Mpx) goes to the blit's SIMD path, 1.6
-    // times faster there (bench_affine_blit: 1.9 against 3.1 ms); the small growing blobs
-    // stay with pixman, as through the blit they made the median frame no faster.
+    // Upright, pixman's SSE2 scaler stays for pictures tinted in alpha alone drawn over
+    // a8r8g8b8: as fast as the blit's two passes scaled up, faster near one to one
+    // (bench_affine_blit BM_ScreenDraw: the card's picture 3.4 against 3.8 ms). The other
+    // upright draws have no fast path in pixman (coverage tinted through a filtered mask,
+    // a picture tinted channel by channel, added, or onto a8 go its general way, 6-11 ns a
+    // pixel) and go to the blit's two passes, 0.5-1.8 ns a pixel: the card's scaled
+    // shadow, a mask's shape growing in its coverage, the success screen's tinted picture.
     //
     // A source whose rows are each one colour (the background washes) under an upright
     // map is a colour a row: the blit fills those rows instead of sampling each pixel.
     const bool bilinear = cacheTransforms && tex.filterMode != FilterMode::Point;
     const bool rows = bilinear && !turns && tex.RowsUniform();
-    const bool bigCoverage = tex.IsAlphaOnly() && AffineBlitSimd() && pixman_image_get_format(dst) == PIXMAN_a8r8g8b8 &&
-                             size_t(box.width) * size_t(box.height) >= BLIT_SCALED_COVERAGE_PIXELS;
-    if (bilinear && (turns || rows || bigCoverage)) {
+    const bool pixmanScales = !tex.IsAlphaOnly() && IsAlphaTint(tint) && op == BlendOp::Over &&
+                              pixman_image_get_format(dst) == PIXMAN_a8r8g8b8;
+    if (bilinear && (turns || rows || !pixmanScales)) {
         const AffineBlitPaint paint = BlitPaint(tex, tint, op);
         AffineBlitSource src{sub.image, sub.pad};
         src.rowsUniform = rows;
@@ -575,14 +679,14 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         Vector2 origin = map.Apply({source.x, source.y});
         const int px = int(std::lround(origin.x)) + g.rect.x, py = int(std::lround(origin.y)) + g.rect.y;
         const RectInt placed = RectInt{px, py, g.rect.width, g.rect.height}.Intersect(own);
-        if (!placed.Empty()) DrawDirect(dst, placed, tex, source, g.back, px, py, tint, op);
+        if (!placed.Empty()) DrawCovered(dst, placed, tex, source, g.back, px, py, tint, op);
         return;
     }
     if (!e) {
         RectInt placed = box.Intersect(own);
         const Affine2D back = Affine2D::Translate(-float(SubX0(source)), -float(SubY0(source))) * map.Inverse();
         if (placed.Empty() || !FitsFixed(back)) return;
-        DrawDirect(dst, placed, tex, source, PixTransform(back), 0, 0, tint, op);
+        DrawCovered(dst, placed, tex, source, PixTransform(back), 0, 0, tint, op);
         return;
     }
     Vector2 origin = map.Apply({source.x, source.y});
@@ -590,23 +694,42 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     Build(*e, tex, source, placed.y - py, placed.YMax() - py);
-    if (e->coverage) {
-        if (e->width * e->height <= SMALL_ENTRY_PIXELS) {
+    // Rows whose bands wait for a later frame's allowance: in one pass through the copy's
+    // own map, as the copy would give them. What is left are the rows made.
+    for (int y = placed.y; y < placed.YMax();) {
+        const bool made = e->built[size_t((y - py) / BAND_ROWS)];
+        int end = y;
+        while (end < placed.YMax() && e->built[size_t((end - py) / BAND_ROWS)] == made)
+            end = std::min(placed.YMax(), py + ((end - py) / BAND_ROWS + 1) * BAND_ROWS);
+        const RectInt rows{placed.x, y, placed.width, end - y};
+        y = end;
+        if (made) {
+            PutCopy(dst, rows, *e, px, py, tint, op);
+        } else {
+            DrawCovered(dst, rows, tex, source, e->back, px, py, tint, op);
+        }
+    }
+}
+
+void Compositor::PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint,
+                         BlendOp op) {
+    if (e.coverage) {
+        if (e.width * e.height <= SMALL_ENTRY_PIXELS) {
             if (dst != clippedTarget) {
-                BlitCoverage(dst, placed, px, py, e->image, tint, op);
+                BlitCoverage(dst, placed, px, py, e.image, tint, op);
             } else {
                 for (const RectInt& c : clipRects)
-                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e->image, tint, op);
+                    if (RectInt k = placed.Intersect(c); !k.Empty()) BlitCoverage(dst, k, px, py, e.image, tint, op);
             }
             return;
         }
-        pixman_image_composite32(PixOp(op), SolidFor(tint), e->image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
+        pixman_image_composite32(PixOp(op), SolidFor(tint), e.image, dst, 0, 0, placed.x - px, placed.y - py, placed.x,
                                  placed.y, placed.width, placed.height);
     } else {
         // A copy of a picture tinted in alpha only holds it untinted (see Lookup).
         pixman_image_t* alpha = IsAlphaTint(tint) && tint.a < 1 ? SolidFor(Color(1, 1, 1, tint.a)) : nullptr;
-        pixman_image_composite32(PixOp(op), e->image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x,
-                                 placed.y, placed.width, placed.height);
+        pixman_image_composite32(PixOp(op), e.image, alpha, dst, placed.x - px, placed.y - py, 0, 0, placed.x, placed.y,
+                                 placed.width, placed.height);
     }
 }
 
@@ -638,6 +761,55 @@ void Compositor::FillQuad(pixman_image_t* dst, const RectInt& clipIn, const Affi
         RasterisePolygon(mask, {map.Apply({0, 0}), map.Apply({1, 0}), map.Apply({1, 1}), map.Apply({0, 1})}, o);
     }
     pixman_image_composite32(PixOp(op), s.image, mask, dst, 0, 0, 0, 0, box.x, box.y, box.width, box.height);
+}
+
+// Follows DrawTexture's choice of path step by step; CompositorTest draws maps of one
+// placement and compares their bytes, so a change to either shows there.
+uint64_t Compositor::Placement(const Texture2D& tex, const Rect& source, const Affine2D& map, const Color& tint) const {
+    if (tint.a <= 0 || source.width <= 0 || source.height <= 0) return 1;  // draws nothing
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    if (IsIntegerTranslation(map) && (tex.IsAlphaOnly() || IsAlphaTint(tint))) {
+        // Composited at whole pixels within the source's own.
+        mix(2);
+        mix(uint32_t(int32_t(std::lround(map.tx))));
+        mix(uint32_t(int32_t(std::lround(map.ty))));
+        return h | 1;
+    }
+    if (!cacheTransforms) return 0;
+    const bool washed = tex.filterMode != FilterMode::Point && !map.Turns() && tex.RowsUniform();
+    int32_t steps[5];
+    Affine2D q;
+    if (!Quantise(map, source, steps, q)) return 0;
+    const CopyGeometry g(q, source);
+    if (!g.ok) return 0;
+    if (!washed) {
+        const size_t bytes = size_t(g.rect.width) * g.rect.height * (tex.IsAlphaOnly() ? 1 : 4);
+        if (g.rect.Empty() || TooBigToCopy(bytes)) return 0;
+    }
+    mix(washed ? 3 : 4);
+    for (int32_t v : steps) mix(uint32_t(v));
+    const Vector2 origin = map.Apply({source.x, source.y});
+    mix(uint32_t(int32_t(std::lround(origin.x))));
+    mix(uint32_t(int32_t(std::lround(origin.y))));
+    // A part of a texture is kept inside its own pixels (see DrawTexture).
+    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+                      source.YMax() < tex.Height() - 1e-3f;
+    if (part) {
+        const RectInt own = OwnPixels(map.MapRect(source));
+        for (int v : {own.x, own.y, own.width, own.height}) mix(uint32_t(v));
+    }
+    return h | 1;
+}
+
+uint64_t Compositor::QuadPlacement(const Affine2D& map) {
+    const Rect r = map.MapRect({0, 0, 1, 1});
+    const bool axis = std::fabs(map.b) < 1e-5f && std::fabs(map.c) < 1e-5f;
+    if (!axis || !NearInt(r.x) || !NearInt(r.y) || !NearInt(r.XMax()) || !NearInt(r.YMax())) return 0;
+    const RectInt box = OuterRect(r);
+    uint64_t h = 0x84222325cbf29ce4ull;
+    for (int v : {box.x, box.y, box.width, box.height}) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+    return h | 1;
 }
 
 }  // namespace engine::render

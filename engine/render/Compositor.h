@@ -58,6 +58,18 @@ public:
     // Sets every pixel of `rect` to the colour (premultiplied on the way).
     static void Fill(pixman_image_t* dst, const RectInt& rect, const Color& color);
 
+    // Where DrawTexture puts `source` of `texture` through `map` (no polygon), tinted
+    // `tint`: two maps with the same placement draw the same bytes (the same texture
+    // pixels and tint). A translation near whole pixels is placed at those pixels; any
+    // other map is drawn through its quantised linear part at its snapped origin, so a
+    // sprite eased by under a pixel a frame mostly draws what it drew the frame before:
+    // the damage compares placements, not maps. 0 when the pixels follow the map itself
+    // (one that flattens the source, a copy too big to keep, no copies kept).
+    uint64_t Placement(const Texture2D& texture, const Rect& source, const Affine2D& map, const Color& tint) const;
+    // The same for FillQuad (no polygon): a quad on whole pixels is a plain fill of its
+    // pixels; 0 for any other (rasterised from its corners).
+    static uint64_t QuadPlacement(const Affine2D& map);
+
     // Marks the start of a frame: the cache keeps what was drawn in the current and the
     // previous frame when it is full.
     void BeginFrame() { ++_frame; }
@@ -88,6 +100,8 @@ public:
     int cacheMisses = 0;
     // Draws made in one pass because their transform had not been asked for before.
     int cacheDeferred = 0;
+    // Pixels of transformed copies made.
+    long copyPixelsMade = 0;
 
 private:
     struct Entry;
@@ -114,21 +128,41 @@ private:
     // point) in one pass. The origin is the item's own (its copy's corner), not the box's.
     void DrawDirect(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
                     const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op);
+    // DrawDirect over only the parts of a big box where the texture is not clear.
+    void DrawCovered(pixman_image_t* dst, const RectInt& box, const Texture2D& texture, const Rect& source,
+                     const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op);
+    std::vector<RectInt> _parts;  // the parts of the draw or band being made
     // A copy's pixels are made a band of rows at a time, when a draw first needs them:
     // the frame a big sprite is first drawn from its copy makes only the rows inside that
     // frame's damage (a screen-sized card over a corner of damage took a whole frame's
     // time to copy whole), and rows never drawn are never made.
     static constexpr int BAND_ROWS = 32;
+    // Of big copies (BIG_COPY_BYTES) of pictures tinted in colour, a frame makes at most
+    // this many pixels; the rows a draw needs beyond that are drawn in one pass through the
+    // copy's own map (the same bytes) and made in a later frame that needs them. Such a
+    // copy is made through pixman's general path (a component-alpha mask, ~11 ns a pixel),
+    // several times what drawing it in one pass costs: the success screen's picture under
+    // a full redraw made its 2 Mpx copy in that frame (25 ms) to draw it once. Other copies
+    // cost about one draw to make and are made whole: a shadow fading over the card is
+    // needed whole frame after frame, and made in pieces it was drawn in one pass as well.
+    static constexpr size_t BIG_BUILD_PIXELS_PER_FRAME = 256 * 1024;
+    // Makes the bands of rows [row0, row1) of `e` not made yet, as far as the frame's
+    // allowance for big copies goes.
     void Build(Entry& e, const Texture2D& texture, const Rect& source, int row0, int row1);
+    // Samples `r` of the copy from `source` (the texture's view, mapped by the copy's map).
+    void Make(Entry& e, pixman_image_t* source, const RectInt& r);
+    uint64_t _builtFrame = 0;
+    size_t _bigBuiltPixels = 0;  // of big copies, in _builtFrame
+    // Puts `placed` (destination raster) of the copy down, its pixel (0, 0) at (px, py).
+    void PutCopy(pixman_image_t* dst, const RectInt& placed, Entry& e, int px, int py, const Color& tint, BlendOp op);
     void Evict();
+    // A copy this big is never kept: such a sprite is drawn through its own map.
+    bool TooBigToCopy(size_t bytes) const { return bytes > _budget / 2; }
     // A solid-colour source image, shared per colour.
     pixman_image_t* SolidFor(const Color& c);
     // Entries this small are put down by a plain loop: pixman's per-call set-up would
     // cost more than the pixels.
     static constexpr int SMALL_ENTRY_PIXELS = 4096;
-    // Scaled coverage drawn in one pass over at least this many pixels goes through the
-    // affine blit's SIMD path rather than pixman (see DrawDirect).
-    static constexpr size_t BLIT_SCALED_COVERAGE_PIXELS = 256 * 256;
     // The layer a one-pass draw of a picture tinted in colour is sampled into, in pixels.
     static constexpr size_t TINT_BAND_PIXELS = 64 * 1024;
     std::unordered_map<uint64_t, pixman_image_t*> _solids;

@@ -41,8 +41,10 @@ void Subtract(const RectInt& a, const RectInt& b, std::vector<RectInt>& out) {
 // damaged. Matched as sets, since items may come and go in the middle (bands of a
 // folded image that cross the fold).
 void DiffItems(const std::vector<ItemRecord>& cur, const std::vector<ItemRecord>& prev, DamageRegion& region) {
+    // Placed alike, an item draws the same bytes wherever its bounds went.
     auto key = [](const ItemRecord& r) {
-        return std::tuple(r.signature, r.bounds.x, r.bounds.y, r.bounds.width, r.bounds.height);
+        if (r.placed != 0) return std::tuple(uint64_t(1), r.placed, 0, 0, 0, 0);
+        return std::tuple(uint64_t(0), r.signature, r.bounds.x, r.bounds.y, r.bounds.width, r.bounds.height);
     };
     auto less = [&](const ItemRecord* a, const ItemRecord* b) { return key(*a) < key(*b); };
     std::vector<const ItemRecord*> a, b;
@@ -111,6 +113,11 @@ RectInt StillBetween(const DrawItem& it, const Affine2D& curMap, const Affine2D&
 // items that kept its place in the order, only the items that changed.
 template <typename Item>
 void Changed(const Item& cur, const DamageRecord& prev, DamageRegion& region) {
+    if constexpr (requires { cur.placed; }) {
+        // Moved or scaled by less than the compositor's snapping and quantising can show:
+        // the same bytes where they were.
+        if (cur.placed != 0 && cur.placed == prev.placed) return;
+    }
     if constexpr (requires { cur.slide; }) {
         // Slid sideways, a sprite whose rows are each one colour looks the same between
         // its old and new edges: only the strips its edges crossed change (its soft edges

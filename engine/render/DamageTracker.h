@@ -62,6 +62,7 @@ struct DamageRecord {
     uint64_t look = 0;
     Affine2D lookMap;
     uint64_t shape = 0;
+    uint64_t placed = 0;
 };
 
 // A pass as of its last frame.
@@ -86,6 +87,7 @@ void Remember(const Item* cur, size_t n, std::vector<DamageRecord>& out) {
             r.look = cur[k].look;
             r.lookMap = cur[k].lookMap;
             r.shape = cur[k].shape;
+            r.placed = cur[k].placed;
         } else if constexpr (requires { cur[k].cover; }) {
             r.cover = cur[k].cover;
         }

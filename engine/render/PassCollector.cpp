@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ItemMaps.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Compositor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Signature.h"
 #include "engine/render/TurnedFootprint.h"
@@ -137,6 +138,35 @@ uint64_t ShapeOf(const DrawItem& it, const Affine2D& toRaster, uint64_t h) {
     return h | 1;
 }
 
+// All that makes an item's pixels, mixed into `h`, with where `placing` puts them in
+// place of its map (Compositor::Placement): two frames of the same value draw the same
+// bytes. 0 for an item whose pixels follow its map (a polygon's edges, text laid out
+// at its size, a solid quad off whole pixels, a map the compositor does not snap).
+uint64_t PlacedOf(const DrawItem& it, const std::vector<Rect>& clips, const Affine2D& toRaster,
+                  const Compositor& placing, uint64_t h) {
+    if (it.kind != DrawItem::Kind::Quad || !it.clipPolygon.empty()) return 0;
+    const Affine2D m = toRaster * it.transform;
+    uint64_t where;
+    if (it.texture) {
+        const Texture2D& tex = *it.texture;
+        if (it.source.width <= 0 || it.source.height <= 0) return 0;
+        where = placing.Placement(tex, SourceRaster(tex, it.source), m * ImageToUnit(tex, it.source), it.color);
+        h = Mix(Mix(Mix(h, tex.Uid()), tex.Version()), uint64_t(tex.filterMode));
+        for (float f : {it.source.x, it.source.y, it.source.width, it.source.height}) h = MixF(h, f);
+    } else {
+        where = Compositor::QuadPlacement(m);
+    }
+    if (where == 0) return 0;
+    h = Mix(h, where);
+    for (float f : {it.color.r, it.color.g, it.color.b, it.color.a}) h = MixF(h, f);
+    if (it.clip >= 0 && it.clip < int(clips.size())) {
+        const RectInt c = ClipRaster(toRaster, clips[it.clip]);
+        h = Mix(Mix(h, uint64_t(uint32_t(c.x)) << 32 | uint32_t(c.y)),
+                uint64_t(uint32_t(c.width)) << 32 | uint32_t(c.height));
+    }
+    return h | 1;
+}
+
 }  // namespace
 
 void CoverOf(const DrawItem& it, const Affine2D& toRaster, const RectInt& bounds, std::vector<RectInt>& out) {
@@ -161,7 +191,8 @@ RectInt ClipRaster(const Affine2D& toRaster, const Rect& r) {
     return {x0, y0, int(std::lround(m.XMax())) - x0, int(std::lround(m.YMax())) - y0};
 }
 
-std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2D& toRaster) {
+std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2D& toRaster,
+                                             const Compositor* placing) {
     const auto& items = list.Items();
     const auto& clips = list.ClipRects();
     std::vector<ItemRecord> now;
@@ -188,13 +219,14 @@ std::vector<ItemRecord> PassCollector::Items(const DrawList& list, const Affine2
             }
         }
         if (!LookOf(it, toRaster, rec.look, rec.lookMap)) rec.look = 0;
+        if (placing) rec.placed = PlacedOf(it, clips, toRaster, *placing, 0);
         now.push_back(rec);
     }
     return now;
 }
 
 void PassCollector::Collect(Camera& camera, int width, int height, const std::vector<Renderer*>& renderers,
-                            const std::vector<SpriteMask*>& masks, RenderPass& pass) {
+                            const std::vector<SpriteMask*>& masks, RenderPass& pass, const Compositor* placing) {
     pass.camera = &camera;
     pass.screen = !camera.TargetTexture();
     pass.width = width;
@@ -261,7 +293,10 @@ void PassCollector::Collect(Camera& camera, int width, int height, const std::ve
                            r->_sequence),
                       uint64_t(e.interaction));
         e.signature = MixF(Mix(s, uint64_t(uint32_t(e.pos.layerValue)) << 32 | uint32_t(e.pos.order)), e.distance);
-        if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster);
+        if (items.Items().size() > 1) e.itemRecords = Items(items, pass.toRaster, placing);
+        if (items.Items().size() == 1 && placing)
+            e.placed = PlacedOf(items.Items()[0], items.ClipRects(), pass.toRaster, *placing,
+                                Mix(e.place, uint64_t(e.interaction)));
         // Only large turned sprites as bands: hundreds of small turned blobs, each in
         // bands, would cut the clip region into many boxes for little.
         if (items.Items().size() == 1 && b.Area() >= coverMin)

@@ -9,13 +9,18 @@
 
 namespace engine::render {
 
+class Compositor;
+
 class PassCollector {
 public:
+    // With `placing`, the compositor that will draw the pass: entries and items then
+    // know where it places their pixels (PassEntry::placed).
     static void Collect(Camera& camera, int width, int height, const std::vector<Renderer*>& renderers,
-                        const std::vector<SpriteMask*>& masks, RenderPass& pass);
+                        const std::vector<SpriteMask*>& masks, RenderPass& pass, const Compositor* placing = nullptr);
     // Per item of a draw list: its signature and raster bounds (`toRaster` maps the
     // list's space to the target raster).
-    static std::vector<ItemRecord> Items(const DrawList& list, const Affine2D& toRaster);
+    static std::vector<ItemRecord> Items(const DrawList& list, const Affine2D& toRaster,
+                                         const Compositor* placing = nullptr);
 };
 
 // Where a textured item draws within `bounds` (destination raster): its texture's cover

@@ -32,7 +32,12 @@ struct ItemRecord {
     const DrawItem* item = nullptr;
     // A turned quad: where within `bounds` it draws, as bands of rows (empty: all of it).
     std::vector<RectInt> cover;
-    bool operator==(const ItemRecord& o) const { return signature == o.signature && bounds == o.bounds; }
+    // All that makes its pixels, with where the compositor places them rather than its
+    // map (0 when its pixels follow the map itself): the same value, the same bytes.
+    uint64_t placed = 0;
+    bool operator==(const ItemRecord& o) const {
+        return (placed != 0 && placed == o.placed) || (signature == o.signature && bounds == o.bounds);
+    }
 };
 
 struct PassEntry {
@@ -67,6 +72,10 @@ struct PassEntry {
     // damages its texture's cover, worked out then.
     uint64_t shape = 0;
     Affine2D toRaster;
+    // A single item: all that makes its pixels, its place in the order and where the
+    // compositor places them rather than its map (0 when they follow the map itself).
+    // Eased by under a pixel, a sprite often keeps it: then nothing of it changed.
+    uint64_t placed = 0;
     SpriteMaskInteraction interaction;
     int maskSet = -1;
 };

@@ -97,7 +97,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         _forceFull = true;  // drawn outside the damage bookkeeping
     }
     RenderPass pass;
-    PassCollector::Collect(camera, target->Width(), target->Height(), _renderers, _masks, pass);
+    PassCollector::Collect(camera, target->Width(), target->Height(), _renderers, _masks, pass, &_compositor);
     const int W = target->Width(), H = target->Height();
     const RectInt whole{0, 0, W, H};
     // A camera drawing a band of its target keeps no retained copy: the rest of the
@@ -190,7 +190,7 @@ void RenderSystem::RenderFrame() {
         }
         passes.emplace_back();
         RenderPass& pass = passes.back();
-        PassCollector::Collect(cam, W, H, _renderers, _masks, pass);
+        PassCollector::Collect(cam, W, H, _renderers, _masks, pass, &_compositor);
         order.push_back(cam.GetInstanceID());
         if (!_damage.SameView(pass)) full = true;
     }
@@ -209,7 +209,7 @@ void RenderSystem::RenderFrame() {
     std::vector<std::vector<ItemRecord>> overlayItems;
     for (auto& o : overlays) {
         overlayKeys.push_back({o->sortingOrder, o->_sequence});
-        overlayItems.push_back(PassCollector::Items(o->List(), overlayRaster));
+        overlayItems.push_back(PassCollector::Items(o->List(), overlayRaster, &_compositor));
     }
 
     // Where the drawing order splits into what the backdrop holds and what lies above

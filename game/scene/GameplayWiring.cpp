@@ -1,4 +1,5 @@
 #include "game/scene/GameplayWiring.h"
+#include "game/scene/ArtFiles.h"
 #include "game/scene/ButtonBinding.h"
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include "game/rewards/strip/NewColorSkin.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/scene/gameplay/GameplayPieces.h"
@@ -138,7 +140,12 @@ void WireGameplay(GameEngine& gameEngine, Core::GameStatesManager& states) {
             Rewards::ExtraColorStripLayout stripLayout;
             stripLayout.ButtonSize = screensLayout.NumberOf("ExtraColors/Strip", "buttonSize", stripLayout.ButtonSize);
             stripLayout.Spacing = screensLayout.NumberOf("ExtraColors/Strip", "spacing", stripLayout.Spacing);
-            auto* popup = Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, nullptr,
+            // The strip's buttons, padlock and hand are the screens' art too: shared textures.
+            const Rewards::ArtLookup art = [](const std::string& path) -> std::shared_ptr<engine::render::Sprite> {
+                auto texture = ArtTexture(path);
+                return texture ? engine::render::Sprite::Create(texture) : nullptr;
+            };
+            auto* popup = Rewards::BuildExtraColorStrip(canvas->GetGameObject(), strip ? strip : canvas, art,
                                                         stripLayout);
             gameEngine._extraColorPopup.Reset(popup);
             StyleNewPatternHint(popup ? popup->Hint() : nullptr, pieces.Camera, screensLayout);

@@ -1,4 +1,5 @@
 #include "game/scene/MainScene.h"
+#include "game/scene/ArtFiles.h"
 #include "game/scene/ServicesWiring.h"
 #include "game/scene/AnalyticsWiring.h"
 #include "game/scene/SceneAudio.h"
@@ -95,7 +96,7 @@ void MainScene::Build(engine::Runtime&) {
     WireScreens(*gameEngine, *manager, BuildScreens(nullptr, &uiArt));
     // The menus inside those canvases, and the mediation stand-in's adverts above all.
     WireMenus(*gameEngine, gameEngine->_uiController.Get(), BuildMenus(gameEngine->_uiController.Get(), &uiArt));
-    platform::mediation::AdvertScreens::Create();
+    platform::mediation::AdvertScreens::Create([](const std::string& path) { return ArtTexture(path); });
     // The painting pieces, the extra colours and the played states' controls.
     WireGameplay(*gameEngine, *manager);
     if (auto* ui = gameEngine->_uiController.Get()) AssignMasterCanvases(*ui);

@@ -22,13 +22,28 @@ struct PaintLayerRegistry : RuntimeService {
     Ref<PaintLayer> layer;
 };
 
-// Bilinear coverage of `a` (w x h, rows from the bottom) at texel coordinates (x, y)
-// measured from the bottom-left corner of pixel (0, 0); outside reads 0.
-float SampleAlpha(const uint8_t* a, int w, int h, float x, float y) {
-    x -= 0.5f;
-    y -= 0.5f;
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const float fx = x - float(x0), fy = y - float(y0);
+// One axis of a bilinear sample at texel coordinate `texel` (measured from the edge of
+// pixel 0): the lower pixel and the weight of the upper one; `inside` says whether the
+// sample lies within the blob's unit square on this axis.
+struct Tap {
+    int i0 = 0;
+    float f = 0;
+    bool inside = false;
+};
+
+Tap TapAt(float texel, bool inside) {
+    texel -= 0.5f;
+    Tap t;
+    t.i0 = int(std::floor(texel));
+    t.f = texel - float(t.i0);
+    t.inside = inside;
+    return t;
+}
+
+// Bilinear coverage of `a` (w x h, rows from the bottom) at the taps; outside reads 0.
+float SampleAlpha(const uint8_t* a, int w, int h, const Tap& tx, const Tap& ty) {
+    const int x0 = tx.i0, y0 = ty.i0;
+    const float fx = tx.f, fy = ty.f;
     float c00 = 0, c10 = 0, c01 = 0, c11 = 0;
     if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
         const uint8_t* p = a + size_t(y0) * w + x0;
@@ -65,8 +80,15 @@ void PaintLayer::Setup(const Rect& area, float pixelsPerUnit, Camera* measuringC
     Clear();
     _tiles.clear();
     _measuringCamera.Reset(measuringCamera);
-    _area = area;
     _ppu = std::max(1.0f, pixelsPerUnit);
+    // The tiles' corners on whole multiples of a pixel from the world's origin: drawn by a
+    // camera there at this resolution (the game's, on an even-sized screen) a tile is a
+    // plain copy of its texels. Off the pixel grid each tile was resampled in one pass at
+    // every bake that changed it (a tile of 16k pixels every frame of spraying) and then
+    // put down on whole pixels all the same; the paint now lands where the blobs were.
+    _area = area;
+    _area.x = std::round(area.x * _ppu) / _ppu;
+    _area.y = std::round(area.y * _ppu) / _ppu;
     _pixelWidth = std::max(1, int(std::ceil(area.width * _ppu)));
     _pixelHeight = std::max(1, int(std::ceil(area.height * _ppu)));
     // About eight tiles across: few draws for the measuring camera, small damage per bake.
@@ -145,6 +167,24 @@ bool PaintLayer::Bake(const PaintMask& blob) {
     const Rect src = sprite.GetRect();
     const uint8_t* coverage = BlobCoverage(tex).data();
     const int tw = tex.Width(), th = tex.Height();
+    // An upright blob (every blob: they take no turn) samples its texture at a column
+    // that depends on x alone and a row on y alone: both are worked out once per blob, not
+    // per pixel. The same arithmetic as the general map, so the same coverage.
+    const Affine2D& m = layerToUnit;
+    const bool upright = m.b == 0 && m.c == 0;
+    std::vector<Tap> columns, rows;
+    if (upright) {
+        columns.resize(size_t(x1 - x0));
+        rows.resize(size_t(y1 - y0));
+        for (int x = x0; x < x1; ++x) {
+            const float u = m.a * (float(x) + 0.5f) + m.c * 0.5f + m.tx;
+            columns[size_t(x - x0)] = TapAt(src.x + u * src.width, u >= 0 && u <= 1);
+        }
+        for (int y = y0; y < y1; ++y) {
+            const float v = m.b * 0.5f + m.d * (float(y) + 0.5f) + m.ty;
+            rows[size_t(y - y0)] = TapAt(src.y + v * src.height, v >= 0 && v <= 1);
+        }
+    }
     _color = r->GetColor().WithAlpha(1);
     for (int row = y0 / _tilePixels; row <= (y1 - 1) / _tilePixels; ++row) {
         for (int col = x0 / _tilePixels; col <= (x1 - 1) / _tilePixels; ++col) {
@@ -155,13 +195,20 @@ bool PaintLayer::Bake(const PaintMask& blob) {
             const int bx = std::min(x1, tx0 + tile.width), by = std::min(y1, ty0 + tile.height);
             bool touched = false;
             for (int y = ay; y < by; ++y) {
+                uint8_t* line = tile.alpha.data() + size_t(y - ty0) * tile.width;
                 for (int x = ax; x < bx; ++x) {
-                    const Vector2 uv = layerToUnit.Apply({float(x) + 0.5f, float(y) + 0.5f});
-                    if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) continue;
-                    const float s = SampleAlpha(coverage, tw, th, src.x + uv.x * src.width, src.y + uv.y * src.height) /
-                                    255.0f;
+                    Tap tx, ty;
+                    if (upright) {
+                        tx = columns[size_t(x - x0)], ty = rows[size_t(y - y0)];
+                    } else {
+                        const Vector2 uv = m.Apply({float(x) + 0.5f, float(y) + 0.5f});
+                        const bool in = uv.x >= 0 && uv.y >= 0 && uv.x <= 1 && uv.y <= 1;
+                        tx = TapAt(src.x + uv.x * src.width, in), ty = TapAt(src.y + uv.y * src.height, in);
+                    }
+                    if (!tx.inside || !ty.inside) continue;
+                    const float s = SampleAlpha(coverage, tw, th, tx, ty) / 255.0f;
                     if (s <= 0) continue;
-                    uint8_t& d = tile.alpha[size_t(y - ty0) * tile.width + (x - tx0)];
+                    uint8_t& d = line[x - tx0];
                     const float da = d / 255.0f;
                     d = uint8_t(std::lround(std::min(1.0f, da + s - da * s) * 255.0f));
                     touched = true;

@@ -1,5 +1,8 @@
 #include "game/gameplay/paint/PaintMask.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
@@ -39,7 +42,21 @@ void PaintMask::OnObjectSpawn() {
     t->SetRotation(math::Euler(0, 0, 0));
     _targetScale = Random::Range(min_Size, max_Size);
     Tween::Kill(t);
-    _grow = Tweens::Scale(t, _targetScale, GROW_SECONDS).SetEase(Ease::InOutCubic);
+    _grow.Kill();
+    // While it grows the blob is shown at the rung of a scale ladder shared by all blobs,
+    // at or below its true size: a blob's scale is new every frame and each frame's would
+    // be resampled afresh, where blobs on one rung share one scaled copy. Growing ~10 % a
+    // frame, a rung of 1.5 % is no visible step; the grown blob has its exact size.
+    const float target = _targetScale;
+    _grow = Tweens::Float(0.0f, target, GROW_SECONDS, [t = Ref<engine::Transform>(t), target](float s) {
+                if (engine::Transform* tr = t.Get()) tr->SetLocalScale(Vector3(GrowingScale(s, target)));
+            }).SetEase(Ease::InOutCubic);
+}
+
+float PaintMask::GrowingScale(float scale, float target) {
+    if (scale >= target) return target;
+    if (scale <= 0) return 0;
+    return std::min(target, std::exp(std::floor(std::log(scale) / GROW_SCALE_STEP) * GROW_SCALE_STEP));
 }
 
 void PaintMask::Transform(PaintMaskState state) {
@@ -63,8 +80,17 @@ void PaintMask::Transform(PaintMaskState state) {
 }
 
 void PaintMask::LateUpdate() {
+    if (_baked) return;
+    // Shown at the last rung below its size, a blob has nothing left to show but the step
+    // to that size (the ease's last frames move it by less than a rung): it takes that
+    // step now and goes to the paint layer, one live blob fewer to compose for those frames.
+    if (_grow.IsActive()) {
+        engine::Transform* t = GetTransform();
+        if (t->LocalScale().x < GrowingScale(std::nextafter(_targetScale, 0.0f), _targetScale)) return;
+        _grow.Kill();
+        t->SetLocalScale(Vector3(_targetScale));
+    }
     // A grown blob no longer changes: keep it in the paint layer instead.
-    if (_baked || _grow.IsActive()) return;
     if (auto* r = _renderer.Get(); r && Tween::IsTweening(r)) return;  // still fading between colour and pattern
     PaintLayer* layer = PaintLayer::Current();
     if (!layer || !layer->IsSetUp() || layer->State() != State) return;

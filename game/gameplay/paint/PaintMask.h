@@ -23,6 +23,11 @@ public:
     static constexpr float max_Size = 1.35f;
     static constexpr float GROW_SECONDS = 0.3f;
     static constexpr float FADE_SECONDS = 0.3f;
+    // The ladder growing blobs are shown on: rungs this far apart in log scale.
+    static constexpr float GROW_SCALE_STEP = 0.015f;
+    // The scale a blob growing towards `target` is shown at when its tween is at `scale`:
+    // the rung at or below it, and `target` itself once reached.
+    static float GrowingScale(float scale, float target);
 
     engine::Ref<engine::render::SpriteRenderer> _renderer;
     engine::Ref<engine::GameObject> _extraColorMask;

@@ -1,6 +1,7 @@
 #include "game/gameplay/player/DragMouseMove.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -62,6 +63,11 @@ void DragMouseMove::DisableSpray() {
     }
     SetHissVolume(0.0f);
     SetVelocity({0, 0});
+}
+
+float DragMouseMove::TiltDegrees(const engine::Quaternion& a, const engine::Quaternion& b) {
+    const float d = std::min(1.0f, std::fabs(glm::dot(a, b)));
+    return 2.0f * std::acos(d) * engine::Rad2Deg;
 }
 
 float DragMouseMove::CalculateRotation(const engine::Vector3& touch) const {
@@ -134,7 +140,12 @@ void DragMouseMove::UpdateSpray() {
         engine::Quaternion from = body->Rotation();
         if (glm::dot(from, target) < 0) target = -target;
         float t = engine::math::Clamp01(engine::Time::DeltaTime() * 10.0f);
-        body->SetRotation(glm::normalize(from * (1.0f - t) + target * t));
+        engine::Quaternion next = glm::normalize(from * (1.0f - t) + target * t);
+        // The easing only ever nears its target; the last fraction of a degree is taken at
+        // once: each of those invisible steps was a new angle for the renderer to resample
+        // the can at, for a dozen frames after every change of tilt.
+        if (TiltDegrees(next, target) < TILT_SNAP) next = target;
+        if (next != from) body->SetRotation(next);
     }
 
     if (cone && !cone->GetGameObject()->ActiveSelf()) cone->GetGameObject()->SetActive(true);

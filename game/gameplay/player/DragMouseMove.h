@@ -26,6 +26,8 @@ public:
     static constexpr float NO_INPUT_TIMER_DEFAULT = 1.0f;
     static constexpr float MOVE_HOME_DURATION = 0.5f;
     static constexpr float MAX_TILT = 50.0f;
+    // Degrees from its target tilt within which the can takes the target at once.
+    static constexpr float TILT_SNAP = 0.25f;
     static constexpr float SLIDE_OUT_DISTANCE = 10.0f;
     static constexpr float LABEL_DURATION = 0.3f;
     static constexpr float SKIN_LABEL_SCALE = 1.012f;
@@ -55,6 +57,8 @@ public:
 
     // The tilt for a touch: 25 degrees, rising to 50 towards the canvas's lower edge.
     float CalculateRotation(const engine::Vector3& touchPosition) const;
+    // The angle between two rotations, in degrees.
+    static float TiltDegrees(const engine::Quaternion& a, const engine::Quaternion& b);
 
     bool SprayInPlace() const { return _sprayInPlace; }
     bool IsVisible() const { return _isVisible; }

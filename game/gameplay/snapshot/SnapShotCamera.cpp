@@ -51,6 +51,7 @@ bool SnapShotCamera::Store(PendingSave& save) {
         return false;
     }
     LastSnapSprite = engine::render::Sprite::Create(save.texture, {0.5f, 0.5f});
+    LastSnapSpriteIndex = save.levelIndex;
     engine::Log::Info("Saved " + fileName + " in " + folder + " path");
     // Memory is reference counted here: the previous snapshot went when LastSnapSprite
     // was replaced, so there is nothing left to collect.

@@ -24,6 +24,9 @@ public:
 
     int32_t LastSnapIndex = -1;
     std::shared_ptr<engine::render::Sprite> LastSnapSprite;
+    // The level LastSnapSprite is of: its file is written (LastSnapIndex moves on as soon
+    // as the next photograph starts, before that one's file is).
+    int32_t LastSnapSpriteIndex = -1;
 
     // The level select's AddLevelToUpdate(index, sprite).
     std::function<void(int32_t index, std::shared_ptr<engine::render::Sprite> sprite)> _addLevelToUpdate;

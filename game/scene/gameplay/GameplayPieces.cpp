@@ -1,4 +1,5 @@
 #include "game/scene/gameplay/GameplayPieces.h"
+#include "game/scene/ArtFiles.h"
 #include "game/scene/SceneAudio.h"
 #include "game/scene/gameplay/PeelHint.h"
 #include "game/scene/gameplay/SprayBeam.h"
@@ -142,9 +143,8 @@ engine::ParticleSystem* AddParticles(GameObject* go, std::shared_ptr<Sprite> spr
 }  // namespace
 
 std::shared_ptr<Sprite> LoadArt(const std::string& path, Vector2 pivot, float pixelsPerUnit) {
-    std::string file = (engine::Resources::Root() / (path + ".png")).string();
     std::string error;
-    auto texture = Texture2D::LoadPNGFile(file, &error);
+    auto texture = ArtTexture(path, &error);
     if (!texture) {
         engine::Log::Warning("Missing game art " + path + ": " + error);
         return nullptr;
@@ -196,10 +196,14 @@ engine::ObjectTemplate SmokeTemplate(const GameplayLayout& layout) {
     float endAlpha = layout.Float("/Smoke/EndAlpha", 0);
     float endSize = layout.Float("/Smoke/EndSize", 2.2f);
     float radius = layout.Float("/Smoke/Radius", 0.25f);
+    float sizeStep = layout.Float("/Smoke/SizeStep", 0.015f);
     return [=]() -> GameObject* {
         GameObject* go = GameObject::Create("SpraySmoke");
         go->SetLayer(GameplayLayers::SPRAY_CAN);
         auto* ps = AddParticles(go, puff, 97);
+        // A puff grows about 2 % a frame; steps of that size look as smooth, and puffs
+        // then share scaled copies instead of each being resampled every frame.
+        go->GetComponent<engine::ParticleSystemRenderer>()->sizeStep = sizeStep;
         ps->emission.rateOverTime = rate;
         ps->startLifetime = {life.x, life.y};
         ps->startSpeed = {speed.x, speed.y};

@@ -26,6 +26,7 @@
 #include "game/gameplay/picture/Picture_Logic.h"
 #include "game/gameplay/picture/Picture_Template.h"
 #include "game/gameplay/picture/Picture_Visual.h"
+#include "game/scene/ArtFiles.h"
 #include "game/scene/SceneAudio.h"
 
 namespace Game::Scene::Pictures {
@@ -83,8 +84,7 @@ struct PictureArt : RuntimeService {
         auto& slot = textures[name];
         if (slot) return slot;
         std::string error;
-        auto path = Resources::Resolve("Game/Art/" + name + ".png");
-        if (!path.empty() && std::filesystem::exists(path)) slot = Texture2D::LoadPNGFile(path.string(), &error);
+        slot = ArtTexture("Game/Art/" + name, &error);
         if (!slot) {
             Log::Warning("Picture art " + name + " is missing; drawing a plain one. " + error);
             vector::VectorCanvas c(w, h);

@@ -15,6 +15,7 @@
 #include "game/core/HomeState.h"
 #include "game/core/Level.h"
 #include "game/core/LevelsManager.h"
+#include "game/gameplay/snapshot/SnapShotCamera.h"
 #include "game/persistence/PrefsManager.h"
 #include "game/platform/mediation/screens/AdvertScreens.h"
 #include "game/scene/VectorArt.h"
@@ -78,7 +79,15 @@ void HomeShowcase::Refresh() {
     std::shared_ptr<Sprite> art;
     if (::PrefsManager::Level::Get_FinishedFirstLevel()) {
         const int last = ::PrefsManager::Level::Get_LastFinishedLevelIndex();
+        // The photograph last written is still held by the camera that took it: decoding
+        // its file again kept a second copy of the same pixels for as long as Home shows it
+        // (the whole next level too, Home's picture waiting hidden).
+        auto* camera = engine::FindObjectOfType<Gameplay::Snapshot::SnapShotCamera>(true);
         for (int i = last; i >= 0 && i > last - PHOTO_LOOKBACK && !art; --i) {
+            if (camera && camera->LastSnapSprite && camera->LastSnapSpriteIndex == i) {
+                art = Sprite::Create(camera->LastSnapSprite->GetTexture());
+                break;
+            }
             const std::string file = Core::LevelsManager::SnapshotFilePath(i);
             std::error_code ec;
             if (!std::filesystem::exists(file, ec)) continue;

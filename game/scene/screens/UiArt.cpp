@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
+#include "game/scene/ArtFiles.h"
 
 namespace Game::Scene {
 
@@ -40,8 +41,7 @@ std::shared_ptr<engine::render::Sprite> UiArt::Get(const std::string& path) {
     auto it = _sprites.find(path);
     if (it != _sprites.end()) return it->second;
     std::string error;
-    auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(),
-                                                          &error);
+    auto texture = ArtTexture(path, &error);
     std::shared_ptr<engine::render::Sprite> sprite;
     if (texture)
         sprite = engine::render::Sprite::Create(texture);

@@ -128,3 +128,30 @@ TEST_F(ParticleTest, RendererDrawsOneSpritePerLiveParticle) {
     Run(1.0f);
     EXPECT_TRUE(renderer->Instances().empty());
 }
+
+TEST_F(ParticleTest, RendererDrawsSizesOnALadderSharedByAllParticles) {
+    for (float step : {0.0f, 0.015f, 0.1f}) {
+        ParticleSystem* ps = System();
+        ps->emission.rateOverTime = 0;
+        ps->startSize = {0.5f, 1.5f};
+        ps->endSize = 2.2f;
+        auto* renderer = ps->GetGameObject()->AddComponent<ParticleSystemRenderer>();
+        renderer->SetSprite(render::Sprite::Create(std::make_shared<render::Texture2D>(8, 8)));
+        renderer->sizeStep = step;
+        ps->Emit(12);
+        for (int frame = 0; frame < 20; ++frame) {
+            Run(1 / 60.0f);
+            ASSERT_EQ(renderer->Instances().size(), ps->Particles().size());
+            for (size_t i = 0; i < ps->Particles().size(); ++i) {
+                const float drawn = renderer->Instances()[i].size.x, simulated = ps->CurrentSize(ps->Particles()[i]);
+                if (step == 0) {
+                    EXPECT_EQ(drawn, simulated);
+                    continue;
+                }
+                const float rung = std::log(drawn) / step;
+                EXPECT_NEAR(rung, std::round(rung), 1e-3f) << "step " << step << ", a size off the ladder";
+                EXPECT_LE(std::fabs(std::log(drawn / simulated)), step / 2 + 1e-5f) << "the nearest rung";
+            }
+        }
+    }
+}

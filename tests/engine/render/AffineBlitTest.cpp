@@ -38,9 +38,10 @@ pixman_image_t* Source(pixman_format_code_t format, int w, int h, bool washed = 
     return img;
 }
 
-// A destination that is not empty, so that blending shows.
-pixman_image_t* Backdrop(pixman_format_code_t format) {
+// A destination that is not empty, so that blending shows (or a cleared one).
+pixman_image_t* Backdrop(pixman_format_code_t format, bool cleared = false) {
     pixman_image_t* img = pixman_image_create_bits(format, W, H, nullptr, 0);
+    if (cleared) return img;
     uint8_t* base = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
     const int stride = pixman_image_get_stride(img);
     for (int y = 0; y < H; ++y)
@@ -69,13 +70,22 @@ pixman_transform_t Transform(double a, double b, double c, double d, double tx, 
 }
 
 // What the compositor asks pixman for, for the same paint.
-void ThroughPixman(pixman_image_t* dst, const RectInt& box, pixman_image_t* src, const AffineBlitPaint& p) {
-    const pixman_op_t op = p.add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+void ThroughPixman(pixman_image_t* dst, const RectInt& box, pixman_image_t* src, const AffineBlitPaint& p, bool copy) {
+    const pixman_op_t op = copy ? PIXMAN_OP_SRC : p.add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
     auto colour = [&](uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
         pixman_color_t c{uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), uint16_t(a * 257)};
         return pixman_image_create_solid_fill(&c);
     };
-    if (p.kind == AffineBlitPaint::Kind::Coverage) {
+    if (copy) {
+        // A copy of coverage or of a picture is its source sampled, a tinted one through
+        // a component-alpha mask.
+        pixman_image_t* m = p.kind == AffineBlitPaint::Kind::Component
+                                ? colour(p.color[0], p.color[1], p.color[2], p.color[3])
+                                : nullptr;
+        if (m) pixman_image_set_component_alpha(m, 1);
+        pixman_image_composite32(op, src, m, dst, box.x, box.y, 0, 0, box.x, box.y, box.width, box.height);
+        if (m) pixman_image_unref(m);
+    } else if (p.kind == AffineBlitPaint::Kind::Coverage) {
         pixman_image_t* s = colour(p.color[0], p.color[1], p.color[2], p.color[3]);
         pixman_image_composite32(op, s, src, dst, 0, 0, box.x, box.y, box.x, box.y, box.width, box.height);
         pixman_image_unref(s);
@@ -103,6 +113,9 @@ struct Case {
     bool pad, add, clipped;
     uint8_t color[4];
     bool washed = false;  // rows of one colour, drawn a span a row
+    // Drawn into a cleared image, against pixman's SRC: how the compositor makes its
+    // copies (over a cleared image gives SRC's bytes).
+    bool copy = false;
 };
 
 }  // namespace
@@ -128,6 +141,19 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
         {"turned inside the box", -0.1736 * 1.6, -0.9848 * 1.6, 0.9848 * 1.6, -0.1736 * 1.6, -20, 140, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 255, 255, 255}},
         {"clipped to a region", 0.45, 0.05, 0, 0.5, 0.3, 0.6, K::Coverage, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, true, false, true, {230, 10, 200, 100}},
         {"clipped picture", 0.7, -0.3, 0.3, 0.7, -10, 12, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, true, {140, 255, 255, 255}},
+        // Upright maps (scale and translation), drawn in two passes: up and down, odd
+        // offsets, the source's edges inside the box with padding and without.
+        {"coverage scaled up 8x", 0.125, 0, 0, 0.118, 2.37, 1.61, K::Coverage, PIXMAN_a8, PIXMAN_a8r8g8b8, false, false, false, {230, 200, 40, 90}},
+        {"coverage scaled up, padded, clipped", 0.3, 0, 0, 0.27, -3.1, -2.7, K::Coverage, PIXMAN_a8, PIXMAN_a8r8g8b8, true, false, true, {255, 90, 255, 10}},
+        {"coverage scaled down onto a8", 1.9, 0, 0, 2.2, -11.3, -7.9, K::Coverage, PIXMAN_a8, PIXMAN_a8, false, false, false, {200, 200, 200, 200}},
+        {"coverage added onto a8, padded", 0.7, 0, 0, 0.45, 5.5, -4.25, K::Coverage, PIXMAN_a8, PIXMAN_a8, true, true, false, {160, 160, 160, 160}},
+        {"coverage of a picture's alpha, added", 0.41, 0, 0, 0.52, -2.2, -3.6, K::Coverage, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, true, false, {255, 30, 140, 250}},
+        {"picture scaled up, fading", 0.29, 0, 0, 0.33, -2.6, -4.9, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {170, 255, 255, 255}},
+        {"picture scaled down, padded, clipped", 1.45, 0, 0, 1.3, -9.7, -6.6, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, true, false, true, {255, 255, 255, 255}},
+        {"picture flipped, added", -0.5, 0, 0, 0.55, 40.2, -3.3, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, true, false, {255, 255, 255, 255}},
+        {"picture tinted, scaled up", 0.37, 0, 0, 0.41, -1.2, -2.3, K::Component, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {210, 200, 60, 120}},
+        {"picture tinted, scaled down, padded, clipped", 1.2, 0, 0, 0.9, -7.5, -3.4, K::Component, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, true, false, true, {140, 20, 140, 90}},
+        {"picture onto a8", 0.6, 0, 0, 0.62, -1.9, -2.6, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8, false, false, false, {200, 255, 255, 255}},
         // Washes: upright maps of rows of one colour, the source's edges inside the box.
         {"wash scaled up", 0.43, 0, 0, 0.37, -4.6, -3.1, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {255, 255, 255, 255}, true},
         {"wash flipped, fading", -0.52, 0, 0, 0.61, 47.3, -6.2, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {120, 255, 255, 255}, true},
@@ -135,6 +161,11 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
         {"wash tinted", 0.55, 0, 0, 0.5, -6.0, -1.5, K::Component, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {200, 90, 255, 30}, true},
         {"wash of coverage added", 0.47, 0, 0, 0.41, -3.3, -2.8, K::Coverage, PIXMAN_a8, PIXMAN_a8r8g8b8, false, true, false, {255, 60, 200, 255}, true},
         {"wash onto a8", 0.49, 0, 0, 0.52, -2.1, -4.4, K::Coverage, PIXMAN_a8, PIXMAN_a8, false, false, false, {170, 170, 170, 170}, true},
+        // Copies: the shadow's coverage scaled up, a part of a sheet turned, a picture
+        // tinted in colour turned (the can's label), each into a cleared image.
+        {"copy of coverage scaled up", 0.13, 0, 0, 0.12, 1.3, 0.7, K::Coverage, PIXMAN_a8, PIXMAN_a8, false, false, false, {255, 255, 255, 255}, false, true},
+        {"copy of a part, turned", c30, -s30, s30, c30, -9.1, 14.3, K::Alpha, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, true, false, false, {255, 255, 255, 255}, false, true},
+        {"copy tinted, turned", c30 * 0.7, s30 * 0.7, -s30 * 0.7, c30 * 0.7, 20.3, -5.2, K::Component, PIXMAN_a8r8g8b8, PIXMAN_a8r8g8b8, false, false, false, {230, 200, 120, 30}, false, true},
     };
     // clang-format on
     const RectInt box{3, 5, W - 9, H - 12};
@@ -146,7 +177,7 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
             pixman_image_t* src = Source(k.src, 48, 40, k.washed);
             if (k.pad) pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
             // A tinted picture goes through a layer of the box, whose map starts at the box.
-            const bool layer = k.kind == K::Component;
+            const bool layer = k.kind == K::Component && !k.copy;
             const pixman_transform_t t = layer ? Transform(k.a, k.b, k.c, k.d, k.tx + k.a * box.x + k.c * box.y,
                                                            k.ty + k.b * box.x + k.d * box.y)
                                                : Transform(k.a, k.b, k.c, k.d, k.tx, k.ty);
@@ -155,8 +186,8 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
             paint.add = k.add;
             std::memcpy(paint.color, k.color, 4);
 
-            pixman_image_t* ours = Backdrop(k.dst);
-            pixman_image_t* theirs = Backdrop(k.dst);
+            pixman_image_t* ours = Backdrop(k.dst, k.copy);
+            pixman_image_t* theirs = Backdrop(k.dst, k.copy);
             const AffineBlitSource from{src, k.pad, layer ? box.x : 0, layer ? box.y : 0, k.washed};
             ASSERT_TRUE(AffineBlit(ours, box, k.clipped ? &region : nullptr, from, t, paint));
             if (k.clipped) {
@@ -168,17 +199,17 @@ TEST(AffineBlitTest, GivesPixmansBytes) {
                 pixman_region32_fini(&clip);
             }
             pixman_image_set_transform(src, &t);
-            ThroughPixman(theirs, box, src, paint);
+            ThroughPixman(theirs, box, src, paint, k.copy);
 
             const int bpp = k.dst == PIXMAN_a8 ? 1 : 4, stride = pixman_image_get_stride(ours);
             const uint8_t* a = reinterpret_cast<const uint8_t*>(pixman_image_get_data(ours));
             const uint8_t* b = reinterpret_cast<const uint8_t*>(pixman_image_get_data(theirs));
             int differ = 0, changed = 0;
-            pixman_image_t* before = Backdrop(k.dst);
+            pixman_image_t* before = Backdrop(k.dst, k.copy);
             const uint8_t* c = reinterpret_cast<const uint8_t*>(pixman_image_get_data(before));
             for (int y = 0; y < H; ++y) {
-                differ += std::memcmp(a + y * stride, b + y * stride, size_t(W * bpp)) != 0;
-                changed += std::memcmp(a + y * stride, c + y * stride, size_t(W * bpp)) != 0;
+                differ += std::memcmp(a + y * stride, b + y * stride, size_t(W) * size_t(bpp)) != 0;
+                changed += std::memcmp(a + y * stride, c + y * stride, size_t(W) * size_t(bpp)) != 0;
             }
             EXPECT_EQ(differ, 0) << "rows that differ from pixman's";
             EXPECT_GT(changed, 10) << "the blit drew next to nothing";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
         {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
         {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
         {"picture faded", picture, {0, 0, 32, 32}, Affine2D{1.49f, 0, 0, 1.49f, 2.6f, 4.4f}, Color(1, 1, 1, 0.45f)},
+        {"picture faded, turned", picture, {0, 0, 32, 32}, Scaled(1.37f, -0.6f), Color(1, 1, 1, 0.55f)},
         {"picture tinted", picture, {0, 0, 32, 32}, Scaled(1.12f, -0.4f), Color(0.9f, 0.4f, 0.2f, 0.7f)},
         {"picture tinted, scaled",
          picture,
@@ -284,6 +286,43 @@ TEST(CompositorTest, ACopyMadeABandAtATimeGivesTheBytesOfOneMadeWhole) {
         EXPECT_EQ(banded.cacheMisses, misses) << k.name << ": drawn from the copy";
         EXPECT_EQ(Differing(a, b), 0) << k.name;
     }
+}
+
+// A big copy of a picture tinted in colour (made through pixman's slow general path) that
+// a frame needs whole is made over several frames: a frame makes a part of it and draws
+// the rest in one pass through the copy's own map. Every frame gives the bytes a one-pass
+// draw gives, and once the copy is whole no frame makes any more of it.
+TEST(CompositorTest, ABigTintedCopyNeededWholeIsMadeOverSeveralFrames) {
+    auto tex = Checker();
+    const Rect all{0, 0, 32, 32};
+    const int size = 960;
+    const RectInt clip{0, 0, size, size};
+    const Affine2D map{30.3f, 0, 0, 29.7f, 1.6f, 2.2f};
+    const Color tint(0.9f, 0.5f, 0.3f, 1);
+    auto image = [&] { return pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, nullptr, 0); };
+    pixman_image_t* once = image();
+    Compositor().DrawTexture(once, clip, *tex, all, map, tint);
+    const uint32_t* expected = pixman_image_get_data(once);
+    Compositor c;
+    std::vector<long> made;
+    for (int frame = 0; frame < 8; ++frame) {
+        pixman_image_t* drawn = image();
+        c.BeginFrame();
+        const long before = c.copyPixelsMade;
+        c.DrawTexture(drawn, clip, *tex, all, map, tint);
+        made.push_back(c.copyPixelsMade - before);
+        const uint32_t* got = pixman_image_get_data(drawn);
+        EXPECT_EQ(std::mismatch(expected, expected + size * size, got).first - expected, size * size) << frame;
+        pixman_image_unref(drawn);
+    }
+    pixman_image_unref(once);
+    ASSERT_EQ(c.CacheEntries(), 1u);
+    const long whole = c.copyPixelsMade;
+    EXPECT_GE(whole, long(size) * size);
+    // Made in three frames or more, none of them making most of it; none at the end.
+    EXPECT_LT(*std::max_element(made.begin(), made.end()), whole / 2);
+    EXPECT_GE(std::count_if(made.begin(), made.end(), [](long m) { return m > 0; }), 3);
+    EXPECT_EQ(made.back(), 0);
 }
 
 TEST(CompositorTest, TheBudgetFollowsTheScreenWithinItsBounds) {
@@ -451,4 +490,183 @@ TEST(CompositorTest, AScaledWashIsDrawnARowAtATimeWithoutACopy) {
     EXPECT_TRUE(
         rendertest::NearlySame(pixman_image_get_data(ours.image), pixman_image_get_data(theirs.image), 64 * 64));
     EXPECT_NE(ours.At(30, 40), 0u);
+}
+
+// A big draw of a texture that is mostly clear (a stage shape, a card's shadow around its
+// edge) samples only around where the texture is not clear: one pass and its cached copy
+// give the bytes of the same draw made in pieces too small to be limited so, up to the
+// shape's soft edge and the texels at the edge of what it covers.
+TEST(CompositorTest, ABigDrawOfAMostlyClearTextureGivesTheBytesOfTheWholeBox) {
+    const int n = 96;
+    std::vector<uint8_t> blob(size_t(n) * n, 0);
+    std::vector<Color32> straight(size_t(n) * n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // A soft ring in one corner, and a lone faint texel on the edge of its cell.
+            const float r = std::hypot(x - 70.5f, y - 22.5f);
+            uint8_t a = uint8_t(std::clamp((6.0f - std::fabs(r - 10.0f)) * 60.0f, 0.0f, 255.0f));
+            if (x == 23 && y == 80) a = 9;
+            blob[size_t(y) * n + x] = a;
+            straight[size_t(n - 1 - y) * n + x] = a ? Color32{200, uint8_t(x * 2), 40, a} : Color32{};
+        }
+    auto shape = Texture2D::FromCoverage(n, n, blob.data(), n);
+    auto picture = Texture2D::Create(n, n);
+    picture->SetPixels32(straight);
+    picture->Apply();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"shape turned", shape, Affine2D{3.2f, 1.1f, -1.1f, 3.2f, 150.3f, -40.6f}, Color(0.9f, 0.4f, 0.1f, 1)},
+        {"shape scaled", shape, Affine2D{3.9f, 0, 0, 3.6f, 7.2f, 11.7f}, Color(0.2f, 0.5f, 0.8f, 0.7f)},
+        {"picture turned", picture, Affine2D{3.1f, -0.9f, 0.9f, 3.1f, 40.8f, 90.1f}, Color::White()},
+        {"picture scaled, tinted", picture, Affine2D{3.7f, 0, 0, 3.8f, 12.4f, 3.3f}, Color(1, 0.8f, 0.4f, 1)},
+    };
+    const int size = 400;
+    auto image = [&] {
+        pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, nullptr, 0);
+        Compositor::Fill(img, {0, 0, size, size}, Color(0.2f, 0.5f, 0.3f, 1));
+        return img;
+    };
+    const Rect all{0, 0, float(n), float(n)};
+    for (const Case& k : cases) {
+        // In pieces of 100 x 100: each too small to be limited to the shape.
+        pixman_image_t* pieces = image();
+        Compositor inPieces;
+        for (int y = 0; y < size; y += 100)
+            for (int x = 0; x < size; x += 100)
+                inPieces.DrawTexture(pieces, {x, y, 100, 100}, *k.texture, all, k.map, k.tint);
+        Compositor c;
+        for (const char* way : {"one pass", "cached"}) {
+            pixman_image_t* whole = image();
+            c.BeginFrame();
+            c.DrawTexture(whole, {0, 0, size, size}, *k.texture, all, k.map, k.tint);
+            EXPECT_EQ(c.CacheEntries(), std::string(way) == "cached" ? 1u : 0u) << k.name << ", " << way;
+            const uint32_t* a = pixman_image_get_data(pieces);
+            const uint32_t* b = pixman_image_get_data(whole);
+            EXPECT_EQ(std::mismatch(a, a + size * size, b).first - a, size * size) << k.name << ", " << way;
+            pixman_image_unref(whole);
+        }
+        pixman_image_unref(pieces);
+    }
+}
+
+// The damage trusts Placement: where two maps are placed alike, they must draw the same
+// bytes, in one pass and from a cached copy. Each case's map is nudged (moved by parts of
+// a pixel, scaled or turned a little); nudges the compositor's snapping and quantising
+// hide keep the placement, and then nothing may differ. Each case needs both kinds of
+// nudge, or it would prove nothing.
+TEST(CompositorTest, MapsPlacedAlikeDrawTheSameBytes) {
+    std::vector<uint8_t> blob(size_t(24) * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            blob[size_t(y) * 24 + x] = uint8_t(
+                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
+    auto picture = Checker();
+    auto wash = Texture2D::Create(8, 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 8; ++x)
+            wash->SetPixel32(x, y, Color32{uint8_t(20 + y * 9), 120, uint8_t(200 - y * 7), 255});
+    wash->Apply();
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture2D> texture;
+        Rect source;
+        Affine2D map;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"picture scaled up", picture, {0, 0, 32, 32}, Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White()},
+        {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
+        // A slice of a sliced panel is kept inside its own pixels, which follow the map.
+        {"part of a picture scaled", picture, {4, 6, 20, 17}, Affine2D{2.1f, 0, 0, 1.6f, 3.7f, 8.2f}, Color::White()},
+        {"picture tinted", picture, {0, 0, 32, 32}, Affine2D{1.52f, 0, 0, 1.52f, 4.6f, 2.3f}, Color(1, 0.5f, 0.3f, 1)},
+        {"picture at whole pixels, faded", picture, {0, 0, 32, 32}, Affine2D{1, 0, 0, 1, 14, 9}, Color(1, 1, 1, 0.6f)},
+        {"shape scaled",
+         coverage,
+         {0, 0, 24, 24},
+         Affine2D{2.3f, 0, 0, 1.9f, 6.4f, 5.5f},
+         Color(0.2f, 0.6f, 0.9f, 0.8f)},
+        {"shape turned", coverage, {0, 0, 24, 24}, Scaled(1.8f, 0.9f), Color(0.9f, 0.3f, 0.1f, 1)},
+        {"wash stretched", wash, {0, 0, 8, 24}, Affine2D{6.2f, 0, 0, 2.1f, 3.2f, 4.9f}, Color(1, 1, 1, 0.9f)},
+    };
+    struct Nudge {
+        float dx, dy, scale, turn;
+    };
+    const Nudge nudges[] = {{0.004f, -0.003f, 1, 0}, {0.1f, 0, 1, 0},     {0.2f, 0.15f, 1, 0},     {0.35f, -0.3f, 1, 0},
+                            {0.45f, 0.45f, 1, 0},    {0.6f, 0.1f, 1, 0},  {1, -1, 1, 0},           {0, 0, 1.002f, 0},
+                            {0, 0, 1.004f, 0},       {0, 0, 1.01f, 0},    {0.3f, 0.1f, 1.003f, 0}, {0, 0, 1, 0.001f},
+                            {0.2f, 0, 1, 0.003f},    {0, 0, 1.05f, 0.02f}};
+    auto nudged = [](const Affine2D& m, const Nudge& n) {
+        const float c = std::cos(n.turn) * n.scale, s = std::sin(n.turn) * n.scale;
+        return Affine2D{m.a * c - m.b * s, m.a * s + m.b * c, m.c * c - m.d * s,
+                        m.c * s + m.d * c, m.tx + n.dx,       m.ty + n.dy};
+    };
+    const RectInt clip{0, 0, 64, 64};
+    auto draw = [&](Compositor& c, const Case& k, const Affine2D& map, Target& t) {
+        Compositor::Fill(t.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
+        c.BeginFrame();
+        c.DrawTexture(t.image, clip, *k.texture, k.source, map, k.tint);
+    };
+    for (const Case& k : cases) {
+        Compositor cached;
+        Target base;
+        draw(cached, k, k.map, base);
+        draw(cached, k, k.map, base);
+        const uint64_t placement = cached.Placement(*k.texture, k.source, k.map, k.tint);
+        ASSERT_NE(placement, 0u) << k.name;
+        int alike = 0, apart = 0;
+        for (const Nudge& n : nudges) {
+            const Affine2D map = nudged(k.map, n);
+            if (cached.Placement(*k.texture, k.source, map, k.tint) != placement) {
+                ++apart;
+                continue;
+            }
+            ++alike;
+            Compositor fresh;
+            Target once, fromCopy;
+            draw(fresh, k, map, once);
+            draw(cached, k, map, fromCopy);
+            EXPECT_EQ(Differing(base, once), 0)
+                << k.name << ", in one pass, nudged " << n.dx << " " << n.dy << " x" << n.scale << " turned " << n.turn;
+            EXPECT_EQ(Differing(base, fromCopy), 0) << k.name << ", from the copy, nudged " << n.dx << " " << n.dy
+                                                    << " x" << n.scale << " turned " << n.turn;
+        }
+        EXPECT_GT(alike, 0) << k.name;
+        EXPECT_GT(apart, 0) << k.name;
+    }
+
+    // Drawn through its own map, a sprite has no placement to compare.
+    Compositor naive;
+    naive.cacheTransforms = false;
+    EXPECT_EQ(naive.Placement(*picture, {0, 0, 32, 32}, cases[0].map, Color::White()), 0u) << "no copies kept";
+    Compositor small;
+    small.SetCacheBudget(4096);
+    EXPECT_EQ(small.Placement(*picture, {0, 0, 32, 32}, cases[0].map, Color::White()), 0u) << "too big to copy";
+
+    // A solid quad on whole pixels is a fill of its box (a hair past a pixel takes that
+    // pixel); off them its edges are rasterised.
+    const Affine2D quads[] = {{40, 0, 0, 30, 10, 5},
+                              {40, 0, 0, 30, 10.004f, 5},
+                              {40, 0, 0, 30, 10, 4.997f},
+                              {40, 0, 0, 30, 11, 5},
+                              {40, 0, 0, 30, 10, 5}};
+    Target filled[5];
+    for (int i = 0; i < 5; ++i) {
+        Compositor c;
+        filled[i].Clear();
+        c.FillQuad(filled[i].image, clip, quads[i], Color(0.8f, 0.3f, 0.2f, 0.7f));
+        ASSERT_NE(Compositor::QuadPlacement(quads[i]), 0u) << i;
+        for (int j = 0; j < i; ++j)
+            if (Compositor::QuadPlacement(quads[i]) == Compositor::QuadPlacement(quads[j]))
+                EXPECT_EQ(Differing(filled[i], filled[j]), 0) << j << " and " << i;
+            else
+                EXPECT_NE(Differing(filled[i], filled[j]), 0) << j << " and " << i;
+    }
+    EXPECT_EQ(Compositor::QuadPlacement(quads[0]), Compositor::QuadPlacement(quads[4]));
+    EXPECT_EQ(Compositor::QuadPlacement(Affine2D{40, 0, 0, 30, 10.3f, 5}), 0u);
 }

@@ -340,6 +340,67 @@ TEST_F(DamageTest, APulsingOverlayItemRecomposesOnlyOutsideItsUniformMiddle) {
     }
 }
 
+// The compositor snaps a sprite's translation to whole pixels and quantises its scale and
+// angle, so a sprite eased by a fraction of a pixel a frame often draws exactly what it
+// drew the frame before: such frames recompose nothing of it, and every frame, held or
+// not, still looks like a full redraw.
+TEST_F(DamageTest, AnEasedSpriteThatKeepsItsPlacementRecomposesNothing) {
+    StripesBeneath();
+    auto panel = RimmedPanel();
+    auto* sprite = MakeSprite(panel, {0.031f, -0.017f, 0}, "Default", 0);
+    // A round button.
+    auto disc = DiscTexture(16);
+    auto overlay = System().CreateOverlay(0);
+    auto* batch = GameObject::Create("Batch")->AddComponent<BatchRenderer>();
+    batch->SetSprite(Sprite::Create(panel));
+    batch->Instances() = {{{-0.2f, 0.5f}, 20, {0.4f, 0.3f}, Color::White()},
+                          {{0.3f, -0.6f}, 0, {0.2f, 0.2f}, Color::White()}};
+    batch->MarkChanged();
+    struct Case {
+        const char* what;
+        std::function<void(float)> at;  // the eased value, 0 to 1
+    };
+    const Case cases[] = {
+        {"sprite scaled up, eased sideways",
+         [&](float v) {
+             sprite->GetTransform()->SetLocalScale({6, 6, 1});
+             sprite->GetTransform()->SetPosition({0.031f + 0.02f * v, -0.017f + 0.006f * v, 0});
+         }},
+        {"sprite grown by a hair",
+         [&](float v) {
+             sprite->GetTransform()->SetLocalScale({6 * (1 + 0.004f * v), 6 * (1 + 0.004f * v), 1});
+         }},
+        {"round overlay button pulsing",
+         [&](float v) {
+             overlay->List().Clear();
+             const float d = 50 * (1 + 0.01f * v);
+             overlay->List().AddTexture(disc, {0, 0, 32, 32},
+                                        Affine2D::Translate(80.3f - d / 2, 60.2f - d / 2) * Affine2D::Scale(d, d),
+                                        Color(0.9f, 0.5f, 0.2f, 1));
+         }},
+        {"item of several eased",
+         [&](float v) {
+             batch->Instances()[0].position = Vector2(-0.2f + 0.015f * v, 0.5f);
+             batch->MarkChanged();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.at(0);
+        runtime.Step(1.0 / 60);
+        runtime.Step(1.0 / 60);
+        int held = 0, moved = 0;
+        for (int frame = 1; frame <= 16; ++frame) {
+            // Eased out: fast at first, then by ever less.
+            const float t = float(frame) / 16;
+            c.at(1 - (1 - t) * (1 - t));
+            RenderStats stats = StepAndCompare(c.what);
+            ++(stats.damagedPixels == 0 ? held : moved);
+        }
+        EXPECT_GT(held, 0) << c.what;
+        EXPECT_GT(moved, 0) << c.what;
+    }
+}
+
 // Where an opaque sprite covers all of a rectangle to recompose, what lies beneath is
 // not drawn there; near its edge, where the filter blends its opaque texels with its
 // half-transparent rim and cut corners, it is.
@@ -414,7 +475,9 @@ TEST_F(DamageTest, ATurnedSpriteRecomposesOnlyTheBandsOfItsFootprint) {
         float share;
     };
     const Case cases[] = {
-        {"panel nudged by under a pixel", panel, 5, 30, {0.1f, 0.05f}, {0.0043f, -0.0031f}, 0, 1, 1, 0.75f},
+        // Far enough to move its snapped place (less moves nothing, see
+        // AnEasedSpriteThatKeepsItsPlacementRecomposesNothing).
+        {"panel nudged by under a pixel", panel, 5, 30, {0.1f, 0.05f}, {0.0089f, -0.0031f}, 0, 1, 1, 0.75f},
         {"panel turned a little", panel, 5, 30, {0.1f, 0.05f}, {0, 0}, 1.5f, 1, 1, 0.75f},
         {"panel turned further and moved", panel, 5, 40, {-0.1f, 0}, {0.02f, 0.03f}, 8, 1, 1, 0.8f},
         {"panel scaled", panel, 5, 45, {0, 0}, {0, 0}, 0, 1.06f, 1, 0.7f},
@@ -504,7 +567,7 @@ TEST_F(DamageTest, AnItemOfSeveralRecomposesOnlyWhereItDraws) {
     const Case cases[] = {
         {"item nudged by under a pixel",
          [&] {
-             bands->Instances()[0].position += Vector2(0.0037f, -0.0042f);
+             bands->Instances()[0].position += Vector2(0.0088f, -0.0042f);
              bands->MarkChanged();
          },
          turnedBox * 3 / 4},

@@ -2,6 +2,7 @@
 // must not change when a blob moves from drawing itself to the layer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "PaintingFixture.h"
@@ -94,6 +95,25 @@ TEST(PaintLayer, BakedPaintLooksAndMeasuresLikeLiveBlobs) {
             }
     }
     EXPECT_LT(differing, int(baked.pixels.size() / 200)) << "of " << baked.pixels.size();
+}
+
+// A tile whose corner is off the screen's pixel grid is resampled in one pass every time
+// a bake changes it; on the grid it is a plain copy of its texels.
+TEST(PaintLayer, TilesLieOnTheScreensPixelGrid) {
+    PaintingScene s(300, 650, 40);
+    PinnedBand(s);
+    Spray(s, 20, 3);
+    const Camera* camera = Camera::Main();
+    ASSERT_TRUE(camera);
+    int tiles = 0;
+    for (auto* r : s.layer->GetComponentsInChildren<SpriteRenderer>()) {
+        if (r->GetGameObject()->name != "PaintTile") continue;
+        const Vector3 corner = camera->WorldToScreenPoint(r->GetTransform()->Position());
+        EXPECT_NEAR(corner.x, std::round(corner.x), 1e-3f);
+        EXPECT_NEAR(corner.y, std::round(corner.y), 1e-3f);
+        ++tiles;
+    }
+    EXPECT_GT(tiles, 0);
 }
 
 TEST(PaintLayer, FollowsThePatternSwitchAndClearsWithThePool) {

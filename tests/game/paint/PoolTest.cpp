@@ -1,6 +1,8 @@
 // The object pooler and the paint blobs it hands out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PaintingFixture.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
@@ -162,6 +164,30 @@ TEST(PaintBlob, TakesColourStateAndSizeFromTheGameDataAndNoTurn) {
         EXPECT_LE(target, PaintMask::max_Size);
         EXPECT_NEAR(go->GetTransform()->LocalScale().x, target, 1e-4f);
     }
+}
+
+// Growing blobs are shown on one ladder of scales (so that blobs share scaled copies),
+// never above their own size, and end at exactly their own size.
+TEST(PaintBlob, GrowsOnAScaleLadderSharedByAllBlobsAndEndsAtItsOwnSize) {
+    painting_test::PaintingScene s;
+    std::vector<GameObject*> blobs;
+    for (int i = 0; i < 3; ++i) blobs.push_back(s.pooler->SpawnFromPool("PaintMask", {float(i), 0, 0}, Quaternion()));
+    int onRungs = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        s.H().Step();
+        for (GameObject* go : blobs) {
+            const float scale = go->GetTransform()->LocalScale().x,
+                        target = go->GetComponent<PaintMask>()->TargetScale();
+            ASSERT_LE(scale, target);
+            if (scale == target || scale == 0) continue;
+            const float rung = std::log(scale) / PaintMask::GROW_SCALE_STEP;
+            EXPECT_NEAR(rung, std::round(rung), 1e-3f) << "frame " << frame << ": a scale off the ladder";
+            ++onRungs;
+        }
+    }
+    EXPECT_GT(onRungs, 20);
+    for (GameObject* go : blobs)
+        EXPECT_EQ(go->GetTransform()->LocalScale().x, go->GetComponent<PaintMask>()->TargetScale());
 }
 
 TEST(PaintBlob, StateSwitchTouchesOnlyActiveBlobsAndFadesTheColour) {

@@ -142,6 +142,20 @@ TEST_F(SprayInputTest, TheCanFollowsTheFingerAndSlowsAsItClosesIn) {
     EXPECT_FLOAT_EQ(can()->_spray->GetTransform()->LocalScale().x > 0.99f, true);
 }
 
+// The easing towards the tilt takes its last fraction of a degree at once: a can still
+// turning by invisible amounts is a new angle to resample every frame.
+TEST_F(SprayInputTest, TheCanSettlesOnItsTiltAndStopsTurning) {
+    Press(Inside());
+    harness->StepSeconds(1.0);
+    engine::Transform* body = can()->_objToRotate.Get();
+    EXPECT_NEAR(body->EulerAngles().z, 25.0f, 1e-3f);
+    const engine::Quaternion settled = body->Rotation();
+    for (int frame = 0; frame < 10; ++frame) {
+        harness->Step();
+        ASSERT_EQ(body->Rotation(), settled) << "frame " << frame;
+    }
+}
+
 TEST_F(SprayInputTest, TiltGrowsInTheLowestEighthOfTheCanvas) {
     const float min = CanvasMin().y, band = (CanvasMax().y - min) * 0.125f;
     struct Case {

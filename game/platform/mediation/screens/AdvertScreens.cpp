@@ -48,12 +48,15 @@ ui::Text* Caption(GameObject* parent, const std::string& text, int size, engine:
     return t;
 }
 // A picture of the game's baked UI art (none when the art is missing: the image stays plain).
-ui::Image* Art(GameObject* go, const std::string& path, engine::Vector4 border = {}) {
+ui::Image* Art(GameObject* go, const AdvertScreens::ArtLoader& art, const std::string& path,
+               engine::Vector4 border = {}) {
     auto* img = Fill(go, engine::Color::White());
-    std::string error;
-    if (auto texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string(),
-                                                              &error))
-        img->SetSprite(engine::render::Sprite::Create(texture));
+    std::shared_ptr<engine::render::Texture2D> texture;
+    if (art)
+        texture = art(path);
+    else
+        texture = engine::render::Texture2D::LoadPNGFile((engine::Resources::Root() / (path + ".png")).string());
+    if (texture) img->SetSprite(engine::render::Sprite::Create(texture));
     if (border != engine::Vector4(0)) {
         img->SetType(ui::ImageType::Sliced);
         img->SetSliceBorder(border);
@@ -68,7 +71,7 @@ void Place(GameObject* go, engine::Vector2 anchor, engine::Vector2 pos, engine::
 }
 }  // namespace
 
-AdvertScreens* AdvertScreens::Create() {
+AdvertScreens* AdvertScreens::Create(const ArtLoader& art) {
     GameObject* go = Node("AdvertScreens", nullptr);
     auto* canvas = go->AddComponent<ui::Canvas>();
     canvas->SetSortingOrder(SORTING_ORDER);
@@ -76,11 +79,11 @@ AdvertScreens* AdvertScreens::Create() {
     scaler->referenceResolution = {1080, 1920};
     scaler->screenMatchMode = ui::ScreenMatchMode::Expand;
     auto* screens = go->AddComponent<AdvertScreens>();
-    screens->Build();
+    screens->Build(art);
     return screens;
 }
 
-void AdvertScreens::Build() {
+void AdvertScreens::Build(const ArtLoader& art) {
     engine::Transform* t = GetTransform();
     // Cross-promotion box: anchored to its screen percentages, so it follows any size. On
     // a canvas of its own under the popups. Until the plug-in's picture arrives it is a
@@ -91,18 +94,18 @@ void AdvertScreens::Build() {
     promoScaler->referenceResolution = {1080, 1920};
     promoScaler->screenMatchMode = ui::ScreenMatchMode::Expand;
     _crossPromo = Node("CrossPromo", promoCanvas->GetTransform());
-    auto* frame = Art(_crossPromo, "UI/Panel", {64, 64, 64, 64});
+    auto* frame = Art(_crossPromo, art, "UI/Panel", {64, 64, 64, 64});
     if (!frame->GetSprite()) frame->SetColor(PAPER);
     GameObject* promoInner = Node("Inner", _crossPromo->GetTransform());
     ui::GetRect(promoInner)->Stretch();
     ui::GetRect(promoInner)->SetSizeDelta({-40, -40});
     GameObject* can = Node("Can", promoInner->GetTransform());
     Place(can, {0.5f, 0.5f}, {0, -30}, {150, 225});
-    Art(can, "Game/Art/SprayCan")->SetPreserveAspect(true);
+    Art(can, art, "Game/Art/SprayCan")->SetPreserveAspect(true);
     for (float side : {-1.0f, 1.0f}) {
         GameObject* star = Node("Star", promoInner->GetTransform());
         Place(star, {0.5f, 0.5f}, {side * 105, 40 + side * 30}, {70, 70});
-        Art(star, "Game/Art/Star");
+        Art(star, art, "Game/Art/Star");
     }
     GameObject* promoTitle = Node("Caption", promoInner->GetTransform());
     Place(promoTitle, {0.5f, 1.0f}, {0, -70}, {320, 120});

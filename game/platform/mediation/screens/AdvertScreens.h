@@ -3,10 +3,13 @@
 // other canvas: the placeholder advert while one shows, the bottom banner while a banner
 // unit shows, and the cross-promotion box where it was placed (with the plug-in's
 // picture once fetched).
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/platform/mediation/MediationSdk.h"
@@ -20,8 +23,12 @@ public:
     static constexpr int CROSS_PROMO_SORTING_ORDER = 3;
     static constexpr float BANNER_HEIGHT_PERCENT = 7.0f;
 
-    // Builds the overlay into the current scene.
-    static AdvertScreens* Create();
+    // The game's art by resource path (no extension); null when it is missing.
+    using ArtLoader = std::function<std::shared_ptr<engine::render::Texture2D>(const std::string& path)>;
+    // Builds the overlay into the current scene. Its art comes through `art` when given
+    // (the scene's, so that art the game already holds is not decoded again), else each
+    // file is loaded here.
+    static AdvertScreens* Create(const ArtLoader& art = {});
 
     bool AdvertShown() const { return _advert && _advert->ActiveSelf(); }
     bool CloseButtonShown() const { return _close && _close->ActiveSelf(); }
@@ -43,7 +50,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Build();
+    void Build(const ArtLoader& art);
     void OnShown(const AdvertInfo& info);
     void OnClosed(const AdvertInfo& info);
 
