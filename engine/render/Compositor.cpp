@@ -92,7 +92,8 @@ struct SubImage {
     pixman_image_t* image = nullptr;
     int x0 = 0, y0 = 0;
     bool pad = false;
-    SubImage(const Texture2D& tex, const Rect& source) {
+    // `turned`: the view is sampled through a turned map (see below).
+    SubImage(const Texture2D& tex, const Rect& source, bool turned = false) {
         int x1 = std::min(tex.Width(), int(std::ceil(source.XMax() - 1e-3f)));
         int y1 = std::min(tex.Height(), int(std::ceil(source.YMax() - 1e-3f)));
         x0 = SubX0(source);
@@ -110,8 +111,11 @@ struct SubImage {
             image, tex.filterMode == FilterMode::Point ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // A part of a texture (a slice of a sliced image, a sprite of a sheet) continues
         // its own edge texels past its edge: pieces drawn side by side then meet without
-        // a see-through seam where each covers part of a pixel.
-        pad = x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height();
+        // a see-through seam where each covers part of a pixel. Not under a turned map:
+        // there the box it is drawn in reaches far past its quad, and its edge texels were
+        // smeared over the box's corners (a won pattern turning as it grew showed a square
+        // of streaks, and left them behind where the damage, its turned outline, missed).
+        pad = !turned && (x0 > 0 || y0 > 0 || x1 < tex.Width() || y1 < tex.Height());
         if (pad) pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
     }
     ~SubImage() {
@@ -472,7 +476,7 @@ void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int r
         const size_t bytes = size_t(e.width) * size_t(y1 - y0) * (e.coverage ? 1 : 4);
         // Named by size: a big copy made in one frame is what the slow-frame lists look for.
         FrameTrace::Scope mark(bytes >= BIG_COPY_BYTES ? "transformed copy (big)" : "transformed copy");
-        SubImage sub(tex, source);
+        SubImage sub(tex, source, e.back.matrix[0][1] != 0 || e.back.matrix[1][0] != 0);
         if (!sub.image) return;
         // Coverage, pictures tinted channel by channel and turned maps are sampled by the
         // blit, drawn over the cleared copy (which gives SRC's bytes there): pixman has no
@@ -490,7 +494,8 @@ void Compositor::Build(Entry& e, const Texture2D& tex, const Rect& source, int r
         // row's first pixel and steps along it. The copy starts cleared: where only
         // transparent texels are sampled there is nothing to make.
         const RectInt rows{0, y0, e.width, y1 - y0};
-        if (!sub.pad && CoveredParts(tex, e.back, rows, _parts)) {
+        // A part drawn turned is not padded either, but its cover is not the texture's.
+        if (SubImage::Whole(tex, source) && CoveredParts(tex, e.back, rows, _parts)) {
             for (const RectInt& r : _parts) Make(e, sub.image, r);
         } else {
             Make(e, sub.image, rows);
@@ -531,16 +536,16 @@ void Compositor::DrawDirect(pixman_image_t* dst, const RectInt& box, const Textu
                             const pixman_transform& toSource, int originX, int originY, const Color& tint, BlendOp op) {
     FrameTrace::Scope mark(size_t(box.width) * size_t(box.height) >= (1u << 18) ? "one-pass draw (big)"
                                                                                 : "one-pass draw");
-    SubImage sub(tex, source);
-    if (!sub.image) return;
     const pixman_transform_t t = toSource;
+    const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
+    SubImage sub(tex, source, turns);
+    if (!sub.image) return;
     // Where the box lies in the map's own pixels: pixman is given these as the source's
     // position, so every draw of the item samples the same points whatever box it is
     // drawn in, and a map counted from a corner near the item stays within 16.16 fixed
     // point (from the target's corner, a sprite shrunk a hundred times far down the
     // screen was past it and drew nothing).
     const int sx = box.x - originX, sy = box.y - originY;
-    const bool turns = t.matrix[0][1] != 0 || t.matrix[1][0] != 0;
     // A turned map goes through pixman's general path, which fetches a scanline of the
     // whole box before combining it; the blit samples only where the source reaches.
     // Upright, pixman's SSE2 scaler stays for pictures tinted in alpha alone drawn over

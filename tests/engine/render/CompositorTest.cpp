@@ -376,6 +376,36 @@ TEST(CompositorTest, PartsOfATextureDrawnSideBySideLeaveNoSeam) {
     for (int x = 11; x < 20; ++x) EXPECT_EQ(target.At(x, 14) >> 24, 255u) << x;
 }
 
+// A part of a texture continues its edge texels past its edge (so that slices meet
+// without a seam) only under an upright map: turned, its box reaches far past its quad,
+// and the edge texels were smeared over the box's corners. Turned, it draws nowhere a
+// texel or more outside its quad, in one pass and from its copy.
+TEST(CompositorTest, ATurnedPartOfATextureDrawsOnlyNearItsQuad) {
+    auto tex = Checker();
+    const Rect part{8, 4, 16, 20};
+    const Affine2D map = Affine2D::Translate(30, 8) * Affine2D::Rotate(34.0f) * Affine2D::Scale(1.3f, 1.3f) *
+                         Affine2D::Translate(-part.x, -part.y);
+    const Affine2D back = map.Inverse();
+    Compositor c;
+    for (int frame = 0; frame < 2; ++frame) {  // one pass, then from the copy
+        Target t;
+        t.Clear();
+        c.BeginFrame();
+        c.DrawTexture(t.image, {0, 0, 64, 64}, *tex, part, map, Color::White());
+        int drawn = 0, outside = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const Vector2 u = back.Apply({x + 0.5f, y + 0.5f});
+                const bool far = u.x < part.x - 1 || u.y < part.y - 1 || u.x > part.XMax() + 1 || u.y > part.YMax() + 1;
+                drawn += t.At(x, y) != 0;
+                outside += far && t.At(x, y) != 0;
+            }
+        EXPECT_GT(drawn, 300) << "frame " << frame;
+        EXPECT_EQ(outside, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(c.CacheEntries(), 1u);
+}
+
 // A shape's coverage is published as a one-byte-a-pixel image; drawn whole or in part,
 // straight, scaled and turned, tinted, once (one pass) and again (cached), it must give
 // the pixels of the same shape as a white four-byte texture, and the same cover.

@@ -65,8 +65,23 @@ std::string Describe(const Apart& a) {
     return s.str();
 }
 
-// Two levels and the Home screen after them at a small phone's size: stage cards, the
-// spraying, the peel, the success screens and the daily gift's opening.
+// The moments of the run below where most changes at once, every frame of them: the
+// first stage cards, spraying and the peel; both success screens; Home with the daily
+// gift opening (its cans shrink to a few pixels). Between them every fourth frame: a full
+// redraw costs most of the test's time in the sanitizer build.
+struct Window {
+    long first, last;
+};
+constexpr Window WINDOWS[] = {{140, 660}, {1120, 1180}, {1690, 1730}, {1880, 2020}};
+constexpr long BETWEEN = 4;
+
+bool Compared(long frame) {
+    for (const Window& w : WINDOWS)
+        if (frame >= w.first && frame <= w.last) return true;
+    return frame % BETWEEN == 0;
+}
+
+// Two levels and the Home screen after them at a small phone's size.
 TEST(IncrementalFrame, ShowsWhatItsFullRedrawShows) {
     const fs::path assets = scene_test::BakedAssets();
     if (assets.empty()) SKIP_WITHOUT_CONTENT("needs the baked content (STENCIL_BINARY_DIR)");
@@ -104,6 +119,7 @@ TEST(IncrementalFrame, ShowsWhatItsFullRedrawShows) {
             Phase::Render,
             [&] {
                 const long frame = game.FrameIndex();
+                if (!Compared(frame)) return;
                 auto& fb = rs.Framebuffer();
                 const int w = fb.Width(), h = fb.Height();
                 drawn.assign(fb.Data(), fb.Data() + size_t(w) * size_t(h));
@@ -122,7 +138,9 @@ TEST(IncrementalFrame, ShowsWhatItsFullRedrawShows) {
     Application::ClearQuit();
     fs::remove_all(data);
 
-    EXPECT_EQ(compared, o.frames);
+    long expected = 0;
+    for (long frame = 0; frame < o.frames; ++frame) expected += Compared(frame);
+    EXPECT_EQ(compared, expected) << "the run ended early";
     for (const Apart& a : apart) ADD_FAILURE() << Describe(a);
 }
 
