@@ -23,6 +23,10 @@ std::string SnapShotCamera::GetFileName(int32_t index) { return "Level_" + std::
 void SnapShotCamera::DoSnapShot(int32_t levelIndex) {
     // A snapshot still being saved is finished first: it is that level's miniature.
     FinishPendingSave();
+    // The last photograph is in its file by now: held on while this one is taken, two were
+    // alive at once at the level's end, the heaviest moment of a level for memory.
+    LastSnapSprite.reset();
+    LastSnapSpriteIndex = -1;
     LastSnapIndex = levelIndex;
     _levelIndex = levelIndex;
     StopAllRoutines();
@@ -53,8 +57,8 @@ bool SnapShotCamera::Store(PendingSave& save) {
     LastSnapSprite = engine::render::Sprite::Create(save.texture, {0.5f, 0.5f});
     LastSnapSpriteIndex = save.levelIndex;
     engine::Log::Info("Saved " + fileName + " in " + folder + " path");
-    // Memory is reference counted here: the previous snapshot went when LastSnapSprite
-    // was replaced, so there is nothing left to collect.
+    // Memory is reference counted here: the previous snapshot went when this one was
+    // started (DoSnapShot lets LastSnapSprite go), so there is nothing left to collect.
     if (_addLevelToUpdate) _addLevelToUpdate(save.levelIndex, LastSnapSprite);
     return true;
 }

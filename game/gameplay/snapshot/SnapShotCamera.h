@@ -24,8 +24,8 @@ public:
 
     int32_t LastSnapIndex = -1;
     std::shared_ptr<engine::render::Sprite> LastSnapSprite;
-    // The level LastSnapSprite is of: its file is written (LastSnapIndex moves on as soon
-    // as the next photograph starts, before that one's file is).
+    // The level LastSnapSprite is of: its file is written. Both are let go when the next
+    // photograph starts and set once that one's file is (LastSnapIndex moves on at the start).
     int32_t LastSnapSpriteIndex = -1;
 
     // The level select's AddLevelToUpdate(index, sprite).

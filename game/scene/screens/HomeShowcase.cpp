@@ -55,6 +55,12 @@ void HomeShowcase::OnEnable() {
     Refresh();
 }
 
+// The picture is chosen again each time Home comes in: held while Home is hidden, an old
+// photograph stayed alive beside the next one the camera takes.
+void HomeShowcase::OnDisable() {
+    if (_picture) _picture->SetSprite(nullptr);
+}
+
 void HomeShowcase::LateUpdate() {
     _promoSeen = _promoSeen || (_ads && _ads->CrossPromoShown());
     auto* rect = GetGameObject()->GetComponent<engine::ui::RectTransform>();

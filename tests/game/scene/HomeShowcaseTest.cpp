@@ -1,6 +1,6 @@
 // Home's photograph of the last finished level, through the scene as built: the one the
-// camera still holds is shown as it is (not decoded again from its file), and only when it
-// is the photograph of that level.
+// camera still holds is shown as it is (not decoded again from its file), only when it is
+// the photograph of that level, and an old one is let go while the next is taken.
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
@@ -64,6 +64,29 @@ TEST_F(HomeShowcaseTest, ShowsTheCamerasPhotographOfThatLevelOnly) {
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown, photo);
     EXPECT_EQ(shown->GetPixel32(2, 2), (Color32{10, 200, 30, 255}));
+}
+
+// Level 0's photograph is in its file: once Home is hidden and the next photograph is
+// being taken, nothing keeps the old one's pixels.
+TEST_F(HomeShowcaseTest, AnOldPhotographIsNotKeptWhileTheNextIsTaken) {
+    // A player who has run the game before and is past the first level starts at Home.
+    if (PrefsManager::FirstBoot::Get_FirstBoot()) PrefsManager::FirstBoot::Set_FirstBoot();
+    PrefsManager::Level::Set_FinishedFirstLevel(true);
+    PrefsManager::Level::Set_LastFinishedLevelIndex(0);
+    LaunchScene(472, 1024);
+    ASSERT_TRUE(Showcase() && Showcase()->_picture && Camera());
+    ASSERT_TRUE(harness->StepUntil([] { return Showcase()->GetGameObject()->ActiveInHierarchy(); }, 10.0))
+        << "Home never came up";
+    Camera()->DoSnapShot(0);
+    ASSERT_TRUE(harness->StepUntil([] { return Camera()->LastSnapSpriteIndex == 0; }, 5.0)) << "photograph not saved";
+    std::weak_ptr<Texture2D> old = ShownAfterFinishing(0);
+    ASSERT_FALSE(old.expired());
+
+    Showcase()->GetGameObject()->SetActive(false);
+    Camera()->DoSnapShot(1);
+    EXPECT_TRUE(old.expired()) << "the previous photograph is still held";
+    Showcase()->GetGameObject()->SetActive(true);
+    EXPECT_NE(Showcase()->_picture->GetSprite(), nullptr) << "Home came back without its picture";
 }
 
 }  // namespace
