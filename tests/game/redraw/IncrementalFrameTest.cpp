@@ -4,21 +4,17 @@
 // or sampled another way shows here as a frame and a place.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 #include "game/scene/MainScene.h"
+#include "tests/game/support/AutoplayRun.h"
 #include "tests/game/support/SceneFixture.h"
 #include "tests/support/RequiredContent.h"
 
@@ -33,35 +29,13 @@ constexpr int TOLERANCE = 3;
 // Where a frame as drawn differs from its full redraw by more than the tolerance.
 struct Apart {
     long frame = -1;
-    long pixels = 0;
-    int worst = 0;
-    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;  // raster rows, top down
+    scene_test::FramesApart at;
 };
-
-Apart Compare(long frame, const uint32_t* drawn, const uint32_t* full, int width, int height) {
-    Apart a;
-    a.frame = frame;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = drawn[size_t(y) * size_t(width) + size_t(x)];
-            const uint32_t q = full[size_t(y) * size_t(width) + size_t(x)];
-            if (p == q) continue;
-            int worst = 0;
-            for (int s = 0; s < 32; s += 8)
-                worst = std::max(worst, std::abs(int((p >> s) & 255) - int((q >> s) & 255)));
-            if (worst <= TOLERANCE) continue;
-            ++a.pixels;
-            a.worst = std::max(a.worst, worst);
-            a.x0 = std::min(a.x0, x), a.y0 = std::min(a.y0, y);
-            a.x1 = std::max(a.x1, x), a.y1 = std::max(a.y1, y);
-        }
-    return a;
-}
 
 std::string Describe(const Apart& a) {
     std::ostringstream s;
-    s << "frame " << a.frame << ": " << a.pixels << " px apart by up to " << a.worst << "/255 in x " << a.x0 << "-"
-      << a.x1 << ", rows " << a.y0 << "-" << a.y1;
+    s << "frame " << a.frame << ": " << a.at.pixels << " px apart by up to " << a.at.worst << "/255 in x " << a.at.x0
+      << "-" << a.at.x1 << ", rows " << a.at.y0 << "-" << a.at.y1;
     return s.str();
 }
 
@@ -87,22 +61,8 @@ TEST(IncrementalFrame, ShowsWhatItsFullRedrawShows) {
     if (assets.empty()) SKIP_WITHOUT_CONTENT("needs the baked content (STENCIL_BINARY_DIR)");
     static const bool registered = (Game::Scene::MainScene::Register(), true);
     (void)registered;
-    const fs::path data = fs::temp_directory_path() / ("stencil-incremental-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-
-    app::Options o;
-    o.headless = true;
-    o.width = 472;
-    o.height = 1024;
-    o.fixedDt = 1.0 / 60.0;
-    o.seed = 3;
-    o.added["--autoplay"] = "";
-    o.added["--levels"] = "2";
-    o.frames = 2100;
-    o.dataDir = data.string();
-    o.assets = assets.string();
-    o.logLevel = "error";
+    const fs::path data = scene_test::FreshDataFolder("incremental");
+    const app::Options o = scene_test::AutoplayOptions(472, 1024, 2, 2100, data, assets);
     Application::ClearQuit();
 
     std::vector<Apart> apart;
@@ -128,8 +88,8 @@ TEST(IncrementalFrame, ShowsWhatItsFullRedrawShows) {
                 rs.InvalidateAll();
                 rs.RenderFrame();
                 ++compared;
-                const Apart a = Compare(frame, drawn.data(), fb.Data(), w, h);
-                if (a.pixels) apart.push_back(a);
+                const Apart a{frame, scene_test::CompareFrames(drawn.data(), fb.Data(), w, h, TOLERANCE)};
+                if (a.at.pixels) apart.push_back(a);
             },
             1);
         game.Run("Main");

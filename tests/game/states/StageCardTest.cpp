@@ -5,12 +5,8 @@
 // same frame drawn with the sheet whole.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/app/App.h"
 #include "engine/core/Application.h"
@@ -21,6 +17,7 @@
 #include "game/gameplay/picture/Picture_Frame.h"
 #include "game/gameplay/picture/Picture_Frame_Stage.h"
 #include "game/scene/MainScene.h"
+#include "tests/game/support/AutoplayRun.h"
 #include "tests/game/support/SceneFixture.h"
 #include "tests/support/RequiredContent.h"
 
@@ -44,46 +41,20 @@ BandedSpriteRenderer* FadingBandedSheet() {
 
 struct Cut {
     long frame = -1;
-    long pixels = 0;  // pixels more than 3/255 apart in a channel
-    int worst = 0;
+    scene_test::FramesApart at;  // pixels more than 3/255 apart in a channel
 };
-
-Cut Compare(long frame, const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    Cut c{frame, 0, 0};
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        int worst = 0;
-        for (int s = 0; s < 32; s += 8)
-            worst = std::max(worst, std::abs(int((a[i] >> s) & 255) - int((b[i] >> s) & 255)));
-        c.worst = std::max(c.worst, worst);
-        c.pixels += worst > 3;
-    }
-    return c;
-}
 
 TEST(StageCard, FadesOverTheStencilAsItsWholeSheetWould) {
     const fs::path assets = scene_test::BakedAssets();
     if (assets.empty()) SKIP_WITHOUT_CONTENT("needs the baked content (STENCIL_BINARY_DIR)");
     static const bool registered = (Game::Scene::MainScene::Register(), true);
     (void)registered;
-    const fs::path data = fs::temp_directory_path() / ("stencil-stage-card-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const fs::path data = scene_test::FreshDataFolder("stage-card");
 
     // Both landings of the first level (the first with the next card waiting beside the
     // canvas, the second with none), at a phone's full size where the sheet's edges fall
     // between pixels.
-    app::Options o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 2340;
-    o.fixedDt = 1.0 / 60.0;
-    o.seed = 3;
-    o.added["--autoplay"] = "";
-    o.added["--levels"] = "1";
-    o.frames = 720;
-    o.dataDir = data.string();
-    o.assets = assets.string();
-    o.logLevel = "error";
+    const app::Options o = scene_test::AutoplayOptions(1080, 2340, 1, 720, data, assets);
     Application::ClearQuit();
 
     std::vector<Cut> cuts;
@@ -113,7 +84,7 @@ TEST(StageCard, FadesOverTheStencilAsItsWholeSheetWould) {
             sheet->SetBands(bands);
             rs.InvalidateAll();
             rs.RenderFrame();
-            cuts.push_back(Compare(frame, banded, whole));
+            cuts.push_back({frame, scene_test::CompareFrames(banded.data(), whole.data(), fb.Width(), fb.Height(), 3)});
         };
         game.Run("Main");
     }
@@ -123,8 +94,8 @@ TEST(StageCard, FadesOverTheStencilAsItsWholeSheetWould) {
     EXPECT_EQ(landings, 2);
     EXPECT_GE(cuts.size(), 40u) << "the fades were not seen";
     for (const Cut& c : cuts)
-        EXPECT_EQ(c.pixels, 0) << "frame " << c.frame << ": " << c.pixels << " pixels apart, by up to " << c.worst
-                               << "/255";
+        EXPECT_EQ(c.at.pixels, 0) << "frame " << c.frame << ": " << c.at.pixels << " pixels apart, by up to "
+                                  << c.at.worst << "/255";
 }
 
 }  // namespace
