@@ -10,12 +10,12 @@
 // masks) are cached as coverage only and tinted while compositing.
 //
 // A transform is admitted to the cache only when it comes back in a later frame (a big
-// one two frames later, see BIG_COPY_BYTES): a sprite
-// whose scale or angle changes every frame (a button's squeeze, a pulse, a growing blob)
-// would otherwise add a copy per frame and push out the steady ones. Asked for twice in
-// one frame is not enough: a sprite that crosses two rectangles of damage is drawn once
-// in each, and a growing card made a copy of a million pixels every frame that way, used
-// once. Such a sprite is drawn in one pass through its quantised map until it is cached.
+// one three frames later, see BIG_COPY_BYTES): a sprite whose scale or angle changes
+// every frame (a button's squeeze, a pulse, a growing blob) would otherwise add a copy
+// per frame and push out the steady ones. Asked for twice in one frame is not enough: a
+// sprite that crosses two rectangles of damage is drawn once in each, and a growing card
+// made a copy of a million pixels every frame that way, used once. Such a sprite is
+// drawn in one pass through its quantised map until it is cached.
 //
 // A picture tinted only in alpha (white otherwise: a fade) is copied untinted and its
 // alpha applied while compositing, so a sprite fading in or out keeps one copy.
@@ -192,14 +192,17 @@ private:
     // Whether the key was asked for in `earlier` frames before this one: its transform
     // has held that long.
     bool HeldFor(uint64_t hash, int earlier);
-    // A copy this big is made only once its transform has held for two frames, one four
-    // times that for three: the end of a scale tween eases through steps that hold for a
-    // frame, and the success screen's picture grows in steps of about three frames; each
-    // such copy of a growing card or picture (one to two million pixels) was used once or
-    // twice, at the price of a whole frame's drawing.
+    // A copy this big is made only once its transform has held for three frames, one four
+    // times that for four: the end of a scale tween eases through steps that hold for a
+    // frame or two, and the success screen's picture grows in steps of about three frames;
+    // each such copy of a growing card or picture (one to two million pixels) was used once
+    // or twice, at the price of a whole frame's drawing, and pushed steady copies out. With
+    // one-pass draws as fast as the upright and turned blits make them, waiting a frame
+    // longer (two and three before) took 10-15 % off the median frame at 1080 x 2340 in
+    // three same-moment pairs.
     static constexpr size_t BIG_COPY_BYTES = size_t(1) << 20;
     static constexpr size_t HUGE_COPY_BYTES = size_t(4) << 20;
-    static int FramesToHold(size_t bytes) { return bytes >= HUGE_COPY_BYTES ? 3 : bytes >= BIG_COPY_BYTES ? 2 : 1; }
+    static int FramesToHold(size_t bytes) { return bytes >= HUGE_COPY_BYTES ? 4 : bytes >= BIG_COPY_BYTES ? 3 : 1; }
 
     std::list<Entry*> _lru;
     std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> _cache;

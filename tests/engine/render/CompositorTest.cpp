@@ -86,8 +86,8 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
     EXPECT_EQ(c.CacheEntries(), 1u);
 
     // A copy of over a megabyte (the texture 20 times over, 640 x 640 pixels) waits until
-    // its transform has held for two frames, one of over four (35 times) for three.
-    for (const auto& [scale, hold] : {std::pair{20.0f, 2u}, std::pair{35.0f, 3u}}) {
+    // its transform has held for three frames, one of over four (35 times) for four.
+    for (const auto& [scale, hold] : {std::pair{20.0f, 3u}, std::pair{35.0f, 4u}}) {
         const size_t before = c.CacheEntries();
         for (size_t frame = 0; frame <= hold; ++frame) {
             c.BeginFrame();
