@@ -78,6 +78,24 @@ RectInt OwnPixels(const Rect& r) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Whether `source` is a part of the texture, not all of it: a part continues its edge
+// texels past its edge, so it is kept inside its own pixels (two slices side by side
+// would otherwise both draw the pixel they share).
+bool IsPart(const Texture2D& tex, const Rect& source) {
+    return source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
+           source.YMax() < tex.Height() - 1e-3f;
+}
+
+// The corner of `source` under `map`, snapped to whole pixels: where copies and one-pass
+// draws standing in for them are placed from.
+struct Corner {
+    int x, y;
+};
+Corner SnappedCorner(const Affine2D& map, const Rect& source) {
+    const Vector2 origin = map.Apply({source.x, source.y});
+    return {int(std::lround(origin.x)), int(std::lround(origin.y))};
+}
+
 bool IsIntegerTranslation(const Affine2D& m) {
     return std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f && std::fabs(m.b) < 1e-4f &&
            std::fabs(m.c) < 1e-4f && NearInt(m.tx) && NearInt(m.ty);
@@ -651,11 +669,7 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         return;
     }
 
-    // A part of a texture continues its edge texels past its edge: kept inside its own
-    // pixels, or two slices side by side would both draw the pixel they share.
-    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
-                      source.YMax() < tex.Height() - 1e-3f;
-    const RectInt own = part ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip;
+    const RectInt own = IsPart(tex, source) ? OwnPixels(map.MapRect(source)).Intersect(clip) : clip;
 
     // Rows of one colour, upright: drawn in one pass a row at a time, faster than a copy
     // would be put down (and a screen-wide wash scaled up would be a copy of tens of
@@ -676,8 +690,8 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         // own map moved to the snapped origin, so both give the same bytes.
         const CopyGeometry g(q, source);
         if (!g.ok) return;
-        Vector2 origin = map.Apply({source.x, source.y});
-        const int px = int(std::lround(origin.x)) + g.rect.x, py = int(std::lround(origin.y)) + g.rect.y;
+        const Corner at = SnappedCorner(map, source);
+        const int px = at.x + g.rect.x, py = at.y + g.rect.y;
         const RectInt placed = RectInt{px, py, g.rect.width, g.rect.height}.Intersect(own);
         if (!placed.Empty()) DrawCovered(dst, placed, tex, source, g.back, px, py, tint, op);
         return;
@@ -689,8 +703,8 @@ void Compositor::DrawTexture(pixman_image_t* dst, const RectInt& clipIn, const T
         DrawCovered(dst, placed, tex, source, PixTransform(back), 0, 0, tint, op);
         return;
     }
-    Vector2 origin = map.Apply({source.x, source.y});
-    int px = int(std::lround(origin.x)) + e->ox, py = int(std::lround(origin.y)) + e->oy;
+    const Corner at = SnappedCorner(map, source);
+    const int px = at.x + e->ox, py = at.y + e->oy;
     RectInt placed = RectInt{px, py, e->width, e->height}.Intersect(own);
     if (placed.Empty()) return;
     Build(*e, tex, source, placed.y - py, placed.YMax() - py);
@@ -792,16 +806,13 @@ Compositor::Placed Compositor::PlaceOf(const Texture2D& tex, const Rect& source,
     }
     mix(washed ? 3 : 4);
     for (int32_t v : steps) mix(uint32_t(v));
-    const Vector2 origin = map.Apply({source.x, source.y});
-    const int x = int(std::lround(origin.x)), y = int(std::lround(origin.y));
+    const Corner at = SnappedCorner(map, source);
     // A part of a texture is kept inside its own pixels (see DrawTexture).
-    const bool part = source.x > 1e-3f || source.y > 1e-3f || source.XMax() < tex.Width() - 1e-3f ||
-                      source.YMax() < tex.Height() - 1e-3f;
-    if (part) {
+    if (IsPart(tex, source)) {
         const RectInt own = OwnPixels(map.MapRect(source));
-        for (int v : {own.x - x, own.y - y, own.width, own.height}) mix(uint32_t(v));
+        for (int v : {own.x - at.x, own.y - at.y, own.width, own.height}) mix(uint32_t(v));
     }
-    return {h | 1, x, y};
+    return {h | 1, at.x, at.y};
 }
 
 uint64_t Compositor::QuadPlacement(const Affine2D& map) {
