@@ -36,6 +36,25 @@ std::shared_ptr<Texture2D> Checker(int w = 32, int h = 32) {
     return t;
 }
 
+// A soft round blob: 24 x 24 coverage values, opaque in the middle, fading to its rim.
+std::vector<uint8_t> SoftBlob() {
+    std::vector<uint8_t> blob(size_t(24) * 24);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            blob[size_t(y) * 24 + x] = uint8_t(
+                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    return blob;
+}
+
+// One row of a table of draws: a part of a texture under a map, tinted.
+struct DrawCase {
+    const char* name;
+    std::shared_ptr<Texture2D> texture;
+    Rect source;
+    Affine2D map;
+    Color tint;
+};
+
 int Differing(const Target& a, const Target& b) {
     int n = 0;
     for (int i = 0; i < 64 * a.height; ++i) n += pixman_image_get_data(a.image)[i] != pixman_image_get_data(b.image)[i];
@@ -102,25 +121,14 @@ TEST(CompositorTest, TransformsAreCachedOnlyWhenTheyComeBack) {
 // sprite does not change by a level when it is cached. A picture fading (tinted in alpha
 // only) is drawn from one copy of it whatever its alpha, still with those bytes.
 TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
-    std::vector<uint8_t> blob(size_t(24) * 24);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            blob[size_t(y) * 24 + x] = uint8_t(
-                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    const std::vector<uint8_t> blob = SoftBlob();
     auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
     // The same blob ten times over, rings of it so that a shrunk draw mixes many texels.
     std::vector<uint8_t> big(size_t(240) * 240);
     for (size_t i = 0; i < big.size(); ++i) big[i] = blob[(i / 240 / 10) * 24 + (i % 240) / 10] ^ uint8_t(i % 7 * 30);
     auto bigCoverage = Texture2D::FromCoverage(240, 240, big.data(), 240);
     auto picture = Checker();
-    struct Case {
-        const char* name;
-        std::shared_ptr<Texture2D> texture;
-        Rect source;
-        Affine2D map;
-        Color tint;
-    };
-    const Case cases[] = {
+    const DrawCase cases[] = {
         {"picture scaled up", picture, {0, 0, 32, 32}, Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White()},
         {"picture scaled down", picture, {0, 0, 32, 32}, Affine2D{0.61f, 0, 0, 0.77f, 9.2f, 3.1f}, Color::White()},
         {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
@@ -158,7 +166,7 @@ TEST(CompositorTest, AOnePassDrawGivesItsCachedCopysBytes) {
          Color(0.2f, 0.6f, 0.9f, 0.8f)},
     };
     const RectInt clip{0, 0, 64, 512};
-    for (const Case& k : cases) {
+    for (const DrawCase& k : cases) {
         Compositor c;
         Target once(512), cached(512);
         for (Target* t : {&once, &cached}) {
@@ -560,11 +568,7 @@ TEST(CompositorTest, ABigDrawOfAMostlyClearTextureGivesTheBytesOfTheWholeBox) {
 // hide keep the placement, and then nothing may differ. Each case needs both kinds of
 // nudge, or it would prove nothing.
 TEST(CompositorTest, MapsPlacedAlikeDrawTheSameBytes) {
-    std::vector<uint8_t> blob(size_t(24) * 24);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x)
-            blob[size_t(y) * 24 + x] = uint8_t(
-                std::clamp((1.3f - std::hypot(x - 11.5f, y - 11.5f) / 10.0f) * 255.0f, 0.0f, 255.0f));
+    const std::vector<uint8_t> blob = SoftBlob();
     auto coverage = Texture2D::FromCoverage(24, 24, blob.data(), 24);
     auto picture = Checker();
     auto wash = Texture2D::Create(8, 24);
@@ -572,14 +576,7 @@ TEST(CompositorTest, MapsPlacedAlikeDrawTheSameBytes) {
         for (int x = 0; x < 8; ++x)
             wash->SetPixel32(x, y, Color32{uint8_t(20 + y * 9), 120, uint8_t(200 - y * 7), 255});
     wash->Apply();
-    struct Case {
-        const char* name;
-        std::shared_ptr<Texture2D> texture;
-        Rect source;
-        Affine2D map;
-        Color tint;
-    };
-    const Case cases[] = {
+    const DrawCase cases[] = {
         {"picture scaled up", picture, {0, 0, 32, 32}, Affine2D{1.71f, 0, 0, 1.33f, 5.3f, 7.6f}, Color::White()},
         {"picture turned", picture, {0, 0, 32, 32}, Scaled(1.37f, 0.3f), Color::White()},
         // A slice of a sliced panel is kept inside its own pixels, which follow the map.
@@ -607,12 +604,12 @@ TEST(CompositorTest, MapsPlacedAlikeDrawTheSameBytes) {
                         m.c * s + m.d * c, m.tx + n.dx,       m.ty + n.dy};
     };
     const RectInt clip{0, 0, 64, 64};
-    auto draw = [&](Compositor& c, const Case& k, const Affine2D& map, Target& t) {
+    auto draw = [&](Compositor& c, const DrawCase& k, const Affine2D& map, Target& t) {
         Compositor::Fill(t.image, clip, Color(0.2f, 0.5f, 0.3f, 1));
         c.BeginFrame();
         c.DrawTexture(t.image, clip, *k.texture, k.source, map, k.tint);
     };
-    for (const Case& k : cases) {
+    for (const DrawCase& k : cases) {
         Compositor cached;
         Target base;
         draw(cached, k, k.map, base);

@@ -356,6 +356,15 @@ TEST_F(DamageTest, AnEasedSpriteThatKeepsItsPlacementRecomposesNothing) {
     batch->Instances() = {{{-0.2f, 0.5f}, 20, {0.4f, 0.3f}, Color::White()},
                           {{0.3f, -0.6f}, 0, {0.2f, 0.2f}, Color::White()}};
     batch->MarkChanged();
+    // A part of the panel drawn on the overlay, `w` x `h` around one point, grown by 1 %.
+    auto pulsing = [&](Rect source, float w, float h) {
+        return [&, source, w, h](float v) {
+            overlay->List().Clear();
+            const float sw = w * (1 + 0.01f * v), sh = h * (1 + 0.01f * v);
+            overlay->List().AddTexture(panel, source,
+                                       Affine2D::Translate(80.3f - sw / 2, 60.2f - sh / 2) * Affine2D::Scale(sw, sh));
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(float)> at;  // the eased value, 0 to 1
@@ -379,21 +388,9 @@ TEST_F(DamageTest, AnEasedSpriteThatKeepsItsPlacementRecomposesNothing) {
                                         Color(0.9f, 0.5f, 0.2f, 1));
          }},
         // Its slices' edges once fell outside a clip that began just past their float box.
-        {"overlay panel pulsing",
-         [&](float v) {
-             overlay->List().Clear();
-             const float w = 60 * (1 + 0.01f * v), h = 40 * (1 + 0.01f * v);
-             overlay->List().AddTexture(panel, {0, 0, 12, 8},
-                                        Affine2D::Translate(80.3f - w / 2, 60.2f - h / 2) * Affine2D::Scale(w, h));
-         }},
+        {"overlay panel pulsing", pulsing({0, 0, 12, 8}, 60, 40)},
         // The slice of a sliced panel keeps to its own pixels, which follow its map.
-        {"overlay slice pulsing",
-         [&](float v) {
-             overlay->List().Clear();
-             const float w = 60 * (1 + 0.01f * v), h = 30 * (1 + 0.01f * v);
-             overlay->List().AddTexture(panel, {1, 1, 10, 6},
-                                        Affine2D::Translate(80.3f - w / 2, 60.2f - h / 2) * Affine2D::Scale(w, h));
-         }},
+        {"overlay slice pulsing", pulsing({1, 1, 10, 6}, 60, 30)},
         {"item of several eased",
          [&](float v) {
              batch->Instances()[0].position = Vector2(-0.2f + 0.015f * v, 0.5f);
